@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+
+#include "engine/rx/Observable.h"
+#include "engine/rx/detail/ObserverList.h"
+
+namespace Engine {
+
+// Publishes every value, also an unchanged one, and replays the last value to
+// each new subscriber at once.
+template <class T>
+class BehaviourSubject final : public IObservable<T> {
+public:
+    explicit BehaviourSubject(T initial = T{}) : _core(std::make_shared<Core>(Core{{}, std::move(initial)})) {}
+    BehaviourSubject(const BehaviourSubject&) = delete;
+    BehaviourSubject& operator=(const BehaviourSubject&) = delete;
+
+    const T& Value() const { return _core->Value; }
+
+    void OnNext(const T& value) const {
+        auto keepAlive = _core;
+        keepAlive->Value = value;
+        keepAlive->Observers.Emit(keepAlive->Value);
+    }
+
+    using IObservable<T>::Subscribe;
+    Subscription Subscribe(Observer<T> observer) const override { return SubscribeTo(_core, std::move(observer)); }
+    Observable<T> AsObservable() const override {
+        return Observable<T>([core = _core](Observer<T> observer) { return SubscribeTo(core, std::move(observer)); });
+    }
+
+private:
+    struct Core {
+        Detail::ObserverList<T> Observers;
+        T Value;
+    };
+
+    static Subscription SubscribeTo(const std::shared_ptr<Core>& core, Observer<T> observer) {
+        auto node = core->Observers.Add(std::move(observer.OnNext), std::move(observer.OnCompleted));
+        T current = core->Value;
+        node->Next(current);
+        return Subscription(node);
+    }
+
+    std::shared_ptr<Core> _core;
+};
+
+}  // namespace Engine

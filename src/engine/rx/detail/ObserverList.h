@@ -1,0 +1,139 @@
+#pragma once
+// The subscriber list behind every subject and property. Rules:
+// - subscribers are called in subscription order;
+// - a subscriber disposed during an emission receives nothing more, even later
+//   in that emission;
+// - a subscriber added during an emission starts with the next one;
+// - a callback is never destroyed while it runs (its captures stay valid).
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/rx/IDisposable.h"
+#include "engine/rx/Subscription.h"
+
+namespace Engine::Detail {
+
+template <class T>
+class ObserverNode final : public IDisposable {
+public:
+    ObserverNode(std::function<void(const T&)> onNext, std::function<void()> onCompleted)
+        : _onNext(std::move(onNext)), _onCompleted(std::move(onCompleted)) {}
+
+    void Dispose() override {
+        _active = false;
+        if (_invoking == 0) {
+            Release();
+        }
+    }
+
+    bool IsActive() const { return _active; }
+
+    void Next(const T& value) {
+        if (!_active || !_onNext) {
+            return;
+        }
+        ++_invoking;
+        _onNext(value);
+        --_invoking;
+        if (!_active && _invoking == 0) {
+            Release();
+        }
+    }
+
+    void Complete() {
+        if (!_active) {
+            return;
+        }
+        _active = false;
+        ++_invoking;
+        if (_onCompleted) {
+            _onCompleted();
+        }
+        --_invoking;
+        if (_invoking == 0) {
+            Release();
+        }
+    }
+
+private:
+    void Release() {
+        // Moving out first: the callbacks' captures may dispose other nodes.
+        auto onNext = std::move(_onNext);
+        auto onCompleted = std::move(_onCompleted);
+        _onNext = nullptr;
+        _onCompleted = nullptr;
+    }
+
+    std::function<void(const T&)> _onNext;
+    std::function<void()> _onCompleted;
+    bool _active = true;
+    int _invoking = 0;
+};
+
+template <class T>
+class ObserverList {
+public:
+    std::shared_ptr<ObserverNode<T>> Add(std::function<void(const T&)> onNext, std::function<void()> onCompleted) {
+        if (_emitting == 0 && _nodes.size() >= _compactAt) {
+            Compact();
+            _compactAt = _nodes.size() * 2 + 8;
+        }
+        auto node = std::make_shared<ObserverNode<T>>(std::move(onNext), std::move(onCompleted));
+        _nodes.push_back(node);
+        return node;
+    }
+
+    void Emit(const T& value) {
+        ++_emitting;
+        std::size_t count = _nodes.size();
+        std::size_t inactive = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            // Index access: subscriptions made by a callback may grow the vector.
+            ObserverNode<T>* node = _nodes[i].get();
+            if (node->IsActive()) {
+                node->Next(value);
+            } else {
+                ++inactive;
+            }
+        }
+        --_emitting;
+        if (_emitting == 0 && inactive > 0) {
+            Compact();
+        }
+    }
+
+    void CompleteAll() {
+        ++_emitting;
+        std::size_t count = _nodes.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            _nodes[i]->Complete();
+        }
+        --_emitting;
+        if (_emitting == 0) {
+            _nodes.clear();
+        }
+    }
+
+    bool HasObservers() const {
+        for (const auto& node : _nodes) {
+            if (node->IsActive()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    void Compact() {
+        std::erase_if(_nodes, [](const auto& node) { return !node->IsActive(); });
+    }
+
+    std::vector<std::shared_ptr<ObserverNode<T>>> _nodes;
+    std::size_t _compactAt = 8;
+    int _emitting = 0;
+};
+
+}  // namespace Engine::Detail

@@ -1,0 +1,29 @@
+#include "engine/scene/Component.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace Engine {
+
+Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+
+Scene& Component::GetScene() const { return _gameObject->GetScene(); }
+
+bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) {
+        return;
+    }
+    _enabled = enabled;
+    if (!_awake || !_gameObject->ActiveInHierarchy()) {
+        return;
+    }
+    if (enabled) {
+        GetScene().Activate(*this);
+    } else {
+        GetScene().Deactivate(*this);
+    }
+}
+
+}  // namespace Engine

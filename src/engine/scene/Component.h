@@ -1,0 +1,64 @@
+#pragma once
+// Component: behaviour attached to a scene object. Lifecycle, driven by the
+// scene: Awake once the object is first active (after injection for
+// instantiated templates), OnEnable / OnDisable as it becomes active and
+// enabled or stops being so, Start before its first Update, Update and
+// LateUpdate every frame while active and enabled, OnDestroy at the end of the
+// frame in which it was destroyed (only if it was awake).
+#include <cstddef>
+
+#include "engine/rx/CompositeDisposable.h"
+#include "engine/scene/Object.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class Scene;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+    Scene& GetScene() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+    // Lives as long as the component; ended when it is destroyed.
+    CompositeDisposable& Disposables() { return _disposables; }
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* _gameObject = nullptr;
+    CompositeDisposable _disposables;
+    bool _enabled = true;
+    bool _awake = false;
+    bool _started = false;
+    bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
+    bool _destroyPending = false;
+    std::size_t _sceneIndex = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,243 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+Scene::~Scene() { Clear(); }
+
+GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& created = *object;
+    created._sceneIndex = _objects.size();
+    _objects.push_back(std::move(object));
+    ++_objectCount;
+    if (parent != nullptr) {
+        created._transform.SetParent(parent, false);
+    }
+    return created;
+}
+
+GameObject& Scene::Instantiate(const Template& source, Transform* parent,
+                               const std::function<void(GameObject&)>& beforeActivate) {
+    ++_suspendAwake;
+    GameObject* root = nullptr;
+    try {
+        root = &source.Build(*this, parent);
+        if (beforeActivate) {
+            beforeActivate(*root);
+        }
+    } catch (...) {
+        --_suspendAwake;
+        throw;
+    }
+    if (--_suspendAwake == 0) {
+        // Components may instantiate further templates while they wake up.
+        for (std::size_t i = 0; i < _pendingAwake.size(); ++i) {
+            Component* component = _pendingAwake[i];
+            if (!component->_destroyPending && component->GetGameObject().ActiveInHierarchy()) {
+                Activate(*component);
+            }
+        }
+        _pendingAwake.clear();
+    }
+    return *root;
+}
+
+void Scene::Register(Component& component) {
+    component._sceneIndex = _components.size();
+    _components.push_back(&component);
+    if (component.GetGameObject().ActiveInHierarchy()) {
+        Activate(component);
+    }
+}
+
+void Scene::Activate(Component& component) {
+    if (_suspendAwake > 0) {
+        _pendingAwake.push_back(&component);
+        return;
+    }
+    if (!component._awake) {
+        component._awake = true;
+        component.Awake();
+    }
+    if (component._enabled && !component._enabledCalled && component.GetGameObject().ActiveInHierarchy()) {
+        component._enabledCalled = true;
+        component.OnEnable();
+    }
+}
+
+void Scene::Deactivate(Component& component) {
+    if (component._enabledCalled) {
+        component._enabledCalled = false;
+        component.OnDisable();
+    }
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (!object._destroyPending) {
+        object._destroyPending = true;
+        _pendingObjects.push_back({&object, object.Token()});
+    }
+}
+
+void Scene::Destroy(Component& component) {
+    if (!component._destroyPending) {
+        component._destroyPending = true;
+        _pendingComponents.push_back({&component, component.Token()});
+    }
+}
+
+GameObject* Scene::Find(const std::string& path) const {
+    std::size_t slash = path.find('/');
+    std::string rootName = path.substr(0, slash);
+    for (const auto& object : _objects) {
+        if (object && object->_transform.Parent() == nullptr && object->Name() == rootName) {
+            if (slash == std::string::npos) {
+                return object.get();
+            }
+            if (Transform* found = object->_transform.Find(path.substr(slash + 1))) {
+                return &found->GetGameObject();
+            }
+        }
+    }
+    return nullptr;
+}
+
+void Scene::RunStart() {
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* component = _components[i];
+        if (component != nullptr && !component->_started && component->_awake && component->IsActiveAndEnabled()) {
+            component->_started = true;
+            component->Start();
+        }
+    }
+}
+
+void Scene::RunUpdate() {
+    std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = _components[i];
+        if (component != nullptr && component->_started && component->IsActiveAndEnabled()) {
+            component->Update();
+        }
+    }
+}
+
+void Scene::RunLateUpdate() {
+    std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = _components[i];
+        if (component != nullptr && component->_started && component->IsActiveAndEnabled()) {
+            component->LateUpdate();
+        }
+    }
+}
+
+void Scene::CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
+    out.push_back(&object);
+    for (Transform* child : object._transform.Children()) {
+        CollectSubtree(child->GetGameObject(), out);
+    }
+}
+
+void Scene::DestroyNow(GameObject& root) {
+    _subtree.clear();
+    CollectSubtree(root, _subtree);
+    for (GameObject* object : _subtree) {
+        object->_destroyPending = true;
+        for (auto& component : object->_components) {
+            Deactivate(*component);
+        }
+    }
+    for (GameObject* object : _subtree) {
+        for (auto& component : object->_components) {
+            if (component->_awake) {
+                component->_awake = false;
+                component->OnDestroy();
+            }
+            component->_disposables.Dispose();
+            component->MarkDead();
+            _components[component->_sceneIndex] = nullptr;
+        }
+        object->_disposables.Dispose();
+        object->MarkDead();
+    }
+    root._transform.Detach();
+    // Children first, so that no transform outlives its parent's bookkeeping.
+    for (auto it = _subtree.rbegin(); it != _subtree.rend(); ++it) {
+        GameObject* object = *it;
+        object->_transform._children.clear();
+        object->_transform._parent = nullptr;
+        _objects[object->_sceneIndex].reset();
+        --_objectCount;
+    }
+    _needsCompact = true;
+}
+
+void Scene::ProcessDestroyed() {
+    // Handlers may destroy more; keep going until nothing is pending.
+    while (!_pendingObjects.empty() || !_pendingComponents.empty()) {
+        std::vector<Pending<Component>> components;
+        components.swap(_pendingComponents);
+        for (const auto& pending : components) {
+            Component* component = pending.Target;
+            if (!pending.Token->Alive || component->GetGameObject()._destroyPending) {
+                continue;  // goes with its object
+            }
+            Deactivate(*component);
+            if (component->_awake) {
+                component->OnDestroy();
+            }
+            component->_disposables.Dispose();
+            component->MarkDead();
+            _components[component->_sceneIndex] = nullptr;
+            auto& owned = component->GetGameObject()._components;
+            owned.erase(std::find_if(owned.begin(), owned.end(), [component](const auto& c) { return c.get() == component; }));
+            _needsCompact = true;
+        }
+        std::vector<Pending<GameObject>> objects;
+        objects.swap(_pendingObjects);
+        for (const auto& pending : objects) {
+            // A parent destroyed earlier in this list took its children along.
+            if (pending.Token->Alive) {
+                DestroyNow(*pending.Target);
+            }
+        }
+    }
+    if (_needsCompact) {
+        Compact();
+    }
+}
+
+void Scene::Compact() {
+    std::erase(_objects, nullptr);
+    for (std::size_t i = 0; i < _objects.size(); ++i) {
+        _objects[i]->_sceneIndex = i;
+    }
+    std::erase(_components, nullptr);
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        _components[i]->_sceneIndex = i;
+    }
+    _needsCompact = false;
+}
+
+void Scene::Clear() {
+    _pendingObjects.clear();
+    _pendingComponents.clear();
+    for (std::size_t i = 0; i < _objects.size(); ++i) {
+        GameObject* object = _objects[i].get();
+        if (object != nullptr && object->_transform.Parent() == nullptr) {
+            DestroyNow(*object);
+        }
+    }
+    // Handlers of the teardown may have destroyed or created more.
+    _pendingObjects.clear();
+    _pendingComponents.clear();
+    Compact();
+    if (!_objects.empty()) {
+        Clear();
+    }
+}
+
+}  // namespace Engine

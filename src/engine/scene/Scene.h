@@ -1,0 +1,104 @@
+#pragma once
+// Scene: owns every scene object and runs the component lifecycle. Destroy is
+// carried out at the end of the frame (ProcessDestroyed): until then the
+// object still exists and its handlers have not run; afterwards every Ref to
+// it reads false.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Current.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+
+namespace Engine {
+
+class Scene : public ScopedCurrent<Scene> {
+public:
+    Scene() = default;
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+
+    // Builds the template inactive, calls `beforeActivate` on its root (the
+    // injection step), then runs the lifecycle of everything in it.
+    GameObject& Instantiate(const Template& source, Transform* parent = nullptr,
+                            const std::function<void(GameObject&)>& beforeActivate = {});
+
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+
+    // A root object by name, or a path "Root/Child/Grandchild".
+    GameObject* Find(const std::string& path) const;
+
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const {
+        for (Component* component : _components) {
+            if (component == nullptr || (!includeInactive && !component->GetGameObject().ActiveInHierarchy())) {
+                continue;
+            }
+            if (auto* match = dynamic_cast<T*>(component)) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
+
+    template <class T>
+    void FindComponents(std::vector<T*>& out, bool includeInactive = false) const {
+        for (Component* component : _components) {
+            if (component == nullptr || (!includeInactive && !component->GetGameObject().ActiveInHierarchy())) {
+                continue;
+            }
+            if (auto* match = dynamic_cast<T*>(component)) {
+                out.push_back(match);
+            }
+        }
+    }
+
+    std::size_t ObjectCount() const { return _objectCount; }
+
+    // Frame steps, called by the application in frame order.
+    void RunStart();
+    void RunUpdate();
+    void RunLateUpdate();
+    void ProcessDestroyed();
+
+    // Destroys everything now, running the handlers (scene teardown).
+    void Clear();
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void Register(Component& component);
+    void Activate(Component& component);
+    void Deactivate(Component& component);
+    void DestroyNow(GameObject& object);
+    void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
+    void Compact();
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _components;
+    // Pending destructions keep the victims' tokens: a child queued after its
+    // parent is already gone when its turn comes.
+    template <class T>
+    struct Pending {
+        T* Target;
+        std::shared_ptr<LifeToken> Token;
+    };
+    std::vector<Pending<GameObject>> _pendingObjects;
+    std::vector<Pending<Component>> _pendingComponents;
+    std::vector<Component*> _pendingAwake;
+    std::vector<GameObject*> _subtree;
+    std::size_t _objectCount = 0;
+    int _suspendAwake = 0;
+    bool _needsCompact = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,1 @@
+// Game layer: namespace Volley.

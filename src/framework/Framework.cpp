@@ -1,0 +1,1 @@
+// Framework layer: namespaces Gantry and GantryStore.
