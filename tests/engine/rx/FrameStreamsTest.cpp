@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/rx/FrameStreams.h"
+#include "engine/rx/Subject.h"
+
+using namespace Engine;
+
+namespace {
+
+// Drives time and frame streams the way the application's frame does.
+struct FrameDriver {
+    Time time;
+    FrameStreams streams{time};
+
+    void Frame(float delta = 1.0f / 60.0f) {
+        time.Advance(delta);
+        streams.PublishUpdate();
+        streams.PublishTimers();
+        streams.PublishLateUpdate();
+        streams.PublishEndOfFrame();
+    }
+};
+
+}  // namespace
+
+TEST(FrameStreams, EveryUpdateFirstFiresOnTheNextFrame) {
+    FrameDriver driver;
+    driver.Frame();
+    int calls = 0;
+    auto subscription = EveryUpdate().Subscribe([&](const int64_t&) { ++calls; });
+    driver.streams.PublishUpdate();  // same frame: nothing
+    EXPECT_EQ(calls, 0);
+    driver.Frame();
+    driver.Frame();
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(FrameStreams, TimerRunsOnGameTimeUnlessReal) {
+    FrameDriver driver;
+    int gameFired = 0;
+    int realFired = 0;
+    auto game = Timer(1.0f).Subscribe([&](const Unit&) { ++gameFired; });
+    auto real = Timer(1.0f, TimerClock::Real).Subscribe([&](const Unit&) { ++realFired; });
+    driver.time.SetTimeScale(0.5f);
+    for (int i = 0; i < 60; ++i) {
+        driver.Frame();
+    }
+    EXPECT_EQ(gameFired, 0);
+    EXPECT_EQ(realFired, 1);
+    for (int i = 0; i < 60; ++i) {
+        driver.Frame();
+    }
+    EXPECT_EQ(gameFired, 1);
+    EXPECT_EQ(realFired, 1);
+}
+
+TEST(FrameStreams, ZeroTimerFiresOnTheNextFrameAndStopsWithTimeScaleZero) {
+    FrameDriver driver;
+    int fired = 0;
+    auto zero = Timer(0.0f).Subscribe([&](const Unit&) { ++fired; });
+    driver.streams.PublishTimers();
+    EXPECT_EQ(fired, 0);
+    driver.Frame();
+    EXPECT_EQ(fired, 1);
+
+    int stopped = 0;
+    driver.time.SetTimeScale(0.0f);
+    auto frozen = Timer(0.1f).Subscribe([&](const Unit&) { ++stopped; });
+    for (int i = 0; i < 100; ++i) {
+        driver.Frame();
+    }
+    EXPECT_EQ(stopped, 0);
+}
+
+TEST(FrameStreams, PauseAndFocusPublishOnlyChangesWithoutReplay) {
+    FrameDriver driver;
+    driver.streams.SetPaused(true);
+    std::vector<bool> pauses;
+    auto subscription = OnApplicationPause().Subscribe([&](const bool& v) { pauses.push_back(v); });
+    driver.streams.SetPaused(true);
+    driver.streams.SetPaused(false);
+    driver.streams.SetPaused(false);
+    EXPECT_EQ(pauses, (std::vector<bool>{false}));
+}
+
+TEST(FrameStreams, BatchFrameDeliversOneBatchAtTheEndOfTheFrame) {
+    FrameDriver driver;
+    Subject<int> subject;
+    std::vector<std::vector<int>> batches;
+    auto subscription = subject.BatchFrame().Subscribe([&](const std::vector<int>& b) { batches.push_back(b); });
+    subject.OnNext(1);
+    subject.OnNext(2);
+    EXPECT_TRUE(batches.empty());
+    driver.Frame();
+    driver.Frame();
+    subject.OnNext(3);
+    driver.Frame();
+    EXPECT_EQ(batches, (std::vector<std::vector<int>>{{1, 2}, {3}}));
+}
