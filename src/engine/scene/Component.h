@@ -33,6 +33,10 @@ public:
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
 
+    // Grows each time the component stops being active and enabled; routines
+    // started before a change know they must stop.
+    unsigned DeactivationCount() const { return _deactivations; }
+
     // Lives as long as the component; ended when it is destroyed.
     CompositeDisposable& Disposables() { return _disposables; }
 
@@ -59,6 +63,7 @@ private:
     bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
     bool _destroyPending = false;
     std::size_t _sceneIndex = 0;
+    unsigned _deactivations = 0;
 };
 
 }  // namespace Engine

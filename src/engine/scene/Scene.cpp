@@ -68,6 +68,7 @@ void Scene::Activate(Component& component) {
 }
 
 void Scene::Deactivate(Component& component) {
+    ++component._deactivations;
     if (component._enabledCalled) {
         component._enabledCalled = false;
         component.OnDisable();
