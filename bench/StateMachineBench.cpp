@@ -17,18 +17,25 @@ public:
     void Dispose() override { benchmark::ClobberMemory(); }
 };
 
-// One EnterTo between two states whose callables do nothing: the machine's own cost.
-void StateMachineBareTransition(benchmark::State& state) {
-    auto noop = [](Transitor&, Engine::CompositeDisposable&) {};
+// Binds both states to `stateDelegate`, then times one EnterTo per iteration,
+// alternating between them.
+template <class Delegate>
+void RunTransitions(benchmark::State& state, const Delegate& stateDelegate) {
     auto machine = DelegateStateMachine<BenchState>::Create()
-                       ->Bind(BenchState::A, noop)
-                       ->Bind(BenchState::B, noop)
+                       ->Bind(BenchState::A, stateDelegate)
+                       ->Bind(BenchState::B, stateDelegate)
                        ->StartFrom(BenchState::A);
     bool toB = true;
     for (auto _ : state) {
         machine->EnterTo(toB ? BenchState::B : BenchState::A);
         toB = !toB;
     }
+}
+
+// One EnterTo between two states whose callables do nothing: the machine's own cost.
+void StateMachineBareTransition(benchmark::State& state) {
+    auto noop = [](Transitor&, Engine::CompositeDisposable&) {};
+    RunTransitions(state, noop);
 }
 BENCHMARK(StateMachineBareTransition);
 
@@ -38,15 +45,7 @@ void StateMachineTransitionWithOneDisposable(benchmark::State& state) {
     auto addOne = [](Transitor&, Engine::CompositeDisposable& composite) {
         composite.Add(std::make_shared<NoopDisposable>());
     };
-    auto machine = DelegateStateMachine<BenchState>::Create()
-                       ->Bind(BenchState::A, addOne)
-                       ->Bind(BenchState::B, addOne)
-                       ->StartFrom(BenchState::A);
-    bool toB = true;
-    for (auto _ : state) {
-        machine->EnterTo(toB ? BenchState::B : BenchState::A);
-        toB = !toB;
-    }
+    RunTransitions(state, addOne);
 }
 BENCHMARK(StateMachineTransitionWithOneDisposable);
 
@@ -60,15 +59,7 @@ void StateMachineTransitionIntoNestedMachine(benchmark::State& state) {
                           ->Bind(BenchState::B, noop)
                           ->StartFrom(BenchState::A));
     };
-    auto machine = DelegateStateMachine<BenchState>::Create()
-                       ->Bind(BenchState::A, nest)
-                       ->Bind(BenchState::B, nest)
-                       ->StartFrom(BenchState::A);
-    bool toB = true;
-    for (auto _ : state) {
-        machine->EnterTo(toB ? BenchState::B : BenchState::A);
-        toB = !toB;
-    }
+    RunTransitions(state, nest);
 }
 BENCHMARK(StateMachineTransitionIntoNestedMachine);
 

@@ -7,43 +7,28 @@
 #include <utility>
 #include <vector>
 
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/scene/Scene.h"
+#include "framework/StorageLayerTest.h"
 #include "framework/StoragePropertyBool.h"
 #include "framework/StoragePropertyFloat.h"
 #include "framework/StoragePropertyInt.h"
 #include "framework/StoragePropertyString.h"
-#include "framework/TurkishCasing.h"
 
 namespace {
 
 using Gantry::StorageField;
-using Gantry::StoragePropertyBool;
-using Gantry::StoragePropertyFloat;
 using Gantry::StoragePropertyInt;
-using Gantry::StoragePropertyString;
 
-class TestStorage : public Gantry::BaseStorageService {
-public:
-    StoragePropertyInt LevelIndex{3};
-    StoragePropertyBool Sound{true};
-    StoragePropertyFloat Volume{0.5f};
-    StoragePropertyString PilotName{"Pilot"};
-
-protected:
-    std::vector<StorageField> StorageFields() override {
-        return {{"LevelIndex", LevelIndex}, {"Sound", Sound}, {"Volume", Volume}, {"PilotName", PilotName}};
-    }
+struct Layer {
+    using Storage = Gantry::BaseStorageService;
+    using Field = Gantry::StorageField;
+    using Int = Gantry::StoragePropertyInt;
+    using Bool = Gantry::StoragePropertyBool;
+    using Float = Gantry::StoragePropertyFloat;
+    using String = Gantry::StoragePropertyString;
 };
 
-// Lists its own field only; the fields of TestStorage are not its own.
-class DerivedStorage final : public TestStorage {
-public:
-    StoragePropertyInt Money{10};
-
-protected:
-    std::vector<StorageField> StorageFields() override { return {{"Money", Money}}; }
-};
+using BaseStorageServiceTest = StorageLayerTest<Layer>;
+INSTANTIATE_TYPED_TEST_SUITE_P(BaseStorageService, StorageLayerTest, Layer);
 
 // Persists one integer per given field name.
 class NamedStorage final : public Gantry::BaseStorageService {
@@ -68,55 +53,12 @@ private:
     std::vector<std::pair<std::string, std::unique_ptr<StoragePropertyInt>>> _fields;
 };
 
-class BaseStorageServiceTest : public ::testing::Test {
-protected:
-    Engine::PreferenceStore _store;
-    Engine::Scene _scene;
-    TestStorage& _storage = _scene.CreateGameObject("Storage").AddComponent<TestStorage>();
-    Engine::CompositeDisposable _subscriptions;
-};
-
-TEST_F(BaseStorageServiceTest, BeforeLoadingPropertiesReadTheirTypesDefaultThenTheAuthoredValue) {
+TEST_F(BaseStorageServiceTest, BeforeLoadingPropertiesReadTheDefaultOfTheirTypeNotTheAuthoredValue) {
     EXPECT_EQ(_storage.LevelIndex.Value(), 0);
     EXPECT_FALSE(_storage.Sound.Value());
     EXPECT_EQ(_storage.Volume.Value(), 0.0f);
     EXPECT_EQ(_storage.PilotName.Value(), "");
     EXPECT_EQ(_storage.LevelIndex.PropertyName(), "");
-
-    _storage.Load();
-    EXPECT_EQ(_storage.LevelIndex.Value(), 3);
-    EXPECT_TRUE(_storage.Sound.Value());
-    EXPECT_EQ(_storage.Volume.Value(), 0.5f);
-    EXPECT_EQ(_storage.PilotName.Value(), "Pilot");
-    for (const char* key : {"LEVELINDEX", "SOUND", "VOLUME", "PILOTNAME"}) {
-        EXPECT_FALSE(_store.HasKey(key)) << key << ": loading must not write";
-    }
-}
-
-TEST_F(BaseStorageServiceTest, StoredValuesWinOverAuthoredOnes) {
-    _store.SetInt("LEVELINDEX", 5);
-    _store.SetInt("SOUND", 0);
-    _store.SetFloat("VOLUME", 0.25f);
-    _store.SetString("PILOTNAME", "Ace");
-    _storage.Load();
-    EXPECT_EQ(_storage.LevelIndex.Value(), 5);
-    EXPECT_FALSE(_storage.Sound.Value());
-    EXPECT_EQ(_storage.Volume.Value(), 0.25f);
-    EXPECT_EQ(_storage.PilotName.Value(), "Ace");
-}
-
-TEST_F(BaseStorageServiceTest, WritesGoToTheStoreInItsTypes) {
-    _storage.Load();
-    _storage.LevelIndex.SetValue(7);
-    _storage.Volume.SetValue(0.75f);
-    _storage.PilotName.SetValue("Ace");
-    _storage.Sound.SetValue(false);
-    EXPECT_EQ(_store.GetInt("SOUND", -1), 0);
-    _storage.Sound.SetValue(true);
-    EXPECT_EQ(_store.GetInt("SOUND", -1), 1);
-    EXPECT_EQ(_store.GetInt("LEVELINDEX"), 7);
-    EXPECT_EQ(_store.GetFloat("VOLUME"), 0.75f);
-    EXPECT_EQ(_store.GetString("PILOTNAME"), "Ace");
 }
 
 TEST_F(BaseStorageServiceTest, BoolIsTrueForAnyStoredIntegerButZero) {
@@ -157,23 +99,6 @@ TEST_F(BaseStorageServiceTest, EveryLoadAndWriteNotifiesBeforeSavingEvenWhenUnch
     EXPECT_EQ(seen, (std::vector<int>{0, 3, 3, 4, 4}));
     EXPECT_EQ(storedWhenNotified, (std::vector<int>{-1, -1, -1, -1, 99}));
     EXPECT_EQ(_store.GetInt("LEVELINDEX"), 4) << "the unchanged write is saved too";
-}
-
-TEST_F(BaseStorageServiceTest, LoadingAgainReadsTheStoreAgain) {
-    _storage.Load();
-    _store.SetString("PILOTNAME", "Ace");
-    _storage.Load();
-    EXPECT_EQ(_storage.PilotName.Value(), "Ace");
-}
-
-TEST_F(BaseStorageServiceTest, FieldsOfTheServiceItDerivesFromAreNotLoaded) {
-    auto& derived = _scene.CreateGameObject("Derived").AddComponent<DerivedStorage>();
-    _store.SetInt("MONEY", 250);
-    _store.SetInt("LEVELINDEX", 5);
-    derived.Load();
-    EXPECT_EQ(derived.Money.Value(), 250);
-    EXPECT_EQ(derived.LevelIndex.Value(), 0);
-    EXPECT_EQ(derived.LevelIndex.PropertyName(), "");
 }
 
 TEST_F(BaseStorageServiceTest, KeysAreFieldNamesUpperCasedTheSameWayInEveryLanguage) {

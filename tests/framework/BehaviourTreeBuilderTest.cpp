@@ -11,6 +11,7 @@
 #include "framework/BehaviourTreeSelectorNode.h"
 #include "framework/BehaviourTreeSequenceNode.h"
 #include "framework/InvalidOperationException.h"
+#include "framework/InvalidOperationMessage.h"
 
 namespace {
 
@@ -22,16 +23,6 @@ using Gantry::BehaviourTreeSequenceNode;
 using Gantry::InvalidOperationException;
 using Status = Gantry::BehaviourTreeNodeStatus;
 using Log = std::vector<std::string>;
-
-template <class Action>
-std::string InvalidOperationMessage(Action action) {
-    try {
-        action();
-    } catch (const InvalidOperationException& error) {
-        return error.what();
-    }
-    return "(nothing thrown)";
-}
 
 // A leaf that logs its name and returns a fixed status.
 std::shared_ptr<BehaviourTreeNode> Leaf(Log& log, std::string name, Status status) {

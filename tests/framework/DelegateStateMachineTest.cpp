@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/rx/Subject.h"
+#include "framework/InvalidOperationMessage.h"
 
 namespace Phases {
 
@@ -62,16 +63,6 @@ std::shared_ptr<Engine::IDisposable> OnDispose(std::function<void()> onDispose) 
 
 using Transitor = IStateMachineTransitor<Phase>;
 using Log = std::vector<std::string>;
-
-template <class Action>
-std::string InvalidOperationMessage(Action action) {
-    try {
-        action();
-    } catch (const InvalidOperationException& error) {
-        return error.what();
-    }
-    return "(nothing thrown)";
-}
 
 TEST(DelegateStateMachine, BindingAKeyTwiceThrowsAndKeepsTheFirstBinding) {
     Log log;
