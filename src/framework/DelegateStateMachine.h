@@ -13,6 +13,12 @@
 // Transitions nest: EnterTo inside a state runs the whole next transition
 // before it returns. A transition allocates nothing.
 //
+// A state captures the transitor it is given (by reference), never a
+// shared_ptr to its own machine: that would be a cycle that is never freed.
+// Dispose destroys the callables once no transition is under way, so a stream
+// callback that disposes its own machine must not use the state's captures
+// afterwards.
+//
 // Exceptions from a state or from a disposable being cleared pass out of
 // StartFrom / EnterTo unchanged; the new key is current by then, and what the
 // failed state added stays until the next transition.
