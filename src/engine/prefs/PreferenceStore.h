@@ -1,0 +1,87 @@
+#pragma once
+// prefs: the key/value preference store. Integers, floats and strings under
+// string keys, kept in memory and, when the store has a file, mirrored to it
+// on every write.
+//
+// File format: one JSON object whose members are the keys, in the order they
+// were first written: an integer key holds a JSON integer, a float a JSON
+// number with a fraction or exponent, a string a JSON string, for example
+// {"LEVELINDEX": 3, "MONEY": 0}. Members of any other JSON type are ignored.
+//
+// Durability: a write serialises the whole store into "<file>.tmp" in the same
+// folder, flushes it to the device, renames it over the file and syncs the
+// folder, so a crash at any point leaves either the old file or the new one.
+// Missing parent folders are created on the first write. A write that fails
+// keeps the value in memory and warns on standard error.
+//
+// Recovery: a file that cannot be read or is not a JSON object is renamed to
+// "<file>.corrupt-<n>" (the first n from 1 that names no file yet), a warning
+// naming both goes to standard error, and the store starts empty; the next
+// write creates a fresh file.
+//
+// A key holds one type: reading it as another type gives the default, the same
+// as a missing key. Floats that are not finite cannot be stored in JSON; they
+// are written as null and so read back as missing.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Current.h"
+#include "engine/prefs/IFileWriter.h"
+
+namespace Engine {
+
+class PreferenceStore final : public ScopedCurrent<PreferenceStore> {
+public:
+    // In memory only: nothing is read or written. For tests and tools.
+    PreferenceStore();
+    // Backed by `path`, which is read now. `writer` writes the temporary file;
+    // null means the real, fsync-ing writer.
+    explicit PreferenceStore(std::filesystem::path path, std::unique_ptr<IFileWriter> writer = nullptr);
+    ~PreferenceStore();
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    // Each of these is one durable write of the whole store.
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+
+    bool HasKey(std::string_view key) const;
+
+    // Empty for an in-memory store.
+    const std::filesystem::path& Path() const { return _path; }
+
+    // "$XDG_DATA_HOME/<application>/prefs.json", or under "$HOME/.local/share"
+    // when XDG_DATA_HOME is unset or empty, or relative to the working folder
+    // when neither is set.
+    static std::filesystem::path DefaultPath(std::string_view applicationName);
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    struct Entry {
+        std::string Key;
+        Value Stored;
+    };
+
+    const Entry* Find(std::string_view key) const;
+    void Set(std::string_view key, Value value);
+    void Read();
+    void SetAside(const std::string& reason);
+    std::string Serialise() const;
+    void Write();
+
+    std::filesystem::path _path;
+    std::unique_ptr<IFileWriter> _writer;
+    // Insertion order is the file's member order; stores hold a handful of
+    // keys, so a linear search is the fastest look-up.
+    std::vector<Entry> _entries;
+};
+
+}  // namespace Engine

@@ -1,1 +1,0 @@
-// Framework layer: namespaces Gantry and GantryStore.

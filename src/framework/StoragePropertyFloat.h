@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/prefs/PreferenceStore.h"
+#include "framework/BaseStorageProperty.h"
+
+namespace Gantry {
+
+class StoragePropertyFloat final : public BaseStorageProperty<float> {
+public:
+    using BaseStorageProperty::BaseStorageProperty;
+
+protected:
+    float Load(const float& defaultValue) override {
+        return Engine::PreferenceStore::Current().GetFloat(PropertyName(), defaultValue);
+    }
+    void Save(const float& value) override {
+        Engine::PreferenceStore::Current().SetFloat(PropertyName(), value);
+    }
+};
+
+}  // namespace Gantry

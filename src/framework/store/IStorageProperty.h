@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+namespace GantryStore {
+
+// A value that persists itself in the preference store; it forms its own key.
+class IStorageProperty {
+public:
+    virtual ~IStorageProperty() = default;
+
+    // Keys the property by `propertyName` in upper case and loads it.
+    virtual void Load(const std::string& propertyName) = 0;
+};
+
+}  // namespace GantryStore

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "engine/prefs/PreferenceStore.h"
+#include "framework/store/BaseStorageProperty.h"
+
+namespace GantryStore {
+
+class StoragePropertyString final : public BaseStorageProperty<std::string> {
+public:
+    using BaseStorageProperty::BaseStorageProperty;
+
+protected:
+    std::string LoadPropertyValue() override {
+        return Engine::PreferenceStore::Current().GetString(PropertyName(), Value());
+    }
+    void SavePropertyValue() override {
+        Engine::PreferenceStore::Current().SetString(PropertyName(), Value());
+    }
+};
+
+}  // namespace GantryStore
