@@ -1,1 +1,41 @@
-int main() { return 0; }
+// volley: plays the game. Exit status 0 on success, 2 on a usage error (the
+// message names the flag), 1 on a content or runtime error.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/Program.h"
+
+int main(int argc, char** argv) {
+    Volley::ProgramOptions options;
+    CLI::App cli{"Volley: steer a missile into the enemy army, then let the armies fight.", "volley"};
+    cli.add_flag("--headless", options.Headless, "Run without a window, at fixed 1/60 s frames");
+    cli.add_option("--frames", options.Frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", options.Seed, "Seed of the game's random source");
+    cli.add_option("--prefs", options.Prefs, "Preference file (default $XDG_DATA_HOME/volley/prefs.json)");
+    cli.add_option("--analytics", options.Analytics,
+                   "Analytics file, JSON lines (default $XDG_STATE_HOME/volley/analytics.jsonl)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return cli.exit(help);
+    } catch (const CLI::ParseError& error) {
+        std::cerr << "volley: usage error: " << error.what() << "\n" << "Run with --help for the options.\n";
+        return 2;
+    }
+
+    if (options.Prefs.empty()) {
+        options.Prefs = Volley::DefaultPrefsPath();
+    }
+    if (options.Analytics.empty()) {
+        options.Analytics = Volley::DefaultAnalyticsPath();
+    }
+    try {
+        return Volley::RunGame(options);
+    } catch (const std::exception& error) {
+        std::cerr << "volley: error: " << error.what() << "\n";
+        return 1;
+    }
+}

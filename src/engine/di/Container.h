@@ -94,6 +94,13 @@ public:
         return static_cast<T*>(Instance(it->second.Binding, it->second.TypeSlot));
     }
 
+    // Whether the object bound to T exists yet (created or given).
+    template <class T>
+    bool IsCreated() const {
+        auto it = _byType.find(std::type_index(typeid(T)));
+        return it != _byType.end() && _bindings[it->second.Binding].Ready;
+    }
+
     template <class T>
     bool IsBound() const {
         return _byType.count(std::type_index(typeid(T))) > 0;

@@ -1,0 +1,25 @@
+#include "app/ProgramOptions.h"
+
+#include <cstdlib>
+
+namespace Volley {
+namespace {
+
+std::filesystem::path XdgDir(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value == '/') {
+        return value;
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home != nullptr ? home : ".") / fallback;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultPrefsPath() { return XdgDir("XDG_DATA_HOME", ".local/share") / "volley" / "prefs.json"; }
+
+std::filesystem::path DefaultAnalyticsPath() {
+    return XdgDir("XDG_STATE_HOME", ".local/state") / "volley" / "analytics.jsonl";
+}
+
+}  // namespace Volley

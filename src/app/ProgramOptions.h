@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Volley {
+
+// What the command line asked for.
+struct ProgramOptions {
+    bool Headless = false;
+    std::optional<int64_t> Frames;
+    uint64_t Seed = 1;
+    std::filesystem::path Prefs;
+    std::filesystem::path Analytics;
+};
+
+// Default places: $XDG_DATA_HOME/volley/prefs.json and
+// $XDG_STATE_HOME/volley/analytics.jsonl, falling back to ~/.local/share and
+// ~/.local/state.
+std::filesystem::path DefaultPrefsPath();
+std::filesystem::path DefaultAnalyticsPath();
+
+}  // namespace Volley

@@ -1,0 +1,64 @@
+#pragma once
+// Application: owns the engine's per-run services and runs the frame.
+// Each frame, in this order:
+//  1. platform events (input, focus, pause, quit);
+//  2. time advances (game delta = min(unscaled, 1/3 s) × time scale);
+//  3. fixed steps while the game-time accumulator holds a fixed delta;
+//  4. Start, Update, every-update streams, routines, timers, tweens;
+//  5. LateUpdate, every-late-update streams;
+//  6. end of frame: batched deliveries, then destruction of destroyed objects;
+//  7. the platform shows the frame and paces it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/routine/RoutineRunner.h"
+#include "engine/rx/FrameStreams.h"
+#include "engine/scene/Scene.h"
+#include "engine/app/IPlatform.h"
+
+namespace Engine {
+
+class Application {
+public:
+    explicit Application(std::unique_ptr<IPlatform> platform);
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    ~Application();
+
+    Time& GetTime() { return _time; }
+    FrameStreams& Streams() { return _streams; }
+    RoutineRunner& Routines() { return _routines; }
+    Scene& GetScene() { return _scene; }
+    IPlatform& Platform() { return *_platform; }
+
+    // Systems stepped with the physics' fixed delta (step 3).
+    void AddFixedStep(std::function<void(float)> step) { _fixedSteps.push_back(std::move(step)); }
+    // Systems updated with the game delta before components (e.g. navigation).
+    void AddPreUpdate(std::function<void(float)> update) { _preUpdates.push_back(std::move(update)); }
+    // Systems updated after timers with (game delta, unscaled delta) (e.g. tweens).
+    void AddPostUpdate(std::function<void(float, float)> update) { _postUpdates.push_back(std::move(update)); }
+
+    void RunFrame();
+    // The frame body for a frame of `unscaledDelta` real seconds.
+    void Step(float unscaledDelta);
+
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+
+private:
+    std::unique_ptr<IPlatform> _platform;
+    Time _time;
+    FrameStreams _streams{_time};
+    RoutineRunner _routines{_time};
+    std::vector<std::function<void(float)>> _fixedSteps;
+    std::vector<std::function<void(float)>> _preUpdates;
+    std::vector<std::function<void(float, float)>> _postUpdates;
+    // Last: its teardown may still use the services above.
+    Scene _scene;
+    bool _quitRequested = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace Engine {
+
+class Application;
+
+// What the frame loop needs from the machine: events and the frame's length.
+class IPlatform {
+public:
+    virtual ~IPlatform() = default;
+    // Reads platform events (input, focus, pause, quit) into the application.
+    virtual void PollEvents(Application& application) = 0;
+    // Real seconds the coming frame stands for.
+    virtual float NextFrameDelta() = 0;
+    virtual bool IsHeadless() const = 0;
+    // Shows the finished frame and paces to the target frame rate.
+    virtual void EndFrame(Application& application) = 0;
+};
+
+}  // namespace Engine

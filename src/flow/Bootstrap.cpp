@@ -1,0 +1,34 @@
+#include "flow/Bootstrap.h"
+
+#include "engine/core/Time.h"
+#include "engine/di/Container.h"
+#include "flow/AnalyticService.h"
+#include "flow/GameStateMachine.h"
+#include "flow/GameStorage.h"
+#include "flow/LevelResultService.h"
+#include "flow/LevelStorage.h"
+
+namespace Volley {
+
+using Engine::Container;
+
+void Bootstrap::InstallBindings(Container& container) {
+    Engine::Time::Current().SetTargetFrameRate(TargetFrameRate);
+    BindMainServices(container);
+    BindLevelServices(container);
+}
+
+void Bootstrap::BindMainServices(Container& container) {
+    container.BindFactory<GameStateMachine>([](Container&) { return std::make_unique<GameStateMachine>(); });
+    Container::With<AnalyticService>::New<GameStorage>(container);
+    container.BindInstance<GameStorage>(*_storage, true);
+}
+
+void Bootstrap::BindLevelServices(Container& container) {
+    Container::With<LevelStorage>::New<GameStorage>(container);
+    container.BindInstance<LevelBuilder>(*_levelBuilder, true);
+    container.BindInstance<MovementControll>(*_movement, true);
+    Container::With<LevelResultService>::New<WinscreenUI>(container);
+}
+
+}  // namespace Volley

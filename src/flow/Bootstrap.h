@@ -1,0 +1,35 @@
+#pragma once
+// The game's installer: sets the target frame rate, then registers every game
+// service, single instance and eager, in a fixed order.
+#include "engine/di/IInstaller.h"
+#include "engine/scene/Component.h"
+#include "levels/LevelBuilder.h"
+#include "strike/MovementControll.h"
+
+namespace Volley {
+
+class GameStorage;
+
+class Bootstrap final : public Engine::Component, public Engine::IInstaller {
+public:
+    static constexpr int TargetFrameRate = 60;
+
+    // The scene references, set when the scene is put together.
+    void SetReferences(GameStorage& storage, LevelBuilder& levelBuilder, MovementControll& movement) {
+        _storage = &storage;
+        _levelBuilder = &levelBuilder;
+        _movement = &movement;
+    }
+
+    void InstallBindings(Engine::Container& container) override;
+
+private:
+    void BindMainServices(Engine::Container& container);
+    void BindLevelServices(Engine::Container& container);
+
+    GameStorage* _storage = nullptr;
+    LevelBuilder* _levelBuilder = nullptr;
+    MovementControll* _movement = nullptr;
+};
+
+}  // namespace Volley

@@ -1,0 +1,36 @@
+#pragma once
+// The one game scene: the objects that carry the installers and the scene
+// services, wired together, and the container that starts the game.
+#include <memory>
+
+#include "engine/di/SceneContext.h"
+#include "framework/ConfigAssetsInstaller.h"
+
+namespace Engine {
+class Scene;
+}
+
+namespace Volley {
+
+class Bootstrap;
+class GameStorage;
+class MainCanvas;
+
+class GameScene {
+public:
+    explicit GameScene(Engine::Scene& scene);
+    GameScene(const GameScene&) = delete;
+    GameScene& operator=(const GameScene&) = delete;
+
+    // Runs the installers, injects the scene and starts every service.
+    void Start();
+    Engine::Container& GetContainer() { return _context.GetContainer(); }
+    GameStorage& Storage() { return *_storage; }
+
+private:
+    Engine::SceneContext _context;
+    Gantry::ConfigAssetsInstaller _configAssets;
+    GameStorage* _storage = nullptr;
+};
+
+}  // namespace Volley

@@ -1,0 +1,26 @@
+#pragma once
+#include <vector>
+
+#include "framework/BaseStorageService.h"
+#include "framework/StoragePropertyInt.h"
+
+namespace Volley {
+
+// The player's persisted progress. Each value is stored under its field's
+// name in upper case ("LEVELINDEX", "MONEY", "LEVELSCATALOGINDEX"); the
+// authored defaults below are used while the store has no entry.
+class GameStorage final : public Gantry::BaseStorageService {
+public:
+    // Zero-based current level; grows by one per won level, no upper bound.
+    Gantry::StoragePropertyInt LevelIndex{0};
+    Gantry::StoragePropertyInt Money{0};
+    // Which level catalogue is used; never written by the game.
+    Gantry::StoragePropertyInt LevelsCatalogIndex{0};
+
+protected:
+    std::vector<Gantry::StorageField> StorageFields() override {
+        return {{"LevelIndex", LevelIndex}, {"Money", Money}, {"LevelsCatalogIndex", LevelsCatalogIndex}};
+    }
+};
+
+}  // namespace Volley

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace Engine {
+class Container;
+}
+
+namespace Gantry {
+
+// A loaded configuration asset: authored data that is never changed at run
+// time. It binds itself to a container by its own run-time class and the
+// interfaces that class names.
+class IConfigAsset {
+public:
+    virtual ~IConfigAsset() = default;
+    virtual void BindTo(Engine::Container& container) = 0;
+};
+
+}  // namespace Gantry

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/analytics/MemoryAnalytics.h"
+#include "engine/app/Application.h"
+#include "engine/app/HeadlessPlatform.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "flow/AnalyticService.h"
+#include "flow/GameScene.h"
+#include "flow/GameStateMachine.h"
+#include "flow/GameStorage.h"
+#include "flow/LevelResultService.h"
+#include "flow/LevelStorage.h"
+
+using namespace Engine;
+using namespace Volley;
+
+namespace {
+
+// The whole game scene on a headless application with in-memory storage.
+struct GameWorld {
+    explicit GameWorld(uint64_t seed) { Random::Shared().Seed(seed); }
+    ~GameWorld() {
+        game.reset();
+        application.GetScene().Clear();
+    }
+
+    Application application{std::make_unique<HeadlessPlatform>()};
+    PreferenceStore preferences;
+    MemoryAnalytics analytics{[this] { return application.GetTime().UnscaledTime(); }};
+    std::unique_ptr<GameScene> game = std::make_unique<GameScene>(application.GetScene());
+
+    Container& Services() { return game->GetContainer(); }
+    Level* CurrentLevel() { return Services().Resolve<LevelBuilder>().CurrentLevel(); }
+
+    std::vector<std::string> Log() const {
+        std::vector<std::string> log;
+        for (const auto& e : analytics.Events()) {
+            if (e.EventKind == AnalyticsEvent::Kind::Progression) {
+                log.push_back(std::string(ToString(e.Status)) + " " + e.Name);
+            }
+        }
+        return log;
+    }
+};
+
+// Whether the stand-in strike controller wins its first level with this seed.
+bool FirstLevelWon(uint64_t seed) { return Random(seed).Value() < 0.5f; }
+
+uint64_t SeedWhere(bool won) {
+    uint64_t seed = 1;
+    while (FirstLevelWon(seed) != won) {
+        ++seed;
+    }
+    return seed;
+}
+
+}  // namespace
+
+TEST(GameFlow, StartUpRunsInitToGameInsideOneCallAtTheStoredIndex) {
+    GameWorld world(1);
+    world.preferences.SetInt("LEVELINDEX", 2);
+    world.game->Start();
+    auto* machine = world.Services().Resolve<GameStateMachine>().StateMachine();
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(machine->CurrentKey(), GameStateMachine::State::Game);
+    EXPECT_EQ(world.Log(), (std::vector<std::string>{"Start Level 2"}));
+    ASSERT_NE(world.CurrentLevel(), nullptr);
+    EXPECT_EQ(world.CurrentLevel()->StartupCount(), 1);
+}
+
+TEST(GameFlow, WinningWritesTheNextIndexBeforeTheNextLevelIsBuilt) {
+    GameWorld world(SeedWhere(true));
+    world.game->Start();
+    Level* first = world.CurrentLevel();
+    world.application.RunFrame();  // the level is decided
+    EXPECT_EQ(world.Log(), (std::vector<std::string>{"Start Level 0", "Complete Level 0"}));
+    EXPECT_FALSE(world.preferences.HasKey("LEVELINDEX"));
+    EXPECT_EQ(world.Services().Resolve<GameStateMachine>().StateMachine()->CurrentKey(),
+              GameStateMachine::State::Result);
+    world.application.RunFrame();  // the win screen closes
+    EXPECT_EQ(world.preferences.GetInt("LEVELINDEX", -1), 1);
+    EXPECT_EQ(world.Log().back(), "Start Level 1");
+    EXPECT_NE(world.CurrentLevel(), first);
+    // The old level went at the end of that frame: one level under the builder.
+    EXPECT_EQ(world.Services().Resolve<LevelBuilder>().GetTransform().ChildCount(), 1u);
+}
+
+TEST(GameFlow, LosingRebuildsTheSameLevelAndReportsANewStart) {
+    GameWorld world(SeedWhere(false));
+    world.game->Start();
+    world.application.RunFrame();
+    world.application.RunFrame();
+    EXPECT_EQ(world.Log(), (std::vector<std::string>{"Start Level 0", "Fail Level 0", "Start Level 0"}));
+    EXPECT_FALSE(world.preferences.HasKey("LEVELINDEX"));
+    EXPECT_EQ(world.Services().Resolve<LevelBuilder>().BuiltCount(), 2);
+}
+
+TEST(GameFlow, ManyLevelsRunWithoutTheCallStackGrowing) {
+    GameWorld world(5);
+    world.game->Start();
+    for (int i = 0; i < 2000; ++i) {
+        world.application.RunFrame();
+    }
+    EXPECT_EQ(world.Log().size(), 2001u);  // one start and one end per two frames, plus the first start
+}
+
+TEST(CompositionRoot, EveryServiceExistsOnceAfterStartUp) {
+    GameWorld world(1);
+    world.game->Start();
+    Container& services = world.Services();
+    EXPECT_TRUE(services.IsCreated<GameStateMachine>());
+    EXPECT_TRUE(services.IsCreated<AnalyticService>());
+    EXPECT_TRUE(services.IsCreated<GameStorage>());
+    EXPECT_TRUE(services.IsCreated<LevelStorage>());
+    EXPECT_TRUE(services.IsCreated<LevelBuilder>());
+    EXPECT_TRUE(services.IsCreated<MovementControll>());
+    EXPECT_TRUE(services.IsCreated<LevelResultService>());
+    EXPECT_EQ(&services.Resolve<LevelResultService>(), &services.Resolve<LevelResultService>());
+    EXPECT_EQ(world.application.GetTime().TargetFrameRate(), 60);
+}
+
+TEST(GameStateMachine, DisposeWithoutInitialisationDoesNothing) {
+    GameStateMachine machine;
+    machine.Dispose();
+    EXPECT_EQ(machine.StateMachine(), nullptr);
+}
