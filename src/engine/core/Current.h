@@ -10,9 +10,10 @@ namespace Engine {
 template <class T>
 class ScopedCurrent {
 public:
-    ScopedCurrent() : _previous(s_current) { s_current = static_cast<T*>(this); }
+    // Stored as the base: the derived object is not built yet here.
+    ScopedCurrent() : _previous(s_current) { s_current = this; }
     ~ScopedCurrent() {
-        if (s_current == static_cast<T*>(this)) {
+        if (s_current == this) {
             s_current = _previous;
         }
     }
@@ -21,13 +22,13 @@ public:
 
     static T& Current() {
         assert(s_current != nullptr && "no current instance");
-        return *s_current;
+        return static_cast<T&>(*s_current);
     }
     static bool HasCurrent() { return s_current != nullptr; }
 
 private:
-    T* _previous;
-    static inline T* s_current = nullptr;
+    ScopedCurrent* _previous;
+    static inline ScopedCurrent* s_current = nullptr;
 };
 
 }  // namespace Engine

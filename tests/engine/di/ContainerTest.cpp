@@ -85,8 +85,8 @@ TEST(Container, BindingATypeTwiceOrNothingBoundIsAnError) {
 
 TEST(Container, ExistingInstanceIsNotInjectedByItsBinding) {
     g_log.clear();
+    Flow flow;  // outlives the container, which disposes it at teardown
     Container container;
-    Flow flow;
     container.BindInstance<Flow>(flow, true);
     container.CreateEagerAndInitialize();
     EXPECT_EQ(flow.Greeter, nullptr);
