@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/prefs/PreferenceStore.h"
+
 namespace Volley {
 namespace {
 
@@ -16,7 +18,7 @@ std::filesystem::path XdgDir(const char* variable, const char* fallback) {
 
 }  // namespace
 
-std::filesystem::path DefaultPrefsPath() { return XdgDir("XDG_DATA_HOME", ".local/share") / "volley" / "prefs.json"; }
+std::filesystem::path DefaultPrefsPath() { return Engine::PreferenceStore::DefaultPath("volley"); }
 
 std::filesystem::path DefaultAnalyticsPath() {
     return XdgDir("XDG_STATE_HOME", ".local/state") / "volley" / "analytics.jsonl";
