@@ -94,6 +94,8 @@ PixelSize GraphicsDevice::DrawableSize() const {
 
 void GraphicsDevice::SwapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window)); }
 
+void GraphicsDevice::Finish() { glFinish(); }
+
 void GraphicsDevice::ReadPixels(std::vector<uint8_t>& rgba) const {
     PixelSize size = DrawableSize();
     rgba.resize(static_cast<std::size_t>(size.Width) * size.Height * 4);

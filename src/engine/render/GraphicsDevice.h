@@ -40,6 +40,8 @@ public:
     void* NativeWindow() const { return _window; }
 
     void SwapBuffers();
+    // Waits until every draw issued so far has reached the drawable (for timing).
+    void Finish();
 
     // The frame drawn so far, before SwapBuffers: RGBA8 rows, bottom row
     // first, so pixel (x, y) from the bottom-left corner is at (y × width + x) × 4.

@@ -35,9 +35,25 @@ public:
     // Convex solid around the origin.
     void Triangle(const Vector3& a, const Vector3& b, const Vector3& c) { Triangle(a, b, c, (a + b + c) / 3.0f); }
 
+    // A planar quad a-b-c-d shares its four corners between its two triangles.
     void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Vector3& outside) {
-        Triangle(a, b, c, outside);
-        Triangle(a, c, d, outside);
+        Vector3 first = glm::cross(c - a, b - a);
+        Vector3 second = glm::cross(d - a, c - a);
+        if (glm::dot(first, first) < 1e-14f || glm::dot(second, second) < 1e-14f) {
+            Triangle(a, b, c, outside);  // a quad that narrows to a point (a sphere's pole)
+            Triangle(a, c, d, outside);
+            return;
+        }
+        bool flip = glm::dot(first, outside) < 0.0f;
+        Vector3 normal = glm::normalize(flip ? -first : first);
+        auto base = static_cast<uint32_t>(_vertices.size());
+        for (const Vector3& p : {a, b, c, d}) {
+            _vertices.push_back({p, normal, UvOf(p)});
+        }
+        const uint32_t order[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
+        for (uint32_t corner : order[flip ? 1 : 0]) {
+            _indices.push_back(base + corner);
+        }
     }
     void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d) {
         Quad(a, b, c, d, (a + b + c + d) / 4.0f);
