@@ -8,6 +8,19 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VOLLEY_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VOLLEY_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(VOLLEY_ADDRESS_SANITIZER)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace Engine {
 
 namespace {
@@ -26,6 +39,23 @@ void FitToScreen(int& width, int& height) {
     float scale = std::min({1.0f, usable.w * 0.95f / width, usable.h * 0.92f / height});
     width = std::max(1, static_cast<int>(width * scale));
     height = std::max(1, static_cast<int>(height * scale));
+}
+
+// Under the leak checker, keep the GL driver loaded after the context is
+// closed: once the driver is unloaded, memory that only its globals still
+// point to reads as leaked from an unknown module, which no suppression can
+// name. Nothing changes in normal builds.
+void KeepGlDriverLoaded() {
+#if defined(VOLLEY_ADDRESS_SANITIZER)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "/dri/") != nullptr) {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
 }
 
 }  // namespace
@@ -78,6 +108,7 @@ GraphicsDevice::GraphicsDevice(const Options& options) : _mode(options.DisplayMo
     SDL_GL_SetSwapInterval(options.VSync && _mode == Mode::Window ? 1 : 0);
     _rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     _version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    KeepGlDriverLoaded();
 }
 
 GraphicsDevice::~GraphicsDevice() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "OffscreenGraphics.h"
@@ -80,7 +81,10 @@ TEST_P(RendererSaturationTest, MixesTheLitColourWithItsLuminance) {
 INSTANTIATE_TEST_SUITE_P(Saturations, RendererSaturationTest,
                          ::testing::Values(SaturationCase{0.0f, Color::Grey(0.2392f)},
                                            SaturationCase{0.5f, {0.5196f, 0.1196f, 0.1196f}},
-                                           SaturationCase{1.0f, {0.8f, 0.0f, 0.0f}}));
+                                           SaturationCase{1.0f, {0.8f, 0.0f, 0.0f}}),
+                         [](const auto& info) {
+                             return "Percent" + std::to_string(static_cast<int>(info.param.Saturation * 100.0f));
+                         });
 
 TEST_F(RendererTest, EmissionIsAddedAfterLightingAndDrainedBySaturation) {
     auto& box = AddRenderer({0.0f, 0.0f, 4.0f}, Color{0.5f, 0.5f, 0.0f});
