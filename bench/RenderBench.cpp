@@ -34,8 +34,9 @@ std::shared_ptr<Material> Colored(const Color& color) {
     return material;
 }
 
-Engine::GameObject& Part(Engine::Scene& scene, Engine::Transform* parent, const std::shared_ptr<const Mesh>& mesh,
-                         const std::shared_ptr<Material>& material, const Vector3& position, const Vector3& scale) {
+Engine::GameObject& Part(Engine::Scene& scene, Engine::Transform* parent,
+                         const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<Material>& material,
+                         const Vector3& position, const Vector3& scale) {
     Engine::GameObject& object = scene.CreateGameObject("Part", parent);
     object.GetTransform().SetLocalPosition(position);
     object.GetTransform().SetLocalScale(scale);
@@ -44,8 +45,9 @@ Engine::GameObject& Part(Engine::Scene& scene, Engine::Transform* parent, const 
 }
 
 // A soldier of eight boxes: legs, body, arms, head, gun.
-void Figure(Engine::Scene& scene, const Vector3& position, float yaw, const std::shared_ptr<Material>& uniform,
-            const std::shared_ptr<Material>& skin, const std::shared_ptr<Material>& metal) {
+void Figure(Engine::Scene& scene, const Vector3& position, float yaw,
+            const std::shared_ptr<Material>& uniform, const std::shared_ptr<Material>& skin,
+            const std::shared_ptr<Material>& metal) {
     Engine::GameObject& root = scene.CreateGameObject("Figure");
     root.GetTransform().SetPosition(position);
     root.GetTransform().SetEulerAngles({0.0f, yaw, 0.0f});
@@ -77,7 +79,8 @@ struct Battlefield {
         light.SetIntensity(0.75f);
         light.SetAmbient(Color::Grey(0.4f));
 
-        Part(scene, nullptr, Mesh::Plane(), Colored({0.45f, 0.6f, 0.32f}), {0.0f, 0.0f, 40.0f}, {20.0f, 1.0f, 20.0f});
+        Part(scene, nullptr, Mesh::Plane(), Colored({0.45f, 0.6f, 0.32f}), {0.0f, 0.0f, 40.0f},
+             {20.0f, 1.0f, 20.0f});
 
         Engine::Random random(7);
         auto concrete = Colored({0.78f, 0.74f, 0.66f});
@@ -85,8 +88,10 @@ struct Battlefield {
         for (int i = 0; i < 10; ++i) {
             Vector3 base{random.Range(-45.0f, 45.0f), 0.0f, random.Range(25.0f, 140.0f)};
             float height = random.Range(4.0f, 14.0f);
-            Part(scene, nullptr, Mesh::Box(), concrete, base + Vector3{0.0f, height / 2, 0.0f}, {8.0f, height, 7.0f});
-            Part(scene, nullptr, Mesh::Box(), roof, base + Vector3{0.0f, height + 0.4f, 0.0f}, {8.6f, 0.8f, 7.6f});
+            Part(scene, nullptr, Mesh::Box(), concrete, base + Vector3{0.0f, height / 2, 0.0f},
+                 {8.0f, height, 7.0f});
+            Part(scene, nullptr, Mesh::Box(), roof, base + Vector3{0.0f, height + 0.4f, 0.0f},
+                 {8.6f, 0.8f, 7.6f});
             Part(scene, nullptr, Mesh::Box(), concrete, base + Vector3{5.0f, 1.5f, 0.0f}, {2.0f, 3.0f, 4.0f});
         }
 
@@ -115,7 +120,8 @@ struct Battlefield {
         fire.StartSize = 1.4f;
         fire.EndSize = 0.4f;
         fire.Gravity = -1.0f;
-        fire.ColorOverLife = {{0.0f, {1.0f, 0.8f, 0.4f, 0.5f}}, {0.4f, {1.0f, 0.4f, 0.1f, 0.4f}},
+        fire.ColorOverLife = {{0.0f, {1.0f, 0.8f, 0.4f, 0.5f}},
+                              {0.4f, {1.0f, 0.4f, 0.1f, 0.4f}},
                               {1.0f, {0.5f, 0.1f, 0.05f, 0.0f}}};
         Engine::GameObject& flames = scene.CreateGameObject("Fire");
         flames.GetTransform().SetPosition({6.0f, 0.5f, 18.0f});

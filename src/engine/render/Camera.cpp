@@ -12,11 +12,6 @@ namespace Engine {
 
 namespace {
 
-detail::EnabledSet<Camera>& EnabledCameras() {
-    static detail::EnabledSet<Camera> cameras;
-    return cameras;
-}
-
 uint64_t s_nextEnableOrder = 1;
 
 }  // namespace
@@ -89,14 +84,16 @@ Ray Camera::ScreenPointToRay(const Vector2& screenPoint) const {
 
 void Camera::OnEnable() {
     _enableOrder = s_nextEnableOrder++;
-    EnabledCameras().Insert(this, _enabledSlot);
+    detail::EnabledSet<Camera>::Global().Insert(this, _enabledSlot);
 }
 
-void Camera::OnDisable() { EnabledCameras().Erase(_enabledSlot); }
+void Camera::OnDisable() {
+    detail::EnabledSet<Camera>::Global().Erase(_enabledSlot);
+}
 
 Camera* Camera::PickMain(const Scene* scene) {
     Camera* best = nullptr;
-    for (Camera* camera : EnabledCameras().Items()) {
+    for (Camera* camera : detail::EnabledSet<Camera>::Global().Items()) {
         if (scene != nullptr && &camera->GetScene() != scene) {
             continue;
         }
@@ -109,8 +106,12 @@ Camera* Camera::PickMain(const Scene* scene) {
     return best;
 }
 
-Camera* Camera::Main() { return PickMain(nullptr); }
+Camera* Camera::Main() {
+    return PickMain(nullptr);
+}
 
-Camera* Camera::MainOf(const Scene& scene) { return PickMain(&scene); }
+Camera* Camera::MainOf(const Scene& scene) {
+    return PickMain(&scene);
+}
 
 }  // namespace Engine

@@ -6,19 +6,12 @@
 
 namespace Engine {
 
-namespace {
-
-detail::EnabledSet<DirectionalLight>& EnabledLights() {
-    static detail::EnabledSet<DirectionalLight> lights;
-    return lights;
+Vector3 DirectionalLight::Direction() const {
+    return Math::Normalize(GetTransform().Forward());
 }
 
-}  // namespace
-
-Vector3 DirectionalLight::Direction() const { return Math::Normalize(GetTransform().Forward()); }
-
 DirectionalLight* DirectionalLight::FirstOf(const Scene& scene) {
-    for (DirectionalLight* light : EnabledLights().Items()) {
+    for (DirectionalLight* light : detail::EnabledSet<DirectionalLight>::Global().Items()) {
         if (&light->GetScene() == &scene) {
             return light;
         }
@@ -26,8 +19,12 @@ DirectionalLight* DirectionalLight::FirstOf(const Scene& scene) {
     return nullptr;
 }
 
-void DirectionalLight::OnEnable() { EnabledLights().Insert(this, _enabledSlot); }
+void DirectionalLight::OnEnable() {
+    detail::EnabledSet<DirectionalLight>::Global().Insert(this, _enabledSlot);
+}
 
-void DirectionalLight::OnDisable() { EnabledLights().Erase(_enabledSlot); }
+void DirectionalLight::OnDisable() {
+    detail::EnabledSet<DirectionalLight>::Global().Erase(_enabledSlot);
+}
 
 }  // namespace Engine

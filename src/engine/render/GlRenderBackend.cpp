@@ -36,7 +36,8 @@ GLuint CompileShader(GLenum type, const char* source) {
 
 void FloatAttribute(GLuint location, int components, GLsizei stride, std::size_t offset, GLuint divisor) {
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
     glVertexAttribDivisor(location, divisor);
 }
 
@@ -66,9 +67,13 @@ const char* ErrorName(GLenum error) {
 
 }  // namespace
 
-GlRenderBackend::GlRenderBackend(GraphicsDevice& device) : _device(device) { CreateResources(); }
+GlRenderBackend::GlRenderBackend(GraphicsDevice& device) : _device(device) {
+    CreateResources();
+}
 
-GlRenderBackend::~GlRenderBackend() { ReleaseResources(); }
+GlRenderBackend::~GlRenderBackend() {
+    ReleaseResources();
+}
 
 GlRenderBackend::Program GlRenderBackend::BuildProgram(const char* vertexSource, const char* fragmentSource) {
     GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexSource);
@@ -188,7 +193,8 @@ void GlRenderBackend::SetViewUniforms(const Program& program) const {
     glUniform3fv(program.CameraForward, 1, &_view.CameraForward[0]);
     glUniform3fv(program.CameraRight, 1, &_view.CameraRight[0]);
     glUniform3fv(program.CameraUp, 1, &_view.CameraUp[0]);
-    glUniform3f(program.LightDirection, _view.LightDirection.x, _view.LightDirection.y, _view.LightDirection.z);
+    glUniform3f(program.LightDirection, _view.LightDirection.x, _view.LightDirection.y,
+                _view.LightDirection.z);
     glUniform3f(program.LightColor, _view.LightColor.R, _view.LightColor.G, _view.LightColor.B);
     glUniform3f(program.Ambient, _view.Ambient.R, _view.Ambient.G, _view.Ambient.B);
     glUniform3f(program.FogColor, _view.FogColor.R, _view.FogColor.G, _view.FogColor.B);
@@ -257,7 +263,8 @@ const GlRenderBackend::GpuMesh& GlRenderBackend::Upload(const Mesh& mesh) {
     // Every mesh reads its instances from the one stream buffer.
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     for (GLuint row = 0; row < 3; ++row) {
-        FloatAttribute(Row0 + row, 4, sizeof(MeshInstance), offsetof(MeshInstance, Row0) + row * sizeof(Vector4), 1);
+        FloatAttribute(Row0 + row, 4, sizeof(MeshInstance),
+                       offsetof(MeshInstance, Row0) + row * sizeof(Vector4), 1);
     }
     FloatAttribute(BaseColor, 4, sizeof(MeshInstance), offsetof(MeshInstance, BaseColor), 1);
     FloatAttribute(EmissionSaturation, 4, sizeof(MeshInstance), offsetof(MeshInstance, Emission), 1);
@@ -284,7 +291,8 @@ void GlRenderBackend::DrawMeshes(const Mesh& mesh, std::span<const MeshInstance>
     glBindVertexArray(0);
 }
 
-void GlRenderBackend::DrawParticles(std::span<const ParticleInstance> particles, ParticleSettings::Blend blend) {
+void GlRenderBackend::DrawParticles(std::span<const ParticleInstance> particles,
+                                    ParticleSettings::Blend blend) {
     if (!_ready || particles.empty()) {
         return;
     }
@@ -309,8 +317,8 @@ uint32_t GlRenderBackend::TextureName(const Texture& texture) {
         GpuTexture& gpu = found->second;
         if (gpu.Version != texture.Version()) {
             glBindTexture(GL_TEXTURE_2D, gpu.Name);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                            texture.Pixels().data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), GL_RGBA,
+                            GL_UNSIGNED_BYTE, texture.Pixels().data());
             gpu.Version = texture.Version();
         }
         return gpu.Name;
@@ -346,8 +354,8 @@ void GlRenderBackend::EnsureQuadIndices(std::size_t quadCount) {
         }
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     _quadIndexCapacity = capacity;
 }
 

@@ -27,7 +27,9 @@ namespace {
 
 constexpr const char* OffscreenDriver = "offscreen";
 
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + SDL_GetError());
+}
 
 // Largest size of the content's proportions that fits the usable screen area,
 // leaving room for the window's decorations; never larger than the content.
@@ -90,8 +92,8 @@ GraphicsDevice::GraphicsDevice(const Options& options) : _mode(options.DisplayMo
         FitToScreen(width, height);
         flags |= SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     }
-    SDL_Window* window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, flags);
+    SDL_Window* window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         Fail("cannot open a window");
@@ -123,9 +125,13 @@ PixelSize GraphicsDevice::DrawableSize() const {
     return size;
 }
 
-void GraphicsDevice::SwapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window)); }
+void GraphicsDevice::SwapBuffers() {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
+}
 
-void GraphicsDevice::Finish() { glFinish(); }
+void GraphicsDevice::Finish() {
+    glFinish();
+}
 
 void GraphicsDevice::ReadPixels(std::vector<uint8_t>& rgba) const {
     PixelSize size = DrawableSize();
@@ -145,7 +151,8 @@ bool GraphicsDevice::SavePng(const std::string& path) const {
         std::memcpy(flipped.data() + static_cast<std::size_t>(y) * stride,
                     pixels.data() + static_cast<std::size_t>(size.Height - 1 - y) * stride, stride);
     }
-    return stbi_write_png(path.c_str(), size.Width, size.Height, 4, flipped.data(), static_cast<int>(stride)) != 0;
+    return stbi_write_png(path.c_str(), size.Width, size.Height, 4, flipped.data(),
+                          static_cast<int>(stride)) != 0;
 }
 
 }  // namespace Engine

@@ -26,7 +26,8 @@ public:
     // Lit, depth-tested, back faces culled.
     virtual void DrawMeshes(const Mesh& mesh, std::span<const MeshInstance> instances) = 0;
     // Depth-tested against the meshes without writing depth.
-    virtual void DrawParticles(std::span<const ParticleInstance> particles, ParticleSettings::Blend blend) = 0;
+    virtual void DrawParticles(std::span<const ParticleInstance> particles,
+                               ParticleSettings::Blend blend) = 0;
     // Over everything drawn so far, alpha blended; `texture` may be nullptr.
     virtual void DrawScreenQuads(std::span<const ScreenQuad> quads, const Texture* texture) = 0;
     // Shows the frame.

@@ -16,7 +16,8 @@ struct PropertyNames {
 
 template <class T>
 T* FindValue(std::vector<std::pair<int, T>>& values, int id) {
-    auto it = std::find_if(values.begin(), values.end(), [id](const auto& entry) { return entry.first == id; });
+    auto it =
+        std::find_if(values.begin(), values.end(), [id](const auto& entry) { return entry.first == id; });
     return it == values.end() ? nullptr : &it->second;
 }
 

@@ -33,10 +33,13 @@ public:
     }
 
     // Convex solid around the origin.
-    void Triangle(const Vector3& a, const Vector3& b, const Vector3& c) { Triangle(a, b, c, (a + b + c) / 3.0f); }
+    void Triangle(const Vector3& a, const Vector3& b, const Vector3& c) {
+        Triangle(a, b, c, (a + b + c) / 3.0f);
+    }
 
     // A planar quad a-b-c-d shares its four corners between its two triangles.
-    void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Vector3& outside) {
+    void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+              const Vector3& outside) {
         Vector3 first = glm::cross(c - a, b - a);
         Vector3 second = glm::cross(d - a, c - a);
         if (glm::dot(first, first) < 1e-14f || glm::dot(second, second) < 1e-14f) {
@@ -59,7 +62,9 @@ public:
         Quad(a, b, c, d, (a + b + c + d) / 4.0f);
     }
 
-    std::shared_ptr<const Mesh> Build() { return std::make_shared<const Mesh>(std::move(_vertices), std::move(_indices)); }
+    std::shared_ptr<const Mesh> Build() {
+        return std::make_shared<const Mesh>(std::move(_vertices), std::move(_indices));
+    }
 
 private:
     // Planar mapping, enough for the flat-coloured primitives.
@@ -113,7 +118,8 @@ void Tube(FacetBuilder& builder, float radius, float bottom, float top) {
 void Cap(FacetBuilder& builder, float radius, float y, float facing) {
     Vector3 centre{0.0f, y, 0.0f};
     for (int s = 0; s < RoundSegments; ++s) {
-        builder.Triangle(centre, OnCircle(s, radius, y), OnCircle(s + 1, radius, y), Vector3{0.0f, facing, 0.0f});
+        builder.Triangle(centre, OnCircle(s, radius, y), OnCircle(s + 1, radius, y),
+                         Vector3{0.0f, facing, 0.0f});
     }
 }
 
@@ -175,6 +181,13 @@ std::shared_ptr<const Mesh> BuildQuad() {
     return builder.Build();
 }
 
+// Built on first use and kept for the whole run.
+template <std::shared_ptr<const Mesh> (*Build)()>
+const std::shared_ptr<const Mesh>& Cached() {
+    static const std::shared_ptr<const Mesh> mesh = Build();
+    return mesh;
+}
+
 }  // namespace
 
 Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices)
@@ -189,33 +202,27 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices)
 }
 
 const std::shared_ptr<const Mesh>& Mesh::Box() {
-    static const std::shared_ptr<const Mesh> mesh = BuildBox();
-    return mesh;
+    return Cached<BuildBox>();
 }
 
 const std::shared_ptr<const Mesh>& Mesh::Sphere() {
-    static const std::shared_ptr<const Mesh> mesh = BuildSphere();
-    return mesh;
+    return Cached<BuildSphere>();
 }
 
 const std::shared_ptr<const Mesh>& Mesh::Cylinder() {
-    static const std::shared_ptr<const Mesh> mesh = BuildCylinder();
-    return mesh;
+    return Cached<BuildCylinder>();
 }
 
 const std::shared_ptr<const Mesh>& Mesh::Capsule() {
-    static const std::shared_ptr<const Mesh> mesh = BuildCapsule();
-    return mesh;
+    return Cached<BuildCapsule>();
 }
 
 const std::shared_ptr<const Mesh>& Mesh::Plane() {
-    static const std::shared_ptr<const Mesh> mesh = BuildPlane();
-    return mesh;
+    return Cached<BuildPlane>();
 }
 
 const std::shared_ptr<const Mesh>& Mesh::Quad() {
-    static const std::shared_ptr<const Mesh> mesh = BuildQuad();
-    return mesh;
+    return Cached<BuildQuad>();
 }
 
 }  // namespace Engine

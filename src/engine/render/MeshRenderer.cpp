@@ -4,15 +4,6 @@
 
 namespace Engine {
 
-namespace {
-
-detail::EnabledSet<MeshRenderer>& EnabledRenderers() {
-    static detail::EnabledSet<MeshRenderer> renderers;
-    return renderers;
-}
-
-}  // namespace
-
 const std::shared_ptr<Material>& MeshRenderer::SharedMaterial() const {
     return _material ? _material : Material::Default();
 }
@@ -30,10 +21,16 @@ Material& MeshRenderer::GetMaterial() {
     return *_material;
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::Enabled() { return EnabledRenderers().Items(); }
+const std::vector<MeshRenderer*>& MeshRenderer::Enabled() {
+    return detail::EnabledSet<MeshRenderer>::Global().Items();
+}
 
-void MeshRenderer::OnEnable() { EnabledRenderers().Insert(this, _enabledSlot); }
+void MeshRenderer::OnEnable() {
+    detail::EnabledSet<MeshRenderer>::Global().Insert(this, _enabledSlot);
+}
 
-void MeshRenderer::OnDisable() { EnabledRenderers().Erase(_enabledSlot); }
+void MeshRenderer::OnDisable() {
+    detail::EnabledSet<MeshRenderer>::Global().Erase(_enabledSlot);
+}
 
 }  // namespace Engine

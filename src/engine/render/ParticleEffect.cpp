@@ -12,11 +12,6 @@ namespace Engine {
 
 namespace {
 
-detail::EnabledSet<ParticleEffect>& EnabledEffects() {
-    static detail::EnabledSet<ParticleEffect> effects;
-    return effects;
-}
-
 // Effects draw their own random numbers so that how many particles fly never
 // shifts the game's shared random sequence.
 uint32_t s_seedCounter = 0;
@@ -54,7 +49,9 @@ void ParticleEffect::Play() {
     Emit(_settings.BurstCount);
 }
 
-void ParticleEffect::Stop() { _emitting = false; }
+void ParticleEffect::Stop() {
+    _emitting = false;
+}
 
 float ParticleEffect::RandomRange(float min, float max) {
     // xorshift32: cheap, and good enough for sparks.
@@ -82,7 +79,8 @@ void ParticleEffect::Emit(int count) {
             offset = Vector3{RandomRange(-1.0f, 1.0f), RandomRange(-1.0f, 1.0f), RandomRange(-1.0f, 1.0f)} *
                      _settings.Radius;
         }
-        _particles.push_back({origin + offset, direction * RandomRange(_settings.SpeedMin, _settings.SpeedMax), 0.0f,
+        _particles.push_back({origin + offset,
+                              direction * RandomRange(_settings.SpeedMin, _settings.SpeedMax), 0.0f,
                               std::max(1e-3f, RandomRange(_settings.LifetimeMin, _settings.LifetimeMax))});
     }
 }
@@ -125,12 +123,20 @@ void ParticleEffect::CollectInstances(std::vector<ParticleInstance>& out) const 
     }
 }
 
-void ParticleEffect::Update() { Simulate(Time::HasCurrent() ? Time::Current().Delta() : 0.0f); }
+void ParticleEffect::Update() {
+    Simulate(Time::HasCurrent() ? Time::Current().Delta() : 0.0f);
+}
 
-const std::vector<ParticleEffect*>& ParticleEffect::Enabled() { return EnabledEffects().Items(); }
+const std::vector<ParticleEffect*>& ParticleEffect::Enabled() {
+    return detail::EnabledSet<ParticleEffect>::Global().Items();
+}
 
-void ParticleEffect::OnEnable() { EnabledEffects().Insert(this, _enabledSlot); }
+void ParticleEffect::OnEnable() {
+    detail::EnabledSet<ParticleEffect>::Global().Insert(this, _enabledSlot);
+}
 
-void ParticleEffect::OnDisable() { EnabledEffects().Erase(_enabledSlot); }
+void ParticleEffect::OnDisable() {
+    detail::EnabledSet<ParticleEffect>::Global().Erase(_enabledSlot);
+}
 
 }  // namespace Engine

@@ -13,7 +13,9 @@ namespace Engine {
 
 namespace {
 
-Color Scaled(const Color& color, float factor) { return {color.R * factor, color.G * factor, color.B * factor, 1.0f}; }
+Color Scaled(const Color& color, float factor) {
+    return {color.R * factor, color.G * factor, color.B * factor, 1.0f};
+}
 
 MeshInstance InstanceOf(const Matrix4& localToWorld, const Material& material) {
     MeshInstance instance;
@@ -89,7 +91,8 @@ void Renderer::CollectMeshes(const Scene& scene) {
         if (mesh == nullptr || &renderer->GetScene() != &scene) {
             continue;
         }
-        InstancesOf(*mesh).push_back(InstanceOf(renderer->GetTransform().LocalToWorld(), *renderer->SharedMaterial()));
+        InstancesOf(*mesh).push_back(
+            InstanceOf(renderer->GetTransform().LocalToWorld(), *renderer->SharedMaterial()));
         ++_stats.Meshes;
     }
     // Meshes no longer drawn are forgotten, so that the batches never point at dead meshes for long.

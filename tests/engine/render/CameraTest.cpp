@@ -69,12 +69,13 @@ TEST_P(OrthographicScreenTest, MapsWorldPointsToPixels) {
     ExpectVectorNear(camera.WorldToScreenPoint(GetParam().World), GetParam().Screen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, OrthographicScreenTest,
-                         ::testing::Values(ScreenCase{"Centre", {0.0f, 0.0f, 0.0f}, {100.0f, 50.0f, 10.0f}},
-                                           ScreenCase{"Right", {5.0f, 0.0f, 0.0f}, {150.0f, 50.0f, 10.0f}},
-                                           ScreenCase{"DepthDoesNotShrink", {3.0f, -2.5f, 7.0f}, {130.0f, 25.0f, 17.0f}},
-                                           ScreenCase{"TopRight", {10.0f, 5.0f, 90.0f}, {200.0f, 100.0f, 100.0f}}),
-                         [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Points, OrthographicScreenTest,
+    ::testing::Values(ScreenCase{"Centre", {0.0f, 0.0f, 0.0f}, {100.0f, 50.0f, 10.0f}},
+                      ScreenCase{"Right", {5.0f, 0.0f, 0.0f}, {150.0f, 50.0f, 10.0f}},
+                      ScreenCase{"DepthDoesNotShrink", {3.0f, -2.5f, 7.0f}, {130.0f, 25.0f, 17.0f}},
+                      ScreenCase{"TopRight", {10.0f, 5.0f, 90.0f}, {200.0f, 100.0f, 100.0f}}),
+    [](const auto& info) { return info.param.Name; });
 
 TEST_F(CameraTest, ACameraLookingStraightDownSeesWorldForwardAsScreenUp) {
     // Pitched 90° down from 10 m up: its up is the world's +z, its right +x.
@@ -102,7 +103,8 @@ TEST_F(CameraTest, ScreenPointsGoBackToTheWorldPointsTheyCameFrom) {
         Camera& camera = AddCamera({3.0f, 4.0f, -2.0f}, {20.0f, 35.0f, 10.0f});
         camera.SetProjection(projection);
         camera.SetPixelSize(720, 1280);
-        for (const Vector3& world : {Vector3{3.0f, 2.0f, 8.0f}, Vector3{-1.0f, 0.0f, 12.0f}, Vector3{9.0f, 5.0f, 30.0f}}) {
+        for (const Vector3& world :
+             {Vector3{3.0f, 2.0f, 8.0f}, Vector3{-1.0f, 0.0f, 12.0f}, Vector3{9.0f, 5.0f, 30.0f}}) {
             Vector3 screen = camera.WorldToScreenPoint(world);
             ExpectVectorNear(camera.ScreenToWorldPoint(screen), world, 1e-3f * screen.z);
         }

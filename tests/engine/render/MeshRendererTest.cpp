@@ -21,7 +21,8 @@ bool IsEnabled(const MeshRenderer& renderer) {
 class MeshRendererTest : public ::testing::Test {
 protected:
     MeshRenderer& AddRenderer(std::shared_ptr<Material> material) {
-        return scene.CreateGameObject("Soldier").AddComponent<MeshRenderer>(Engine::Mesh::Box(), std::move(material));
+        return scene.CreateGameObject("Soldier").AddComponent<MeshRenderer>(Engine::Mesh::Box(),
+                                                                            std::move(material));
     }
 
     Engine::Scene scene;

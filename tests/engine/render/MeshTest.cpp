@@ -53,14 +53,15 @@ TEST_P(MeshPrimitiveTest, EveryTriangleFacesOutwardsWithItsWinding) {
 
 INSTANTIATE_TEST_SUITE_P(
     Primitives, MeshPrimitiveTest,
-    ::testing::Values(PrimitiveCase{"Box", &Mesh::Box, Vector3{-0.5f}, Vector3{0.5f}, true, {}},
-                      PrimitiveCase{"Sphere", &Mesh::Sphere, Vector3{-0.5f}, Vector3{0.5f}, true, {}},
-                      PrimitiveCase{"Cylinder", &Mesh::Cylinder, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true, {}},
-                      PrimitiveCase{"Capsule", &Mesh::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true, {}},
-                      PrimitiveCase{"Plane", &Mesh::Plane, {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}, false,
-                                    {0.0f, 1.0f, 0.0f}},
-                      PrimitiveCase{"Quad", &Mesh::Quad, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, false,
-                                    {0.0f, 0.0f, -1.0f}}),
+    ::testing::Values(
+        PrimitiveCase{"Box", &Mesh::Box, Vector3{-0.5f}, Vector3{0.5f}, true, {}},
+        PrimitiveCase{"Sphere", &Mesh::Sphere, Vector3{-0.5f}, Vector3{0.5f}, true, {}},
+        PrimitiveCase{"Cylinder", &Mesh::Cylinder, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true, {}},
+        PrimitiveCase{"Capsule", &Mesh::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true, {}},
+        PrimitiveCase{
+            "Plane", &Mesh::Plane, {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}, false, {0.0f, 1.0f, 0.0f}},
+        PrimitiveCase{
+            "Quad", &Mesh::Quad, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, false, {0.0f, 0.0f, -1.0f}}),
     [](const auto& info) { return info.param.Name; });
 
 TEST(MeshTest, PrimitivesAreBuiltOnceAndShared) {

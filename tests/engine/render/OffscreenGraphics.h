@@ -19,8 +19,8 @@ protected:
     static constexpr int Height = 128;
 
     static void SetUpTestSuite() {
-        s_device = std::make_unique<Engine::GraphicsDevice>(
-            Engine::GraphicsDevice::Options{Engine::GraphicsDevice::Mode::Offscreen, Width, Height, "test", false});
+        s_device = std::make_unique<Engine::GraphicsDevice>(Engine::GraphicsDevice::Options{
+            Engine::GraphicsDevice::Mode::Offscreen, Width, Height, "test", false});
         s_backend = std::make_unique<Engine::GlRenderBackend>(*s_device);
     }
 

@@ -51,6 +51,20 @@ protected:
         return object.AddComponent<Engine::MeshRenderer>(mesh, material);
     }
 
+    // A single particle that stands still at `position` with one colour all its life.
+    Engine::ParticleEffect& AddStillParticle(const Vector3& position, float size, const Color& tint) {
+        Engine::GameObject& emitter = scene.CreateGameObject("Effect");
+        emitter.GetTransform().SetPosition(position);
+        Engine::ParticleSettings settings;
+        settings.BurstCount = 1;
+        settings.SpeedMin = settings.SpeedMax = 0.0f;
+        settings.StartSize = settings.EndSize = size;
+        settings.ColorOverLife = {tint, tint};
+        auto& effect = emitter.AddComponent<Engine::ParticleEffect>(settings);
+        effect.Play();
+        return effect;
+    }
+
     // Renders, and checks that GL raised no error while doing so.
     void RenderFrame() {
         renderer.Render(scene);
@@ -83,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Saturations, RendererSaturationTest,
                                            SaturationCase{0.5f, {0.5196f, 0.1196f, 0.1196f}},
                                            SaturationCase{1.0f, {0.8f, 0.0f, 0.0f}}),
                          [](const auto& info) {
-                             return "Percent" + std::to_string(static_cast<int>(info.param.Saturation * 100.0f));
+                             return "Percent" +
+                                    std::to_string(static_cast<int>(info.param.Saturation * 100.0f));
                          });
 
 TEST_F(RendererTest, EmissionIsAddedAfterLightingAndDrainedBySaturation) {
@@ -199,18 +214,11 @@ TEST_F(RendererTest, RecolouringOneRendererLeavesTheOthersSharingItsMaterial) {
 }
 
 TEST_F(RendererTest, ParticlesAddLightOrCoverWithMatter) {
-    Engine::GameObject& emitter = scene.CreateGameObject("Effect");
-    emitter.GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
-    Engine::ParticleSettings settings;
-    settings.BurstCount = 1;
-    settings.SpeedMin = settings.SpeedMax = 0.0f;
-    settings.StartSize = settings.EndSize = 2.0f;
-    settings.ColorOverLife = {Color{0.5f, 0.5f, 0.5f, 1.0f}, Color{0.5f, 0.5f, 0.5f, 1.0f}};
-    auto& effect = emitter.AddComponent<Engine::ParticleEffect>(settings);
-    effect.Play();
+    auto& effect = AddStillParticle({0.0f, 0.0f, 5.0f}, 2.0f, Color{0.5f, 0.5f, 0.5f, 1.0f});
     RenderFrame();
     ExpectColorNear(CentrePixel(), {Sky.R + 0.5f, Sky.G + 0.5f, Sky.B + 0.5f});
 
+    Engine::ParticleSettings settings = effect.Settings();
     settings.BlendMode = Engine::ParticleSettings::Blend::Alpha;
     settings.ColorOverLife = {Color{1.0f, 1.0f, 0.0f, 0.5f}, Color{1.0f, 1.0f, 0.0f, 0.5f}};
     effect.SetSettings(settings);
@@ -220,14 +228,7 @@ TEST_F(RendererTest, ParticlesAddLightOrCoverWithMatter) {
 
 TEST_F(RendererTest, ParticlesBehindAPartAreHidden) {
     AddRenderer({0.0f, 0.0f, 3.0f}, Color::White());
-    Engine::GameObject& emitter = scene.CreateGameObject("Effect");
-    emitter.GetTransform().SetPosition({0.0f, 0.0f, 8.0f});
-    Engine::ParticleSettings settings;
-    settings.BurstCount = 1;
-    settings.SpeedMin = settings.SpeedMax = 0.0f;
-    settings.StartSize = settings.EndSize = 20.0f;
-    settings.ColorOverLife = {Color{1.0f, 0.0f, 0.0f, 1.0f}, Color{1.0f, 0.0f, 0.0f, 1.0f}};
-    emitter.AddComponent<Engine::ParticleEffect>(settings).Play();
+    AddStillParticle({0.0f, 0.0f, 8.0f}, 20.0f, Color{1.0f, 0.0f, 0.0f, 1.0f});
     RenderFrame();
     ExpectColorNear(CentrePixel(), Color::Grey(0.8f));
 }
@@ -279,7 +280,8 @@ TEST_F(RendererTest, DrawsTheSameAfterTheResourcesWereReleasedAndCreated) {
 }
 
 TEST_F(RendererTest, ForgetsTheGpuCopyOfAMeshThatDied) {
-    auto mesh = std::make_shared<const Engine::Mesh>(Engine::Mesh::Box()->Vertices(), Engine::Mesh::Box()->Indices());
+    auto mesh =
+        std::make_shared<const Engine::Mesh>(Engine::Mesh::Box()->Vertices(), Engine::Mesh::Box()->Indices());
     auto& part = AddRenderer({0.0f, 0.0f, 4.0f}, Color::White(), mesh);
     RenderFrame();
     std::size_t withCustomMesh = Backend().CachedMeshCount();

@@ -14,6 +14,12 @@ class EnabledSet {
 public:
     static constexpr std::size_t NotMember = static_cast<std::size_t>(-1);
 
+    // The one set of each kind.
+    static EnabledSet& Global() {
+        static EnabledSet set;
+        return set;
+    }
+
     // `slot` is the member's own index field; the set keeps it up to date.
     void Insert(T* item, std::size_t& slot) {
         assert(slot == NotMember && "already a member");
