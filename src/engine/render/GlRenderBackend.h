@@ -3,6 +3,7 @@
 // are instanced (one draw per mesh per frame), particles go in one draw per
 // blend mode, screen quads in one draw per call. GPU copies of meshes and
 // textures are made on first draw and dropped once their source is gone.
+// Destroy the backend before its device: it frees its GPU objects then.
 #include <cstdint>
 #include <string>
 #include <unordered_map>

@@ -71,6 +71,9 @@ GraphicsDevice::GraphicsDevice(const Options& options) : _mode(options.DisplayMo
             }
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, OffscreenDriver);
+    } else {
+        // An earlier offscreen device must not turn this window invisible.
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Fail("cannot start video");
