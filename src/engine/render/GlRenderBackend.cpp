@@ -1,0 +1,409 @@
+#include "engine/render/GlRenderBackend.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+#include <stdexcept>
+
+#include "engine/render/detail/GlShaderSources.h"
+
+namespace Engine {
+
+namespace {
+
+// Vertex attribute locations, as in the shaders.
+enum MeshAttribute : GLuint { Position = 0, Normal = 1, Row0 = 3, BaseColor = 6, EmissionSaturation = 7 };
+enum ParticleAttribute : GLuint { Corner = 0, CentreSize = 1, ParticleTint = 2 };
+enum QuadAttribute : GLuint { QuadPosition = 0, QuadUv = 1, QuadTint = 2 };
+
+// Fog that never starts, for frames without fog.
+constexpr float NoFogStart = 1e30f;
+
+GLuint CompileShader(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("shader does not compile: ") + log);
+    }
+    return shader;
+}
+
+void FloatAttribute(GLuint location, int components, GLsizei stride, std::size_t offset, GLuint divisor) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(location, divisor);
+}
+
+// Uploads `bytes` to a stream buffer, orphaning the old storage so that the
+// driver need not wait for the previous draw that read it.
+void StreamData(GLuint buffer, const void* data, std::size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+}
+
+const char* ErrorName(GLenum error) {
+    switch (error) {
+        case GL_INVALID_ENUM:
+            return "invalid enum";
+        case GL_INVALID_VALUE:
+            return "invalid value";
+        case GL_INVALID_OPERATION:
+            return "invalid operation";
+        case GL_INVALID_FRAMEBUFFER_OPERATION:
+            return "invalid framebuffer operation";
+        case GL_OUT_OF_MEMORY:
+            return "out of memory";
+        default:
+            return "unknown error";
+    }
+}
+
+}  // namespace
+
+GlRenderBackend::GlRenderBackend(GraphicsDevice& device) : _device(device) {
+    CreateResources();
+}
+
+GlRenderBackend::~GlRenderBackend() {
+    ReleaseResources();
+}
+
+GlRenderBackend::Program GlRenderBackend::BuildProgram(const char* vertexSource, const char* fragmentSource) {
+    GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexSource);
+    GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource);
+    Program program;
+    program.Name = glCreateProgram();
+    glAttachShader(program.Name, vertex);
+    glAttachShader(program.Name, fragment);
+    glLinkProgram(program.Name);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program.Name, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program.Name, sizeof log, nullptr, log);
+        glDeleteProgram(program.Name);
+        throw std::runtime_error(std::string("shader program does not link: ") + log);
+    }
+    GLuint name = program.Name;
+    auto uniform = [name](const char* uniformName) { return glGetUniformLocation(name, uniformName); };
+    program.ViewProjection = uniform("uViewProjection");
+    program.CameraPosition = uniform("uCameraPosition");
+    program.CameraForward = uniform("uCameraForward");
+    program.CameraRight = uniform("uCameraRight");
+    program.CameraUp = uniform("uCameraUp");
+    program.LightDirection = uniform("uLightDirection");
+    program.LightColor = uniform("uLightColor");
+    program.Ambient = uniform("uAmbient");
+    program.FogColor = uniform("uFogColor");
+    program.Fog = uniform("uFog");
+    program.Additive = uniform("uAdditive");
+    program.PixelToClip = uniform("uPixelToClip");
+    program.Texture = uniform("uTexture");
+    return program;
+}
+
+void GlRenderBackend::CreateResources() {
+    if (_ready) {
+        return;
+    }
+    _lit = BuildProgram(detail::LitVertexShader, detail::LitFragmentShader);
+    _particles = BuildProgram(detail::ParticleVertexShader, detail::ParticleFragmentShader);
+    _quads = BuildProgram(detail::QuadVertexShader, detail::QuadFragmentShader);
+
+    glGenBuffers(1, &_instanceBuffer);
+
+    // Particles: a unit square's corners, then one instance per particle.
+    static const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glGenVertexArrays(1, &_particleArray);
+    glBindVertexArray(_particleArray);
+    glGenBuffers(1, &_particleCorners);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleCorners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    FloatAttribute(Corner, 2, 2 * sizeof(float), 0, 0);
+    glGenBuffers(1, &_particleBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    FloatAttribute(CentreSize, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, Position), 1);
+    FloatAttribute(ParticleTint, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, Tint), 1);
+
+    glGenVertexArrays(1, &_quadArray);
+    glBindVertexArray(_quadArray);
+    glGenBuffers(1, &_quadBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
+    FloatAttribute(QuadPosition, 2, sizeof(QuadVertex), offsetof(QuadVertex, Position), 0);
+    FloatAttribute(QuadUv, 2, sizeof(QuadVertex), offsetof(QuadVertex, Uv), 0);
+    FloatAttribute(QuadTint, 4, sizeof(QuadVertex), offsetof(QuadVertex, Tint), 0);
+    glGenBuffers(1, &_quadIndexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexBuffer);
+    _quadIndexCapacity = 0;
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &_whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, _whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    _ready = true;
+    CheckError("creating resources");
+}
+
+void GlRenderBackend::ReleaseResources() {
+    if (!_ready) {
+        return;
+    }
+    for (auto& [mesh, gpu] : _meshes) {
+        glDeleteVertexArrays(1, &gpu.VertexArray);
+        glDeleteBuffers(1, &gpu.Vertices);
+        glDeleteBuffers(1, &gpu.Indices);
+    }
+    _meshes.clear();
+    for (auto& [texture, gpu] : _textures) {
+        glDeleteTextures(1, &gpu.Name);
+    }
+    _textures.clear();
+    for (Program* program : {&_lit, &_particles, &_quads}) {
+        glDeleteProgram(program->Name);
+        *program = Program{};
+    }
+    GLuint buffers[] = {_instanceBuffer, _particleCorners, _particleBuffer, _quadBuffer, _quadIndexBuffer};
+    glDeleteBuffers(5, buffers);
+    GLuint arrays[] = {_particleArray, _quadArray};
+    glDeleteVertexArrays(2, arrays);
+    glDeleteTextures(1, &_whiteTexture);
+    _instanceBuffer = _particleCorners = _particleBuffer = _quadBuffer = _quadIndexBuffer = 0;
+    _particleArray = _quadArray = _whiteTexture = 0;
+    _quadIndexCapacity = 0;
+    _ready = false;
+}
+
+void GlRenderBackend::SetViewUniforms(const Program& program) const {
+    glUseProgram(program.Name);
+    glUniformMatrix4fv(program.ViewProjection, 1, GL_FALSE, &_view.ViewProjection[0][0]);
+    glUniform3fv(program.CameraPosition, 1, &_view.CameraPosition[0]);
+    glUniform3fv(program.CameraForward, 1, &_view.CameraForward[0]);
+    glUniform3fv(program.CameraRight, 1, &_view.CameraRight[0]);
+    glUniform3fv(program.CameraUp, 1, &_view.CameraUp[0]);
+    glUniform3f(program.LightDirection, _view.LightDirection.x, _view.LightDirection.y,
+                _view.LightDirection.z);
+    glUniform3f(program.LightColor, _view.LightColor.R, _view.LightColor.G, _view.LightColor.B);
+    glUniform3f(program.Ambient, _view.Ambient.R, _view.Ambient.G, _view.Ambient.B);
+    glUniform3f(program.FogColor, _view.FogColor.R, _view.FogColor.G, _view.FogColor.B);
+    float span = _view.FogEnd - _view.FogStart;
+    float start = _view.Fog ? _view.FogStart : NoFogStart;
+    glUniform2f(program.Fog, start, _view.Fog && span > 0.0f ? 1.0f / span : 1e6f);
+}
+
+void GlRenderBackend::BeginFrame(const FrameView& view) {
+    if (!_ready) {
+        return;
+    }
+    _view = view;
+    _frameSize = _device.DrawableSize();
+    glViewport(0, 0, _frameSize.Width, _frameSize.Height);
+    glClearColor(view.ClearColor.R, view.ClearColor.G, view.ClearColor.B, view.ClearColor.A);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SetViewUniforms(_lit);
+    SetViewUniforms(_particles);
+}
+
+void GlRenderBackend::DropDeadSources() {
+    for (auto it = _meshes.begin(); it != _meshes.end();) {
+        if (it->second.Source) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.VertexArray);
+        glDeleteBuffers(1, &it->second.Vertices);
+        glDeleteBuffers(1, &it->second.Indices);
+        it = _meshes.erase(it);
+    }
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.Source) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.Name);
+        it = _textures.erase(it);
+    }
+}
+
+const GlRenderBackend::GpuMesh& GlRenderBackend::Upload(const Mesh& mesh) {
+    auto found = _meshes.find(&mesh);
+    // A dead entry under the same address belongs to an earlier mesh.
+    if (found != _meshes.end() && found->second.Source) {
+        return found->second;
+    }
+    DropDeadSources();
+    GpuMesh gpu;
+    gpu.Source = Ref<const Mesh>(&mesh);
+    gpu.IndexCount = static_cast<int>(mesh.Indices().size());
+    glGenVertexArrays(1, &gpu.VertexArray);
+    glBindVertexArray(gpu.VertexArray);
+    glGenBuffers(1, &gpu.Vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.Vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(Mesh::Vertex)),
+                 mesh.Vertices().data(), GL_STATIC_DRAW);
+    FloatAttribute(Position, 3, sizeof(Mesh::Vertex), offsetof(Mesh::Vertex, Position), 0);
+    FloatAttribute(Normal, 3, sizeof(Mesh::Vertex), offsetof(Mesh::Vertex, Normal), 0);
+    glGenBuffers(1, &gpu.Indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.Indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
+                 mesh.Indices().data(), GL_STATIC_DRAW);
+    // Every mesh reads its instances from the one stream buffer.
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    for (GLuint row = 0; row < 3; ++row) {
+        FloatAttribute(Row0 + row, 4, sizeof(MeshInstance),
+                       offsetof(MeshInstance, Row0) + row * sizeof(Vector4), 1);
+    }
+    FloatAttribute(BaseColor, 4, sizeof(MeshInstance), offsetof(MeshInstance, BaseColor), 1);
+    FloatAttribute(EmissionSaturation, 4, sizeof(MeshInstance), offsetof(MeshInstance, Emission), 1);
+    glBindVertexArray(0);
+    return _meshes.insert_or_assign(&mesh, gpu).first->second;
+}
+
+void GlRenderBackend::DrawMeshes(const Mesh& mesh, std::span<const MeshInstance> instances) {
+    if (!_ready || instances.empty() || mesh.Indices().empty()) {
+        return;
+    }
+    const GpuMesh& gpu = Upload(mesh);
+    glUseProgram(_lit.Name);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    StreamData(_instanceBuffer, instances.data(), instances.size_bytes());
+    glBindVertexArray(gpu.VertexArray);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.IndexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(instances.size()));
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::DrawParticles(std::span<const ParticleInstance> particles,
+                                    ParticleSettings::Blend blend) {
+    if (!_ready || particles.empty()) {
+        return;
+    }
+    bool additive = blend == ParticleSettings::Blend::Additive;
+    glUseProgram(_particles.Name);
+    glUniform1f(_particles.Additive, additive ? 1.0f : 0.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    StreamData(_particleBuffer, particles.data(), particles.size_bytes());
+    glBindVertexArray(_particleArray);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles.size()));
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+uint32_t GlRenderBackend::TextureName(const Texture& texture) {
+    auto found = _textures.find(&texture);
+    if (found != _textures.end() && found->second.Source) {
+        GpuTexture& gpu = found->second;
+        if (gpu.Version != texture.Version()) {
+            glBindTexture(GL_TEXTURE_2D, gpu.Name);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), GL_RGBA,
+                            GL_UNSIGNED_BYTE, texture.Pixels().data());
+            gpu.Version = texture.Version();
+        }
+        return gpu.Name;
+    }
+    DropDeadSources();
+    GpuTexture gpu;
+    gpu.Source = Ref<const Texture>(&texture);
+    gpu.Version = texture.Version();
+    glGenTextures(1, &gpu.Name);
+    glBindTexture(GL_TEXTURE_2D, gpu.Name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.Pixels().data());
+    GLint filter = texture.GetFilter() == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return _textures.insert_or_assign(&texture, gpu).first->second.Name;
+}
+
+void GlRenderBackend::EnsureQuadIndices(std::size_t quadCount) {
+    if (quadCount <= _quadIndexCapacity) {
+        return;
+    }
+    std::size_t capacity = std::max<std::size_t>(quadCount, _quadIndexCapacity * 2);
+    std::vector<uint32_t> indices;
+    indices.reserve(capacity * 6);
+    for (uint32_t quad = 0; quad < capacity; ++quad) {
+        uint32_t first = quad * 4;
+        for (uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) {
+            indices.push_back(first + corner);
+        }
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    _quadIndexCapacity = capacity;
+}
+
+void GlRenderBackend::DrawScreenQuads(std::span<const ScreenQuad> quads, const Texture* texture) {
+    if (!_ready || quads.empty()) {
+        return;
+    }
+    _quadVertices.clear();
+    for (const ScreenQuad& quad : quads) {
+        // Counter-clockwise from the bottom left; v = 0 is the image's top row.
+        _quadVertices.push_back({{quad.Min.x, quad.Min.y}, {quad.UvMin.x, quad.UvMax.y}, quad.Tint});
+        _quadVertices.push_back({{quad.Max.x, quad.Min.y}, {quad.UvMax.x, quad.UvMax.y}, quad.Tint});
+        _quadVertices.push_back({{quad.Max.x, quad.Max.y}, {quad.UvMax.x, quad.UvMin.y}, quad.Tint});
+        _quadVertices.push_back({{quad.Min.x, quad.Max.y}, {quad.UvMin.x, quad.UvMin.y}, quad.Tint});
+    }
+    glBindVertexArray(_quadArray);
+    EnsureQuadIndices(quads.size());
+    StreamData(_quadBuffer, _quadVertices.data(), _quadVertices.size() * sizeof(QuadVertex));
+    PixelSize size = _device.DrawableSize();
+    glUseProgram(_quads.Name);
+    glUniform2f(_quads.PixelToClip, 2.0f / std::max(1, size.Width), 2.0f / std::max(1, size.Height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture != nullptr ? TextureName(*texture) : _whiteTexture);
+    glUniform1i(_quads.Texture, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.size() * 6), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::CheckError(const char* where) {
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR && _lastError.empty()) {
+        _lastError = std::string(ErrorName(error)) + " while " + where;
+    }
+    // Drain the rest so the next check reports something new.
+    while (error != GL_NO_ERROR) {
+        error = glGetError();
+    }
+}
+
+void GlRenderBackend::Present() {
+    if (_ready) {
+        CheckError("drawing the frame");
+    }
+    _device.SwapBuffers();
+}
+
+}  // namespace Engine

@@ -1,0 +1,106 @@
+#pragma once
+// GlRenderBackend: draws through OpenGL ES 3 into a GraphicsDevice. Meshes
+// are instanced (one draw per mesh per frame), particles go in one draw per
+// blend mode, screen quads in one draw per call. GPU copies of meshes and
+// textures are made on first draw and dropped once their source is gone.
+// Destroy the backend before its device: it frees its GPU objects then.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/IRenderBackend.h"
+#include "engine/scene/Ref.h"
+
+namespace Engine {
+
+class GlRenderBackend final : public IRenderBackend {
+public:
+    // The device's context must be current; builds the GPU resources.
+    explicit GlRenderBackend(GraphicsDevice& device);
+    ~GlRenderBackend() override;
+    GlRenderBackend(const GlRenderBackend&) = delete;
+    GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+    PixelSize DrawableSize() const override { return _device.DrawableSize(); }
+    void BeginFrame(const FrameView& view) override;
+    void DrawMeshes(const Mesh& mesh, std::span<const MeshInstance> instances) override;
+    void DrawParticles(std::span<const ParticleInstance> particles, ParticleSettings::Blend blend) override;
+    void DrawScreenQuads(std::span<const ScreenQuad> quads, const Texture* texture) override;
+    void Present() override;
+    void ReleaseResources() override;
+    void CreateResources() override;
+
+    // The first GL error seen (checked once a frame), or empty.
+    const std::string& LastError() const { return _lastError; }
+    // Meshes and textures held on the GPU.
+    std::size_t CachedMeshCount() const { return _meshes.size(); }
+    std::size_t CachedTextureCount() const { return _textures.size(); }
+
+private:
+    struct Program {
+        uint32_t Name = 0;
+        int ViewProjection = -1;
+        int CameraPosition = -1;
+        int CameraForward = -1;
+        int CameraRight = -1;
+        int CameraUp = -1;
+        int LightDirection = -1;
+        int LightColor = -1;
+        int Ambient = -1;
+        int FogColor = -1;
+        int Fog = -1;
+        int Additive = -1;
+        int PixelToClip = -1;
+        int Texture = -1;
+    };
+    struct GpuMesh {
+        Ref<const Mesh> Source;
+        uint32_t VertexArray = 0;
+        uint32_t Vertices = 0;
+        uint32_t Indices = 0;
+        int IndexCount = 0;
+    };
+    struct GpuTexture {
+        Ref<const Texture> Source;
+        uint32_t Name = 0;
+        uint32_t Version = 0;
+    };
+    struct QuadVertex {
+        Vector2 Position;
+        Vector2 Uv;
+        Color Tint;
+    };
+
+    Program BuildProgram(const char* vertexSource, const char* fragmentSource);
+    void SetViewUniforms(const Program& program) const;
+    const GpuMesh& Upload(const Mesh& mesh);
+    uint32_t TextureName(const Texture& texture);
+    void DropDeadSources();
+    void EnsureQuadIndices(std::size_t quadCount);
+    void CheckError(const char* where);
+
+    GraphicsDevice& _device;
+    bool _ready = false;
+    FrameView _view;
+    PixelSize _frameSize;
+    Program _lit;
+    Program _particles;
+    Program _quads;
+    uint32_t _instanceBuffer = 0;
+    uint32_t _particleArray = 0;
+    uint32_t _particleCorners = 0;
+    uint32_t _particleBuffer = 0;
+    uint32_t _quadArray = 0;
+    uint32_t _quadBuffer = 0;
+    uint32_t _quadIndexBuffer = 0;
+    std::size_t _quadIndexCapacity = 0;
+    uint32_t _whiteTexture = 0;
+    std::unordered_map<const Mesh*, GpuMesh> _meshes;
+    std::unordered_map<const Texture*, GpuTexture> _textures;
+    std::vector<QuadVertex> _quadVertices;
+    std::string _lastError;
+};
+
+}  // namespace Engine

@@ -1,0 +1,228 @@
+#include "engine/render/Mesh.h"
+
+#include <cmath>
+#include <utility>
+
+namespace Engine {
+
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+constexpr int RoundSegments = 12;
+
+// Builds flat-shaded triangles. All primitives are convex around a centre (or
+// face a known direction), so each triangle's winding is fixed up from the
+// direction it should face instead of being got right by hand everywhere.
+class FacetBuilder {
+public:
+    // `outside` points away from the solid at this triangle.
+    void Triangle(Vector3 a, Vector3 b, Vector3 c, const Vector3& outside) {
+        Vector3 normal = glm::cross(c - a, b - a);
+        if (glm::dot(normal, normal) < 1e-14f) {
+            return;  // degenerate (a pole of a sphere)
+        }
+        if (glm::dot(normal, outside) < 0.0f) {
+            std::swap(b, c);
+            normal = -normal;
+        }
+        normal = glm::normalize(normal);
+        for (const Vector3& p : {a, b, c}) {
+            _indices.push_back(static_cast<uint32_t>(_vertices.size()));
+            _vertices.push_back({p, normal, UvOf(p)});
+        }
+    }
+
+    // Convex solid around the origin.
+    void Triangle(const Vector3& a, const Vector3& b, const Vector3& c) {
+        Triangle(a, b, c, (a + b + c) / 3.0f);
+    }
+
+    // A planar quad a-b-c-d shares its four corners between its two triangles.
+    void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+              const Vector3& outside) {
+        Vector3 first = glm::cross(c - a, b - a);
+        Vector3 second = glm::cross(d - a, c - a);
+        if (glm::dot(first, first) < 1e-14f || glm::dot(second, second) < 1e-14f) {
+            Triangle(a, b, c, outside);  // a quad that narrows to a point (a sphere's pole)
+            Triangle(a, c, d, outside);
+            return;
+        }
+        bool flip = glm::dot(first, outside) < 0.0f;
+        Vector3 normal = glm::normalize(flip ? -first : first);
+        auto base = static_cast<uint32_t>(_vertices.size());
+        for (const Vector3& p : {a, b, c, d}) {
+            _vertices.push_back({p, normal, UvOf(p)});
+        }
+        const uint32_t order[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
+        for (uint32_t corner : order[flip ? 1 : 0]) {
+            _indices.push_back(base + corner);
+        }
+    }
+    void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d) {
+        Quad(a, b, c, d, (a + b + c + d) / 4.0f);
+    }
+
+    std::shared_ptr<const Mesh> Build() {
+        return std::make_shared<const Mesh>(std::move(_vertices), std::move(_indices));
+    }
+
+private:
+    // Planar mapping, enough for the flat-coloured primitives.
+    static Vector2 UvOf(const Vector3& p) { return {p.x + 0.5f, p.z + 0.5f}; }
+
+    std::vector<Mesh::Vertex> _vertices;
+    std::vector<uint32_t> _indices;
+};
+
+Vector3 OnCircle(int segment, float radius, float y) {
+    float angle = 2.0f * Pi * static_cast<float>(segment) / RoundSegments;
+    return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
+
+// A ring band of a sphere of `radius` centred at (0, centreY, 0), between the
+// latitudes lat0 and lat1 (radians, -pi/2 at the bottom pole).
+void SphereBand(FacetBuilder& builder, float radius, float centreY, float lat0, float lat1) {
+    for (int s = 0; s < RoundSegments; ++s) {
+        Vector3 a = OnCircle(s, radius * std::cos(lat0), centreY + radius * std::sin(lat0));
+        Vector3 b = OnCircle(s + 1, radius * std::cos(lat0), centreY + radius * std::sin(lat0));
+        Vector3 c = OnCircle(s + 1, radius * std::cos(lat1), centreY + radius * std::sin(lat1));
+        Vector3 d = OnCircle(s, radius * std::cos(lat1), centreY + radius * std::sin(lat1));
+        Vector3 outside = (a + b + c + d) / 4.0f - Vector3{0.0f, centreY, 0.0f};
+        builder.Quad(a, b, c, d, outside);
+    }
+}
+
+void Hemisphere(FacetBuilder& builder, float radius, float centreY, bool top, int rings) {
+    for (int r = 0; r < rings; ++r) {
+        float lat0 = 0.5f * Pi * static_cast<float>(r) / rings;
+        float lat1 = 0.5f * Pi * static_cast<float>(r + 1) / rings;
+        if (top) {
+            SphereBand(builder, radius, centreY, lat0, lat1);
+        } else {
+            SphereBand(builder, radius, centreY, -lat1, -lat0);
+        }
+    }
+}
+
+void Tube(FacetBuilder& builder, float radius, float bottom, float top) {
+    for (int s = 0; s < RoundSegments; ++s) {
+        Vector3 a = OnCircle(s, radius, bottom);
+        Vector3 b = OnCircle(s + 1, radius, bottom);
+        Vector3 c = OnCircle(s + 1, radius, top);
+        Vector3 d = OnCircle(s, radius, top);
+        Vector3 outside = (a + b) * 0.5f - Vector3{0.0f, bottom, 0.0f};
+        builder.Quad(a, b, c, d, outside);
+    }
+}
+
+void Cap(FacetBuilder& builder, float radius, float y, float facing) {
+    Vector3 centre{0.0f, y, 0.0f};
+    for (int s = 0; s < RoundSegments; ++s) {
+        builder.Triangle(centre, OnCircle(s, radius, y), OnCircle(s + 1, radius, y),
+                         Vector3{0.0f, facing, 0.0f});
+    }
+}
+
+std::shared_ptr<const Mesh> BuildBox() {
+    FacetBuilder builder;
+    const float h = 0.5f;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {-h, h}) {
+            // Corners of the face perpendicular to `axis` at `side`.
+            Vector3 corners[4];
+            int u = (axis + 1) % 3;
+            int v = (axis + 2) % 3;
+            const float signs[4][2] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+            for (int i = 0; i < 4; ++i) {
+                corners[i][axis] = side;
+                corners[i][u] = signs[i][0];
+                corners[i][v] = signs[i][1];
+            }
+            builder.Quad(corners[0], corners[1], corners[2], corners[3]);
+        }
+    }
+    return builder.Build();
+}
+
+std::shared_ptr<const Mesh> BuildSphere() {
+    FacetBuilder builder;
+    Hemisphere(builder, 0.5f, 0.0f, true, 4);
+    Hemisphere(builder, 0.5f, 0.0f, false, 4);
+    return builder.Build();
+}
+
+std::shared_ptr<const Mesh> BuildCylinder() {
+    FacetBuilder builder;
+    Tube(builder, 0.5f, -1.0f, 1.0f);
+    Cap(builder, 0.5f, 1.0f, 1.0f);
+    Cap(builder, 0.5f, -1.0f, -1.0f);
+    return builder.Build();
+}
+
+std::shared_ptr<const Mesh> BuildCapsule() {
+    FacetBuilder builder;
+    Tube(builder, 0.5f, -0.5f, 0.5f);
+    Hemisphere(builder, 0.5f, 0.5f, true, 3);
+    Hemisphere(builder, 0.5f, -0.5f, false, 3);
+    return builder.Build();
+}
+
+std::shared_ptr<const Mesh> BuildPlane() {
+    FacetBuilder builder;
+    const float h = 5.0f;
+    builder.Quad({-h, 0.0f, -h}, {h, 0.0f, -h}, {h, 0.0f, h}, {-h, 0.0f, h}, Math::Up);
+    return builder.Build();
+}
+
+std::shared_ptr<const Mesh> BuildQuad() {
+    FacetBuilder builder;
+    const float h = 0.5f;
+    builder.Quad({-h, -h, 0.0f}, {h, -h, 0.0f}, {h, h, 0.0f}, {-h, h, 0.0f}, -Math::Forward);
+    return builder.Build();
+}
+
+// Built on first use and kept for the whole run.
+template <std::shared_ptr<const Mesh> (*Build)()>
+const std::shared_ptr<const Mesh>& Cached() {
+    static const std::shared_ptr<const Mesh> mesh = Build();
+    return mesh;
+}
+
+}  // namespace
+
+Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices)
+    : _vertices(std::move(vertices)), _indices(std::move(indices)) {
+    if (!_vertices.empty()) {
+        _boundsMin = _boundsMax = _vertices.front().Position;
+        for (const Vertex& vertex : _vertices) {
+            _boundsMin = glm::min(_boundsMin, vertex.Position);
+            _boundsMax = glm::max(_boundsMax, vertex.Position);
+        }
+    }
+}
+
+const std::shared_ptr<const Mesh>& Mesh::Box() {
+    return Cached<BuildBox>();
+}
+
+const std::shared_ptr<const Mesh>& Mesh::Sphere() {
+    return Cached<BuildSphere>();
+}
+
+const std::shared_ptr<const Mesh>& Mesh::Cylinder() {
+    return Cached<BuildCylinder>();
+}
+
+const std::shared_ptr<const Mesh>& Mesh::Capsule() {
+    return Cached<BuildCapsule>();
+}
+
+const std::shared_ptr<const Mesh>& Mesh::Plane() {
+    return Cached<BuildPlane>();
+}
+
+const std::shared_ptr<const Mesh>& Mesh::Quad() {
+    return Cached<BuildQuad>();
+}
+
+}  // namespace Engine

@@ -1,0 +1,53 @@
+#pragma once
+// Mesh: immutable triangle geometry in local space. The renderer uploads it
+// once per graphics context and re-uploads it after the context was lost, so
+// the vertex data stays on the CPU side. Meshes are shared: every soldier's
+// box points at the same Mesh::Box().
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Object.h"
+
+namespace Engine {
+
+class Mesh final : public Object {
+public:
+    struct Vertex {
+        Vector3 Position;
+        Vector3 Normal;
+        Vector2 Uv;
+    };
+
+    // Triangles are counter-clockwise seen from their front.
+    Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices);
+
+    const std::vector<Vertex>& Vertices() const { return _vertices; }
+    const std::vector<uint32_t>& Indices() const { return _indices; }
+    const Vector3& BoundsMin() const { return _boundsMin; }
+    const Vector3& BoundsMax() const { return _boundsMax; }
+
+    // Shared primitives, built on first use, centred on the origin, with one
+    // normal per face for the faceted look:
+    // a 1 m cube;
+    static const std::shared_ptr<const Mesh>& Box();
+    // a sphere 1 m across;
+    static const std::shared_ptr<const Mesh>& Sphere();
+    // a cylinder 1 m across and 2 m tall along y;
+    static const std::shared_ptr<const Mesh>& Cylinder();
+    // a capsule 1 m across and 2 m tall along y;
+    static const std::shared_ptr<const Mesh>& Capsule();
+    // a 10 m × 10 m ground square in the xz plane facing +y;
+    static const std::shared_ptr<const Mesh>& Plane();
+    // a 1 m × 1 m square in the xy plane facing -z (towards a camera that looks along +z).
+    static const std::shared_ptr<const Mesh>& Quad();
+
+private:
+    std::vector<Vertex> _vertices;
+    std::vector<uint32_t> _indices;
+    Vector3 _boundsMin{0.0f};
+    Vector3 _boundsMax{0.0f};
+};
+
+}  // namespace Engine

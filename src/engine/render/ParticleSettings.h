@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/render/ColorGradient.h"
+
+namespace Engine {
+
+// How a ParticleEffect emits and shows its particles. Sizes in metres,
+// speeds in metres per second, times in seconds of game time. Particles start
+// at the effect's position (within Radius), fly into a cone around its
+// forward and live in world space, so a moving emitter leaves a trail.
+struct ParticleSettings {
+    enum class Blend {
+        Additive,  // light: fire, sparks, muzzle flashes
+        Alpha,     // matter: smoke, dust
+    };
+
+    // Emitted at once by Play().
+    int BurstCount = 20;
+    // Emitted per second after the burst, for Duration seconds or until Stop() when Looping.
+    float EmissionRate = 0.0f;
+    float Duration = 1.0f;
+    bool Looping = false;
+    // Emission stops while this many particles live; memory is reserved for them up front.
+    int MaxParticles = 256;
+
+    float LifetimeMin = 0.5f;
+    float LifetimeMax = 1.0f;
+    float SpeedMin = 1.0f;
+    float SpeedMax = 3.0f;
+    // Half-angle of the emission cone in degrees: 0 a ray, 180 every direction.
+    float SpreadAngle = 30.0f;
+    float Radius = 0.0f;
+
+    // Width of a particle at birth and at death, linear in between.
+    float StartSize = 0.5f;
+    float EndSize = 1.0f;
+    ColorGradient ColorOverLife{Color::White(), Color::Clear()};
+    // Downwards acceleration in m/s²; negative makes smoke rise.
+    float Gravity = 0.0f;
+    // Share of the velocity lost per second (0: none).
+    float Drag = 0.0f;
+
+    Blend BlendMode = Blend::Additive;
+    // Play as soon as the object first becomes active.
+    bool PlayOnAwake = false;
+    // 0 picks a different seed for every effect.
+    uint32_t Seed = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,135 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+
+namespace {
+
+Color Scaled(const Color& color, float factor) {
+    return {color.R * factor, color.G * factor, color.B * factor, 1.0f};
+}
+
+MeshInstance InstanceOf(const Matrix4& localToWorld, const Material& material) {
+    MeshInstance instance;
+    // glm is column-major: row r of the matrix gathers element r of every column.
+    instance.Row0 = {localToWorld[0][0], localToWorld[1][0], localToWorld[2][0], localToWorld[3][0]};
+    instance.Row1 = {localToWorld[0][1], localToWorld[1][1], localToWorld[2][1], localToWorld[3][1]};
+    instance.Row2 = {localToWorld[0][2], localToWorld[1][2], localToWorld[2][2], localToWorld[3][2]};
+    instance.BaseColor = material.BaseColor();
+    const Color& emission = material.Emission();
+    instance.Emission = {emission.R, emission.G, emission.B};
+    instance.Saturation = material.Saturation();
+    return instance;
+}
+
+}  // namespace
+
+bool Renderer::BeginFrame(const Scene& scene) {
+    FrameView view;
+    Camera* camera = Camera::MainOf(scene);
+    if (camera == nullptr) {
+        _backend.BeginFrame(view);
+        return false;
+    }
+    PixelSize size = _backend.DrawableSize();
+    camera->SetPixelSize(size.Width, size.Height);
+    const Transform& eye = camera->GetTransform();
+    view.ViewProjection = camera->ViewProjectionMatrix();
+    view.CameraPosition = eye.Position();
+    Quaternion rotation = eye.Rotation();
+    view.CameraForward = rotation * Math::Forward;
+    view.CameraRight = rotation * Math::Right;
+    view.CameraUp = rotation * Math::Up;
+    view.ClearColor = camera->ClearColor();
+
+    if (const DirectionalLight* light = DirectionalLight::FirstOf(scene)) {
+        view.LightDirection = light->Direction();
+        view.LightColor = Scaled(light->GetColor(), light->Intensity());
+        view.Ambient = light->Ambient();
+    } else {
+        view.LightColor = Color::Black();
+        view.Ambient = _settings.AmbientWithoutLight;
+    }
+    view.Fog = _settings.Fog;
+    view.FogColor = _settings.FogColor;
+    view.FogStart = _settings.FogStart;
+    view.FogEnd = _settings.FogEnd;
+    _backend.BeginFrame(view);
+    return true;
+}
+
+std::vector<MeshInstance>& Renderer::InstancesOf(const Mesh& mesh) {
+    // Scenes use a handful of meshes, and consecutive renderers mostly share one.
+    if (_lastBatch < _batches.size() && _batches[_lastBatch].Source == &mesh) {
+        return _batches[_lastBatch].Instances;
+    }
+    for (std::size_t i = 0; i < _batches.size(); ++i) {
+        if (_batches[i].Source == &mesh) {
+            _lastBatch = i;
+            return _batches[i].Instances;
+        }
+    }
+    _lastBatch = _batches.size();
+    _batches.push_back({&mesh, {}});
+    return _batches.back().Instances;
+}
+
+void Renderer::CollectMeshes(const Scene& scene) {
+    for (Batch& batch : _batches) {
+        batch.Instances.clear();
+    }
+    for (MeshRenderer* renderer : MeshRenderer::Enabled()) {
+        const Mesh* mesh = renderer->GetMesh().get();
+        if (mesh == nullptr || &renderer->GetScene() != &scene) {
+            continue;
+        }
+        InstancesOf(*mesh).push_back(
+            InstanceOf(renderer->GetTransform().LocalToWorld(), *renderer->SharedMaterial()));
+        ++_stats.Meshes;
+    }
+    // Meshes no longer drawn are forgotten, so that the batches never point at dead meshes for long.
+    std::erase_if(_batches, [](const Batch& batch) { return batch.Instances.empty(); });
+    _lastBatch = 0;
+}
+
+void Renderer::CollectParticles(const Scene& scene) {
+    _additive.clear();
+    _blended.clear();
+    for (const ParticleEffect* effect : ParticleEffect::Enabled()) {
+        if (&effect->GetScene() != &scene) {
+            continue;
+        }
+        bool additive = effect->Settings().BlendMode == ParticleSettings::Blend::Additive;
+        effect->CollectInstances(additive ? _additive : _blended);
+    }
+    _stats.Particles = _additive.size() + _blended.size();
+}
+
+void Renderer::Render(const Scene& scene) {
+    _stats = {};
+    if (!BeginFrame(scene)) {
+        return;
+    }
+    CollectMeshes(scene);
+    for (const Batch& batch : _batches) {
+        _backend.DrawMeshes(*batch.Source, batch.Instances);
+    }
+    _stats.Batches = _batches.size();
+    CollectParticles(scene);
+    _backend.DrawParticles(_blended, ParticleSettings::Blend::Alpha);
+    _backend.DrawParticles(_additive, ParticleSettings::Blend::Additive);
+}
+
+void Renderer::DrawScreenQuads(std::span<const ScreenQuad> quads, const Texture* texture) {
+    _backend.DrawScreenQuads(quads, texture);
+}
+
+}  // namespace Engine

@@ -1,0 +1,78 @@
+#pragma once
+// Render module: draws scenes with OpenGL ES 3 through SDL2 and EGL, or
+// nothing at all when headless.
+//
+//   GraphicsDevice     the GL context: a window scaled to fit the screen, or
+//                      offscreen (EGL, software rendering, no X server);
+//                      drawable size, swap, read-back and PNG screenshots.
+//   IRenderBackend     where draws go: GlRenderBackend or NullRenderBackend.
+//   Renderer           walks a scene each frame and hands its meshes,
+//                      particles and screen quads to the backend.
+//   Camera, MeshRenderer, DirectionalLight, ParticleEffect
+//                      the scene components it draws; RenderSettings holds fog.
+//   Mesh, Material, Texture
+//                      shared assets; primitives (Mesh::Box() ...) are cached.
+//
+// The world is left-handed (y up, z forward, x right); screen pixels count
+// from the bottom-left corner. A frame is Render(scene), any screen-space
+// quads (the UI), then Present().
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "engine/render/IRenderBackend.h"
+#include "engine/render/RenderSettings.h"
+
+namespace Engine {
+
+class Scene;
+
+class Renderer {
+public:
+    // What the last Render drew.
+    struct FrameStats {
+        std::size_t Meshes = 0;
+        std::size_t Batches = 0;
+        std::size_t Particles = 0;
+    };
+
+    explicit Renderer(IRenderBackend& backend) : _backend(backend) {}
+
+    RenderSettings& Settings() { return _settings; }
+    const RenderSettings& Settings() const { return _settings; }
+    IRenderBackend& Backend() const { return _backend; }
+
+    // Clears to the main camera's colour and draws the scene's active and
+    // enabled mesh renderers and particle effects from it, lit by the scene's
+    // first light. Sets the camera's pixel size to the drawable's first.
+    // Without a camera the frame is only cleared to black.
+    void Render(const Scene& scene);
+    // Over what was drawn since Render, in drawable pixels; `texture` may be
+    // nullptr for solid colours. The quads need to live only during the call.
+    void DrawScreenQuads(std::span<const ScreenQuad> quads, const Texture* texture = nullptr);
+    void Present() { _backend.Present(); }
+
+    const FrameStats& LastFrame() const { return _stats; }
+
+private:
+    struct Batch {
+        const Mesh* Source;
+        std::vector<MeshInstance> Instances;
+    };
+
+    bool BeginFrame(const Scene& scene);
+    void CollectMeshes(const Scene& scene);
+    void CollectParticles(const Scene& scene);
+    std::vector<MeshInstance>& InstancesOf(const Mesh& mesh);
+
+    IRenderBackend& _backend;
+    RenderSettings _settings;
+    // Kept from frame to frame so steady frames allocate nothing.
+    std::vector<Batch> _batches;
+    std::size_t _lastBatch = 0;
+    std::vector<ParticleInstance> _additive;
+    std::vector<ParticleInstance> _blended;
+    FrameStats _stats;
+};
+
+}  // namespace Engine
