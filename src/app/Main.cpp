@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     cli.add_option("--prefs", options.Prefs, "Preference file (default $XDG_DATA_HOME/volley/prefs.json)");
     cli.add_option("--analytics", options.Analytics,
                    "Analytics file, JSON lines (default $XDG_STATE_HOME/volley/analytics.jsonl)");
+    cli.add_option("--screenshot", options.Screenshot, "Render the last frame offscreen into FILE.png (no display needed)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {

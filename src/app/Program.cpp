@@ -1,15 +1,34 @@
 #include "app/Program.h"
 
 #include <memory>
+#include <stdexcept>
 
 #include "engine/analytics/FileAnalytics.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Renderer.h"
+#include "app/DemoScene.h"
 #include "flow/GameScene.h"
 
 namespace Volley {
+namespace {
+
+void SaveScreenshot(Engine::Scene& scene, const std::filesystem::path& file) {
+    Engine::GraphicsDevice device({Engine::GraphicsDevice::Mode::Offscreen, 720, 1280, "Volley", false});
+    Engine::GlRenderBackend backend(device);
+    Engine::Renderer renderer(backend);
+    renderer.Render(scene);
+    device.Finish();
+    if (!device.SavePng(file.string())) {
+        throw std::runtime_error(file.string() + ": cannot write the screenshot");
+    }
+}
+
+}  // namespace
 
 int RunGame(const ProgramOptions& options) {
     Engine::Random::Shared().Seed(options.Seed);
@@ -20,6 +39,8 @@ int RunGame(const ProgramOptions& options) {
 
     {
         GameScene game(application.GetScene());
+        // The battlefield to look at until level content exists.
+        BuildDemoScene(application.GetScene());
         game.Start();
         int64_t frames = options.Frames.value_or(-1);
         for (int64_t frame = 0; frames < 0 || frame < frames; ++frame) {
@@ -27,6 +48,9 @@ int RunGame(const ProgramOptions& options) {
             if (application.QuitRequested()) {
                 break;
             }
+        }
+        if (!options.Screenshot.empty()) {
+            SaveScreenshot(application.GetScene(), options.Screenshot);
         }
     }
     // The services are gone; the scene's objects go with the application.

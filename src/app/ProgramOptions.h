@@ -13,6 +13,8 @@ struct ProgramOptions {
     uint64_t Seed = 1;
     std::filesystem::path Prefs;
     std::filesystem::path Analytics;
+    // Renders the last frame offscreen into this PNG file.
+    std::filesystem::path Screenshot;
 };
 
 // Default places: $XDG_DATA_HOME/volley/prefs.json and
