@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "AllocationCounter.h"
+#include "SteadyFrames.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
@@ -75,15 +75,8 @@ static void BM_AnimatorFrame(benchmark::State& state) {
         }
         scene.RunUpdate();
     };
-    step();  // the first writes create the parameters
-    std::uint64_t allocations = Bench::AllocationCount();
-    for (auto _ : state) {
-        step();
-    }
-    allocations = Bench::AllocationCount() - allocations;  // before the counters below allocate
+    Bench::RunSteadyFrames(state, step);
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AnimatorFrame)->Arg(100)->Arg(1000);
 

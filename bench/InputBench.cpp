@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
+#include "SteadyFrames.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 
@@ -15,8 +15,7 @@ static void BM_InputFrameTenFingers(benchmark::State& state) {
     }
     float x = 0.0f;
     bool key = false;
-    std::uint64_t allocations = Bench::AllocationCount();
-    for (auto _ : state) {
+    Bench::RunSteadyFrames(state, [&] {
         input.BeginFrame();
         x += 1.0f;
         for (int finger = 0; finger < Input::MaxTouches; ++finger) {
@@ -27,9 +26,7 @@ static void BM_InputFrameTenFingers(benchmark::State& state) {
         input.ApplyEvent(
             InputEvent::Keyboard(key ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, KeyCode::W));
         benchmark::DoNotOptimize(input.GetTouch(Input::MaxTouches - 1).DeltaPosition);
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(Bench::AllocationCount() - allocations) / static_cast<double>(state.iterations());
+    });
 }
 BENCHMARK(BM_InputFrameTenFingers);
 
@@ -38,13 +35,10 @@ static void BM_ScriptedDragStep(benchmark::State& state) {
     Input input;
     ScriptedInputSource script;
     script.Press({100.0f, 100.0f}).MoveTo({300.0f, 900.0f}, 1 << 30).Release();
-    std::uint64_t allocations = Bench::AllocationCount();
-    for (auto _ : state) {
+    Bench::RunSteadyFrames(state, [&] {
         input.BeginFrame();
         script.Step(input);
         benchmark::DoNotOptimize(input.GetTouch(0).Position);
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(Bench::AllocationCount() - allocations) / static_cast<double>(state.iterations());
+    });
 }
 BENCHMARK(BM_ScriptedDragStep);

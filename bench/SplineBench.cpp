@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "SteadyFrames.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/spline/Spline.h"
@@ -55,18 +55,10 @@ static void BM_SplineFollowersFrame(benchmark::State& state) {
         follower.SetOffset({static_cast<float>(i % 5) - 2.0f, 0.0f, 0.0f});
     }
     scene.RunStart();
-    auto step = [&] {
+    Bench::RunSteadyFrames(state, [&] {
         time.Advance(1.0f / 60.0f);
         scene.RunUpdate();
-    };
-    step();  // the first update measures the path
-    std::uint64_t allocations = Bench::AllocationCount();
-    for (auto _ : state) {
-        step();
-    }
-    allocations = Bench::AllocationCount() - allocations;  // before the counters below allocate
+    });
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SplineFollowersFrame)->Arg(100)->Arg(1000);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/core/VectorNear.h"
 #include "engine/scene/Scene.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
@@ -8,12 +9,6 @@
 using namespace Engine;
 
 namespace {
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // A straight 10 m path along +x and a walker on it at 2 m/s.
 struct World {
@@ -49,16 +44,16 @@ struct World {
 TEST(SplineFollower, MovesAtItsSpeedOnGameTime) {
     World world;
     world.Frames(5);
-    ExpectNear(world.Position(), {1, 0, 0});
+    ExpectVectorNear(world.Position(), {1, 0, 0});
     EXPECT_NEAR(world.follower.Progress(), 0.1f, 1e-5f);
-    ExpectNear(world.walker.GetTransform().Forward(), {1, 0, 0});
+    ExpectVectorNear(world.walker.GetTransform().Forward(), {1, 0, 0});
 
     world.time.SetTimeScale(0.5f);
     world.Frames(10);
-    ExpectNear(world.Position(), {2, 0, 0});
+    ExpectVectorNear(world.Position(), {2, 0, 0});
     world.time.SetTimeScale(0.0f);
     world.Frames(10);
-    ExpectNear(world.Position(), {2, 0, 0});
+    ExpectVectorNear(world.Position(), {2, 0, 0});
 }
 
 TEST(SplineFollower, SwitchedOffItStopsAndSwitchedOnItContinues) {
@@ -66,18 +61,18 @@ TEST(SplineFollower, SwitchedOffItStopsAndSwitchedOnItContinues) {
     world.Frames(5);
     world.follower.SetEnabled(false);
     world.Frames(20);
-    ExpectNear(world.Position(), {1, 0, 0});
+    ExpectVectorNear(world.Position(), {1, 0, 0});
     EXPECT_NEAR(world.follower.Progress(), 0.1f, 1e-5f);
     world.follower.SetEnabled(true);
     world.Frames(5);
-    ExpectNear(world.Position(), {2, 0, 0});
+    ExpectVectorNear(world.Position(), {2, 0, 0});
 
     // Deactivating the object is the same as switching the follower off.
     world.walker.SetActive(false);
     world.Frames(5);
     world.walker.SetActive(true);
     world.Frames(5);
-    ExpectNear(world.Position(), {3, 0, 0});
+    ExpectVectorNear(world.Position(), {3, 0, 0});
 }
 
 TEST(SplineFollower, ClampStopsAtTheEndAndReportsItOnce) {
@@ -88,7 +83,7 @@ TEST(SplineFollower, ClampStopsAtTheEndAndReportsItOnce) {
     EXPECT_EQ(world.ends, 1);
     world.Frames(30);
     EXPECT_EQ(world.ends, 1);
-    ExpectNear(world.Position(), {10, 0, 0});
+    ExpectVectorNear(world.Position(), {10, 0, 0});
     EXPECT_EQ(world.follower.Progress(), 1.0f);
 
     // Sent back to the start, it reaches the end again.
@@ -102,11 +97,11 @@ TEST(SplineFollower, BackwardsTheFirstPointIsTheEnd) {
     world.follower.SetSpeed(-2.0f);
     world.Frames(5);  // already at the start: no arrival
     EXPECT_EQ(world.ends, 0);
-    ExpectNear(world.Position(), {0, 0, 0});
+    ExpectVectorNear(world.Position(), {0, 0, 0});
     world.follower.SetDistance(1.0f);
     world.Frames(5);
     EXPECT_EQ(world.ends, 1);
-    ExpectNear(world.walker.GetTransform().Forward(), {1, 0, 0});  // faces along the path
+    ExpectVectorNear(world.walker.GetTransform().Forward(), {1, 0, 0});  // faces along the path
 }
 
 TEST(SplineFollower, LoopGoesRoundAndReportsEveryLap) {
@@ -114,7 +109,7 @@ TEST(SplineFollower, LoopGoesRoundAndReportsEveryLap) {
     world.follower.SetWrap(SplineFollower::WrapMode::Loop);
     world.Frames(60);  // 12 m: one lap and 2 m
     EXPECT_EQ(world.ends, 1);
-    ExpectNear(world.Position(), {2, 0, 0}, 1e-3f);
+    ExpectVectorNear(world.Position(), {2, 0, 0}, 1e-3f);
     world.Frames(40);
     EXPECT_EQ(world.ends, 2);
 
@@ -122,7 +117,7 @@ TEST(SplineFollower, LoopGoesRoundAndReportsEveryLap) {
     world.follower.SetDistance(1.0f);
     world.Frames(6);  // back through the first point to 9 m
     EXPECT_EQ(world.ends, 3);
-    ExpectNear(world.Position(), {9.8f, 0, 0}, 1e-3f);
+    ExpectVectorNear(world.Position(), {9.8f, 0, 0}, 1e-3f);
 }
 
 TEST(SplineFollower, OffsetIsInTheFrameOfTravel) {
@@ -130,15 +125,15 @@ TEST(SplineFollower, OffsetIsInTheFrameOfTravel) {
     world.path.SetPoints({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}});
     world.follower.SetOffset({1, 0.5f, 0});  // a metre to the right, half a metre up
     world.Frames(5);
-    ExpectNear(world.Position(), {1, 0.5f, 1});
+    ExpectVectorNear(world.Position(), {1, 0.5f, 1});
     world.Frames(50);  // 11 m: on the second leg, heading +x, whose right is -z
-    ExpectNear(world.Position(), {1, 0.5f, 9});
-    ExpectNear(world.walker.GetTransform().Forward(), {1, 0, 0});
+    ExpectVectorNear(world.Position(), {1, 0.5f, 9});
+    ExpectVectorNear(world.walker.GetTransform().Forward(), {1, 0, 0});
 
     world.follower.SetFollowRotation(false);
     world.walker.GetTransform().SetRotation(Math::Identity);
     world.Frames(5);
-    ExpectNear(world.walker.GetTransform().Forward(), {0, 0, 1});
+    ExpectVectorNear(world.walker.GetTransform().Forward(), {0, 0, 1});
 }
 
 TEST(SplineFollower, ADestroyedPathLeavesTheFollowerWhereItIs) {
@@ -148,6 +143,6 @@ TEST(SplineFollower, ADestroyedPathLeavesTheFollowerWhereItIs) {
     world.scene.ProcessDestroyed();
     world.Frames(5);
     EXPECT_EQ(world.follower.GetSpline(), nullptr);
-    ExpectNear(world.Position(), {1, 0, 0});
+    ExpectVectorNear(world.Position(), {1, 0, 0});
     EXPECT_EQ(world.follower.Progress(), 0.0f);
 }

@@ -3,18 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/VectorNear.h"
 #include "engine/scene/Scene.h"
 #include "engine/spline/Spline.h"
 
 using namespace Engine;
 
 namespace {
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 const std::vector<Vector3> Square{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
 
@@ -37,8 +32,8 @@ TEST(Spline, OpenPathEndsAndMiddleByDistance) {
                        Case{1.0f, {4, 0, 0}}, Case{-1.0f, {0, 0, 0}}, Case{7.0f, {4, 0, 0}}}) {
             SCOPED_TRACE(c.T);
             Spline::Sample sample = spline.Evaluate(c.T);
-            ExpectNear(sample.Position, c.Position, 1e-3f);
-            ExpectNear(sample.Tangent, {1, 0, 0});
+            ExpectVectorNear(sample.Position, c.Position, 1e-3f);
+            ExpectVectorNear(sample.Tangent, {1, 0, 0});
         }
     }
 }
@@ -49,20 +44,20 @@ TEST(Spline, ClosedCatmullRomSquare) {
     spline.SetPoints(Square);
     spline.SetClosed(true);
     // At a point the tangent runs from the previous point to the next.
-    ExpectNear(spline.Evaluate(0.0f).Tangent, Math::Normalize(Vector3{1, 0, -1}));
-    ExpectNear(spline.Evaluate(0.0f).Position, {0, 0, 0});
-    ExpectNear(spline.Evaluate(1.0f).Position, {0, 0, 0});
+    ExpectVectorNear(spline.Evaluate(0.0f).Tangent, Math::Normalize(Vector3{1, 0, -1}));
+    ExpectVectorNear(spline.Evaluate(0.0f).Position, {0, 0, 0});
+    ExpectVectorNear(spline.Evaluate(1.0f).Position, {0, 0, 0});
     // By symmetry: half the length is the opposite corner, an eighth the
     // middle of the first side, which bulges out to z = -1/8.
-    ExpectNear(spline.Evaluate(0.5f).Position, {1, 0, 1}, 1e-3f);
-    ExpectNear(spline.Evaluate(0.125f).Position, {0.5f, 0, -0.125f}, 1e-3f);
-    ExpectNear(spline.Evaluate(0.125f).Tangent, {1, 0, 0}, 1e-3f);
+    ExpectVectorNear(spline.Evaluate(0.5f).Position, {1, 0, 1}, 1e-3f);
+    ExpectVectorNear(spline.Evaluate(0.125f).Position, {0.5f, 0, -0.125f}, 1e-3f);
+    ExpectVectorNear(spline.Evaluate(0.125f).Tangent, {1, 0, 0}, 1e-3f);
     EXPECT_GT(spline.Length(), 4.0f);  // bulging sides are longer than the square
 
     spline.SetInterpolation(Spline::Interpolation::Linear);
     EXPECT_NEAR(spline.Length(), 4.0f, 1e-5f);
-    ExpectNear(spline.Evaluate(0.875f).Position, {0, 0, 0.5f});
-    ExpectNear(spline.Evaluate(0.875f).Tangent, {0, 0, -1});
+    ExpectVectorNear(spline.Evaluate(0.875f).Position, {0, 0, 0.5f});
+    ExpectVectorNear(spline.Evaluate(0.875f).Tangent, {0, 0, -1});
 }
 
 TEST(Spline, EvaluatesInWorldSpaceAndFollowsItsObject) {
@@ -77,9 +72,9 @@ TEST(Spline, EvaluatesInWorldSpaceAndFollowsItsObject) {
     object.GetTransform().SetRotation(Math::Euler(0, 90, 0));  // +z turns to +x
     object.GetTransform().SetLocalScale(Vector3{3.0f});
     EXPECT_NEAR(spline.Length(), 6.0f, 1e-4f);
-    ExpectNear(spline.Evaluate(0.5f).Position, {13, 0, 0});
-    ExpectNear(spline.Evaluate(0.5f).Tangent, {1, 0, 0});
-    ExpectNear(spline.GetWorldPoint(1), {16, 0, 0});
+    ExpectVectorNear(spline.Evaluate(0.5f).Position, {13, 0, 0});
+    ExpectVectorNear(spline.Evaluate(0.5f).Tangent, {1, 0, 0});
+    ExpectVectorNear(spline.GetWorldPoint(1), {16, 0, 0});
 }
 
 TEST(Spline, DegeneratePaths) {
@@ -88,11 +83,11 @@ TEST(Spline, DegeneratePaths) {
     object.GetTransform().SetPosition({1, 2, 3});
     auto& spline = object.AddComponent<Spline>();
     EXPECT_EQ(spline.Length(), 0.0f);
-    ExpectNear(spline.Evaluate(0.5f).Position, {1, 2, 3});
+    ExpectVectorNear(spline.Evaluate(0.5f).Position, {1, 2, 3});
 
     spline.AddPoint({1, 0, 0});
     EXPECT_EQ(spline.Length(), 0.0f);
-    ExpectNear(spline.Evaluate(0.5f).Position, {2, 2, 3});
+    ExpectVectorNear(spline.Evaluate(0.5f).Position, {2, 2, 3});
     EXPECT_EQ(spline.Evaluate(0.5f).Tangent, Vector3{0.0f});
 
     // Two points, closed: there and back.
@@ -100,13 +95,13 @@ TEST(Spline, DegeneratePaths) {
     spline.SetClosed(true);
     spline.SetInterpolation(Spline::Interpolation::Linear);
     EXPECT_NEAR(spline.Length(), 4.0f, 1e-5f);
-    ExpectNear(spline.Evaluate(0.75f).Position, {3, 2, 3});
-    ExpectNear(spline.Evaluate(0.75f).Tangent, {-1, 0, 0});
+    ExpectVectorNear(spline.Evaluate(0.75f).Position, {3, 2, 3});
+    ExpectVectorNear(spline.Evaluate(0.75f).Tangent, {-1, 0, 0});
 
     // A repeated point adds no length and no hole.
     spline.SetClosed(false);
     spline.SetPoints({{0, 0, 0}, {2, 0, 0}, {2, 0, 0}, {4, 0, 0}});
     EXPECT_NEAR(spline.Length(), 4.0f, 1e-5f);
-    ExpectNear(spline.Evaluate(0.5f).Position, {3, 2, 3});
-    ExpectNear(spline.Evaluate(0.75f).Position, {4, 2, 3});
+    ExpectVectorNear(spline.Evaluate(0.5f).Position, {3, 2, 3});
+    ExpectVectorNear(spline.Evaluate(0.75f).Position, {4, 2, 3});
 }
