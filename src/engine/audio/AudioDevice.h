@@ -1,0 +1,88 @@
+#pragma once
+// The audio module: clips, sources (components), the mixer with its decibel
+// parameters, and the device that plays them.
+//
+// AudioDevice opens the platform's audio output for as long as it lives and
+// is the current device for clips and sources. Headless runs ask for the
+// silent "dummy" output, which plays in real time without a sound card. When
+// no output can be opened at all, the device is a null device: every call is
+// accepted and nothing plays. One device is open at a time; a second one
+// made while another is open is a null device.
+//
+// Voices are the device's playback channels. A source asks for one per clip
+// it plays; when all are busy the new sound is dropped.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioGroup.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Current.h"
+
+namespace Engine {
+
+class AudioClip;
+class AudioSource;
+
+class AudioDevice : public ScopedCurrent<AudioDevice> {
+public:
+    struct Options {
+        // Use the silent output that needs no sound card.
+        bool Headless = false;
+        // An output driver by name; empty means the platform's choice.
+        std::string Driver;
+        int Voices = 32;
+        int Frequency = 44100;
+    };
+
+    // A played sound; stays valid (and reads as stopped) after the voice is reused.
+    struct Voice {
+        int Channel = -1;
+        std::uint32_t Generation = 0;
+        bool IsValid() const { return Channel >= 0; }
+    };
+
+    AudioDevice() : AudioDevice(Options{}) {}
+    explicit AudioDevice(const Options& options);
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    bool IsOpen() const { return _open; }
+    // The output in use ("dummy" when headless); empty for the null device.
+    const std::string& DriverName() const { return _driver; }
+    AudioMixer& Mixer() { return _mixer; }
+
+    // The voice plays at volume × scale × the group's level, each 0..1; the
+    // owner's volume can change later, the scale stays. An invalid voice when
+    // nothing can play (null device, silent clip, every voice busy).
+    Voice Play(const AudioClip& clip, const AudioSource* owner, AudioGroup group, float volume, float scale,
+               bool loop);
+    void Stop(Voice voice);
+    void StopAll(const AudioSource* owner);
+    bool IsPlaying(Voice voice) const;
+    int PlayingVoices(const AudioSource* owner) const;
+    void SetVolume(const AudioSource* owner, float volume);
+    // 0..1 as sent to the output, after the group's level.
+    float OutputVolume(Voice voice) const;
+
+private:
+    struct Channel {
+        const AudioSource* Owner = nullptr;
+        AudioGroup Group = AudioGroup::Sound;
+        float Volume = 1.0f;
+        float Scale = 1.0f;  // a one-shot's own scale, kept when the source's volume changes
+        std::uint32_t Generation = 0;
+    };
+
+    void Level(int channel) const;
+    void LevelAll() const;
+
+    AudioMixer _mixer;
+    std::vector<Channel> _channels;
+    std::string _driver;
+    bool _open = false;
+    static inline bool s_anyOpen = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,63 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioClip.h"
+
+namespace Engine {
+
+AudioDevice* AudioSource::Device() {
+    return AudioDevice::HasCurrent() ? &AudioDevice::Current() : nullptr;
+}
+
+AudioSource::~AudioSource() {
+    // The device keeps a pointer to this source for each voice it owns.
+    if (AudioDevice* device = Device()) {
+        device->StopAll(this);
+    }
+}
+
+void AudioSource::SetVolume(float volume) {
+    _volume = std::clamp(volume, 0.0f, 1.0f);
+    if (AudioDevice* device = Device()) {
+        device->SetVolume(this, _volume);
+    }
+}
+
+void AudioSource::Play() {
+    AudioDevice* device = Device();
+    if (device == nullptr || !IsActiveAndEnabled()) {
+        return;
+    }
+    device->Stop(_voice);
+    _voice = {};
+    if (_clip) {
+        _voice = device->Play(*_clip, this, _group, _volume, 1.0f, _loop);
+    }
+}
+
+void AudioSource::Stop() {
+    if (AudioDevice* device = Device()) {
+        device->StopAll(this);
+    }
+    _voice = {};
+}
+
+void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
+    AudioDevice* device = Device();
+    if (device != nullptr && IsActiveAndEnabled()) {
+        (void)device->Play(clip, this, _group, _volume, volumeScale, false);
+    }
+}
+
+bool AudioSource::IsPlaying() const {
+    AudioDevice* device = Device();
+    return device != nullptr && device->IsPlaying(_voice);
+}
+
+int AudioSource::PlayingVoices() const {
+    AudioDevice* device = Device();
+    return device != nullptr ? device->PlayingVoices(this) : 0;
+}
+
+}  // namespace Engine
