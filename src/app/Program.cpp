@@ -6,6 +6,7 @@
 #include "engine/analytics/FileAnalytics.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
+#include "engine/app/WindowPlatform.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/GlRenderBackend.h"
@@ -32,7 +33,13 @@ void SaveScreenshot(Engine::Scene& scene, const std::filesystem::path& file) {
 
 int RunGame(const ProgramOptions& options) {
     Engine::Random::Shared().Seed(options.Seed);
-    Engine::Application application(std::make_unique<Engine::HeadlessPlatform>());
+    std::unique_ptr<Engine::IPlatform> platform;
+    if (options.Headless) {
+        platform = std::make_unique<Engine::HeadlessPlatform>();
+    } else {
+        platform = std::make_unique<Engine::WindowPlatform>("Volley");
+    }
+    Engine::Application application(std::move(platform));
     Engine::PreferenceStore preferences(options.Prefs);
     const Engine::Time& time = application.GetTime();
     Engine::FileAnalytics analytics(options.Analytics, [&time] { return time.UnscaledTime(); });

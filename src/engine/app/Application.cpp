@@ -7,6 +7,7 @@ Application::Application(std::unique_ptr<IPlatform> platform) : _platform(std::m
 Application::~Application() { _scene.Clear(); }
 
 void Application::RunFrame() {
+    _input.BeginFrame();
     _platform->PollEvents(*this);
     Step(_platform->NextFrameDelta());
     _platform->EndFrame(*this);

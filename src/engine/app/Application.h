@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/rx/FrameStreams.h"
 #include "engine/scene/Scene.h"
@@ -31,6 +32,7 @@ public:
     Time& GetTime() { return _time; }
     FrameStreams& Streams() { return _streams; }
     RoutineRunner& Routines() { return _routines; }
+    Input& GetInput() { return _input; }
     Scene& GetScene() { return _scene; }
     IPlatform& Platform() { return *_platform; }
 
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<IPlatform> _platform;
     Time _time;
     FrameStreams _streams{_time};
+    Input _input;
     RoutineRunner _routines{_time};
     std::vector<std::function<void(float)>> _fixedSteps;
     std::vector<std::function<void(float)>> _preUpdates;

@@ -3,16 +3,24 @@
 
 namespace Engine {
 
+class ScriptedInputSource;
+
 // No window, no clock: every frame lasts exactly 1/60 s and runs as fast as
 // the machine allows, so runs with the same seed and input repeat exactly.
+// Input, if any, comes from a script stepped once per frame.
 class HeadlessPlatform final : public IPlatform {
 public:
     static constexpr float FrameDelta = 1.0f / 60.0f;
 
-    void PollEvents(Application&) override {}
+    void SetScript(ScriptedInputSource* script) { _script = script; }
+
+    void PollEvents(Application& application) override;
     float NextFrameDelta() override { return FrameDelta; }
     bool IsHeadless() const override { return true; }
     void EndFrame(Application&) override {}
+
+private:
+    ScriptedInputSource* _script = nullptr;
 };
 
 }  // namespace Engine

@@ -1,0 +1,83 @@
+#include "engine/app/WindowPlatform.h"
+
+#include <SDL2/SDL.h>
+
+#include <thread>
+
+#include "engine/app/Application.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Renderer.h"
+
+namespace Engine {
+
+WindowPlatform::WindowPlatform(const char* title) {
+    _device = std::make_unique<GraphicsDevice>(GraphicsDevice::Options{GraphicsDevice::Mode::Window, 720, 1280, title, true});
+    _backend = std::make_unique<GlRenderBackend>(*_device);
+    _renderer = std::make_unique<Renderer>(*_backend);
+}
+
+WindowPlatform::~WindowPlatform() {
+    // GL objects go while the context is still current.
+    _renderer.reset();
+    _backend.reset();
+    _device.reset();
+}
+
+void WindowPlatform::PollEvents(Application& application) {
+    if (!_input) {
+        _input = std::make_unique<SdlInputSource>(application.GetInput());
+        _input->SetMouseActsAsFinger(true);
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(static_cast<SDL_Window*>(_device->NativeWindow()), &width, &height);
+        _input->SetWindowSize(width, height);
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT: application.RequestQuit(); break;
+            case SDL_APP_WILLENTERBACKGROUND: application.Streams().SetPaused(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: application.Streams().SetPaused(false); break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: application.Streams().SetFocused(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: application.Streams().SetFocused(false); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: application.Streams().SetPaused(true); break;
+                    case SDL_WINDOWEVENT_RESTORED: application.Streams().SetPaused(false); break;
+                    default: break;
+                }
+                _input->Handle(event);
+                break;
+            default: _input->Handle(event); break;
+        }
+    }
+}
+
+float WindowPlatform::NextFrameDelta() {
+    auto now = std::chrono::steady_clock::now();
+    if (_firstFrame) {
+        _firstFrame = false;
+        _lastFrame = now;
+        return 1.0f / 60.0f;
+    }
+    float delta = std::chrono::duration<float>(now - _lastFrame).count();
+    _lastFrame = now;
+    return delta;
+}
+
+void WindowPlatform::EndFrame(Application& application) {
+    _renderer->Render(application.GetScene());
+    for (auto& overlay : _overlays) {
+        overlay(*_renderer);
+    }
+    _renderer->Present();
+    int target = application.GetTime().TargetFrameRate();
+    if (target > 0) {
+        auto frameEnd = _lastFrame + std::chrono::duration<double>(1.0 / target);
+        std::this_thread::sleep_until(frameEnd);
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,45 @@
+#pragma once
+// A real window: SDL events feed input, focus and pause; frames last as long
+// as they really take (capped by the time module), are drawn with the GL
+// renderer and paced to the target frame rate. The mouse acts as the finger.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/app/IPlatform.h"
+
+namespace Engine {
+
+class GraphicsDevice;
+class GlRenderBackend;
+class Renderer;
+class SdlInputSource;
+
+class WindowPlatform final : public IPlatform {
+public:
+    // Opens the window (720 × 1280 content scaled to fit the screen).
+    explicit WindowPlatform(const char* title);
+    ~WindowPlatform() override;
+
+    void PollEvents(Application& application) override;
+    float NextFrameDelta() override;
+    bool IsHeadless() const override { return false; }
+    void EndFrame(Application& application) override;
+
+    Renderer& GetRenderer() { return *_renderer; }
+    GraphicsDevice& Device() { return *_device; }
+    // Drawn after the scene each frame (the UI).
+    void AddOverlay(std::function<void(Renderer&)> overlay) { _overlays.push_back(std::move(overlay)); }
+
+private:
+    std::unique_ptr<GraphicsDevice> _device;
+    std::unique_ptr<GlRenderBackend> _backend;
+    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<SdlInputSource> _input;
+    std::vector<std::function<void(Renderer&)>> _overlays;
+    std::chrono::steady_clock::time_point _lastFrame;
+    bool _firstFrame = true;
+};
+
+}  // namespace Engine
