@@ -1,0 +1,69 @@
+#include "framework/input/InputService.h"
+
+#include "engine/input/Input.h"
+#include "engine/rx/FrameStreams.h"
+#include "framework/input/DescktopInput.h"
+#include "framework/input/MobileInput.h"
+
+namespace Gantry {
+
+using Engine::TouchPhase;
+
+void InputService::Initialize() {
+    _deviceInput = GetInput();
+    _updateDisposable = Engine::EveryUpdate().Subscribe([this](const int64_t&) { UpdateInput(); });
+}
+
+std::unique_ptr<IDeviceInput> InputService::GetInput() { return std::make_unique<MobileInput>(); }
+
+void InputService::UpdateInput() {
+    if (!_deviceInput->ProcessTouch()) {
+        return;
+    }
+    Event data = _deviceInput.get();
+    switch (_deviceInput->Phase()) {
+        case TouchPhase::Ended: _touchEnded.OnNext(data); break;
+        case TouchPhase::Began: _touchStarted.OnNext(data); break;
+        default: _touched.OnNext(data); break;
+    }
+}
+
+bool MobileInput::ProcessTouch() {
+    const Engine::Input& input = Engine::Input::Current();
+    if (input.TouchCount() == 0) {
+        return false;
+    }
+    touch = input.GetTouch(0);
+    return true;
+}
+
+bool MobileInput::PointerOverUI() const { return false; }
+
+bool DescktopInput::ProcessTouch() {
+    const Engine::Input& input = Engine::Input::Current();
+    Engine::Vector2 mouse = input.MousePosition();
+    Engine::Vector3 position{mouse.x, mouse.y, 0.0f};
+    if (input.GetMouseButtonDown(Engine::MouseButton::Left)) {
+        _phase = TouchPhase::Began;
+        _position = position;
+        _delta = Engine::Vector3{0.0f};
+        return true;
+    }
+    if (input.GetMouseButtonUp(Engine::MouseButton::Left)) {
+        _phase = TouchPhase::Ended;
+        _position = position;
+        _delta = Engine::Vector3{0.0f};
+        return true;
+    }
+    if (input.GetMouseButton(Engine::MouseButton::Left)) {
+        _delta = position - _position;
+        _position = position;
+        _phase = glm::length(_delta) > 0.0f ? TouchPhase::Moved : TouchPhase::Stationary;
+        return true;
+    }
+    return false;
+}
+
+bool DescktopInput::PointerOverUI() const { return false; }
+
+}  // namespace Gantry

@@ -1,0 +1,35 @@
+#pragma once
+// Turns the engine's per-frame touch state into started, ended and held
+// touch events of one pointer: the first touch (or the mouse, when the desktop
+// reader is chosen).
+#include <memory>
+
+#include "engine/di/IInitializable.h"
+#include "engine/rx/IDisposable.h"
+#include "engine/rx/Subject.h"
+#include "framework/input/IDeviceInput.h"
+#include "framework/input/IInputService.h"
+
+namespace Gantry {
+
+class InputService final : public IInputService, public Engine::IInitializable, public Engine::IDisposable {
+public:
+    const Engine::IObservable<Event>& TouchStarted() const override { return _touchStarted; }
+    const Engine::IObservable<Event>& TouchEnded() const override { return _touchEnded; }
+    const Engine::IObservable<Event>& Touched() const override { return _touched; }
+
+    void Initialize() override;
+    void Dispose() override { _updateDisposable.Dispose(); }
+
+private:
+    static std::unique_ptr<IDeviceInput> GetInput();
+    void UpdateInput();
+
+    Engine::Subject<Event> _touchStarted;
+    Engine::Subject<Event> _touchEnded;
+    Engine::Subject<Event> _touched;
+    std::unique_ptr<IDeviceInput> _deviceInput;
+    Engine::Subscription _updateDisposable;
+};
+
+}  // namespace Gantry

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/rx/FrameStreams.h"
+#include "framework/input/DescktopInput.h"
+#include "framework/input/InputService.h"
+
+using namespace Engine;
+using Gantry::IInputService;
+using Gantry::InputService;
+
+namespace {
+
+struct InputWorld {
+    Time time;
+    FrameStreams streams{time};
+    Input input;
+    ScriptedInputSource script;
+    InputService service;
+    std::vector<std::string> events;
+    CompositeDisposable subscriptions;
+
+    InputWorld() {
+        service.Initialize();
+        auto record = [this](const char* kind) {
+            return [this, kind](const IInputService::Event& data) {
+                events.push_back(std::string(kind) + " " + std::to_string(static_cast<int>(data->Phase())) + " " +
+                                 std::to_string(static_cast<int>(data->Delta().x)));
+            };
+        };
+        service.TouchStarted().Subscribe(record("started")).AddTo(subscriptions);
+        service.Touched().Subscribe(record("held")).AddTo(subscriptions);
+        service.TouchEnded().Subscribe(record("ended")).AddTo(subscriptions);
+    }
+
+    void Frame() {
+        time.Advance(1.0f / 60.0f);
+        input.BeginFrame();
+        script.Step(input);
+        streams.PublishUpdate();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            Frame();
+        }
+    }
+};
+
+}  // namespace
+
+TEST(InputService, TapOnConsecutiveFramesIsOneStartAndOneEnd) {
+    InputWorld world;
+    world.Frame();  // the service reads from the frame after its start
+    world.script.Press({100, 100}).Release();
+    world.Frames(3);
+    EXPECT_EQ(world.events, (std::vector<std::string>{"started 0 0", "ended 3 0"}));
+}
+
+TEST(InputService, HeldFingerReportsEveryFrameAndDragsCarryTheirDelta) {
+    InputWorld world;
+    world.Frame();
+    world.script.Press({100, 100}).Wait(2).MoveTo({130, 100}, 1);
+    world.Frames(5);
+    ASSERT_GE(world.events.size(), 4u);
+    EXPECT_EQ(world.events[0], "started 0 0");
+    EXPECT_EQ(world.events[1], "held 2 0");  // stationary, no movement
+    EXPECT_EQ(world.events[2], "held 2 0");
+    EXPECT_EQ(world.events[3], "held 1 30");
+}
+
+TEST(InputService, CanceledTouchIsHeldNeverEnded) {
+    InputWorld world;
+    world.Frame();
+    world.script.Press({10, 10}).Cancel();
+    world.Frames(3);
+    EXPECT_EQ(world.events, (std::vector<std::string>{"started 0 0", "held 4 0"}));
+}
+
+TEST(InputService, OnlyTheFirstTouchIsFollowed) {
+    InputWorld world;
+    world.Frame();
+    world.script.Press({10, 10}, 0).Press({500, 500}, 1).MoveTo({600, 500}, 1, 1);
+    world.Frames(4);
+    for (const auto& event : world.events) {
+        EXPECT_EQ(event.find(" 100"), std::string::npos) << event;
+    }
+}
+
+TEST(InputService, DisposeStopsReportingButKeepsSubscribers) {
+    InputWorld world;
+    world.Frame();
+    world.service.Dispose();
+    world.script.Tap({1, 1});
+    world.Frames(3);
+    EXPECT_TRUE(world.events.empty());
+}
+
+TEST(DescktopInput, PressHasNoDeltaFirstHeldFrameHasTheMovementReleaseHasNone) {
+    InputWorld world;
+    Gantry::DescktopInput mouse;
+    auto frame = [&](InputEvent event) {
+        world.input.BeginFrame();
+        world.input.ApplyEvent(event);
+        bool reported = mouse.ProcessTouch();
+        return std::make_tuple(reported, mouse.Phase(), mouse.Delta().x);
+    };
+    using Kind = InputEvent::Kind;
+    InputEvent down = InputEvent::Mouse(Kind::MouseDown, MouseButton::Left, {100, 100});
+    EXPECT_EQ(frame(down), std::make_tuple(true, TouchPhase::Began, 0.0f));
+    EXPECT_EQ(frame(InputEvent::Mouse(Kind::MouseMove, MouseButton::Left, {125, 100})), std::make_tuple(true, TouchPhase::Moved, 25.0f));
+    EXPECT_EQ(frame(InputEvent::Mouse(Kind::MouseMove, MouseButton::Left, {125, 100})), std::make_tuple(true, TouchPhase::Stationary, 0.0f));
+    EXPECT_EQ(frame(InputEvent::Mouse(Kind::MouseUp, MouseButton::Left, {125, 100})),
+              std::make_tuple(true, TouchPhase::Ended, 0.0f));
+    world.input.BeginFrame();
+    EXPECT_FALSE(mouse.ProcessTouch());
+}
