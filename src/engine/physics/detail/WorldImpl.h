@@ -1,0 +1,50 @@
+#pragma once
+// The Bullet side of PhysicsWorld. Physics sources only.
+#include <cstdint>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/ContactTracker.h"
+
+namespace Engine::detail {
+
+// Pairs objects whose layers meet in the collision matrix (explicit groups
+// and masks on every object, so kinematic bodies meet static ones) and keeps
+// static objects from pairing with each other.
+class LayerFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+}  // namespace Engine::detail
+
+namespace Engine {
+
+struct PhysicsWorld::Impl {
+    Impl();
+
+    detail::LayerFilter Filter;
+    btDefaultCollisionConfiguration Configuration;
+    btCollisionDispatcher Dispatcher{&Configuration};
+    btDbvtBroadphase Broadphase;
+    btSequentialImpulseConstraintSolver Solver;
+    btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Configuration};
+
+    // In the order poses are written back: parents before children.
+    std::vector<Rigidbody*> Bodies;
+    // Colliders with their own Bullet object: static ones and followers.
+    std::vector<Collider*> Standalone;
+    detail::ContactTracker Contacts;
+    uint32_t NextId = 1;
+    bool FiltersDirty = false;
+
+    // Query scratch, reused so that queries do not allocate.
+    btAlignedObjectArray<const btDbvtNode*> QueryStack;
+    btSphereShape QuerySphere{1.0f};
+    btCollisionObject QueryObject;
+    std::vector<Collider*> Scratch;
+};
+
+}  // namespace Engine
