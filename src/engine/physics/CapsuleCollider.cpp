@@ -73,13 +73,7 @@ Vector3 CapsuleCollider::ClosestPoint(const Vector3& point) const {
     Vector3 ab = b - a;
     float lengthSquared = glm::dot(ab, ab);
     float t = lengthSquared > 0.0f ? std::clamp(glm::dot(point - a, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
-    Vector3 spine = a + ab * t;
-    Vector3 offset = point - spine;
-    float distance = Math::Magnitude(offset);
-    if (distance <= radius) {
-        return point;
-    }
-    return spine + offset * (radius / distance);
+    return ClosestPointOfBall(point, a + ab * t, radius);
 }
 
 }  // namespace Engine

@@ -34,6 +34,12 @@ Vector3 Collider::AbsoluteScale() const {
     return glm::abs(GetTransform().LossyScale());
 }
 
+Vector3 Collider::ClosestPointOfBall(const Vector3& point, const Vector3& centre, float radius) {
+    Vector3 offset = point - centre;
+    float distance = Math::Magnitude(offset);
+    return distance <= radius ? point : centre + offset * (radius / distance);
+}
+
 void Collider::OnEnable() {
     _enabledInScene = true;
     EnterWorld(nullptr);

@@ -56,6 +56,8 @@ protected:
     }
     // Absolute lossy scale of the object.
     Vector3 AbsoluteScale() const;
+    // Nearest point of a solid ball to `point`: `point` itself inside it.
+    static Vector3 ClosestPointOfBall(const Vector3& point, const Vector3& centre, float radius);
 
 private:
     friend class PhysicsWorld;

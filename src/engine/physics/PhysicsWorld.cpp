@@ -54,6 +54,18 @@ void Readd(btDiscreteDynamicsWorld& world, btCollisionObject& object, int group,
     }
 }
 
+// Records the transform's pose; true when it differs from the recorded one.
+bool TakePose(const Transform& transform, Vector3& position, Quaternion& rotation) {
+    Vector3 newPosition = transform.Position();
+    Quaternion newRotation = transform.Rotation();
+    if (newPosition == position && newRotation == rotation) {
+        return false;
+    }
+    position = newPosition;
+    rotation = newRotation;
+    return true;
+}
+
 int BodyGroup(const Rigidbody& body) {
     uint32_t group = 0;
     for (const Collider* member : body.State()->Members) {
@@ -211,14 +223,9 @@ void PhysicsWorld::SyncStandalone(Collider& collider) {
         state.Group = group;
         Readd(_impl->World, *state.Object, group, static_cast<int>(MaskFor(group)));
     }
-    const Transform& transform = collider.GetTransform();
-    Vector3 position = transform.Position();
-    Quaternion rotation = transform.Rotation();
-    if (position == state.Position && rotation == state.Rotation) {
+    if (!TakePose(collider.GetTransform(), state.Position, state.Rotation)) {
         return;
     }
-    state.Position = position;
-    state.Rotation = rotation;
     state.Object->setWorldTransform(StandalonePose(collider));
     _impl->World.updateSingleAabb(state.Object.get());
 }
@@ -233,16 +240,11 @@ void PhysicsWorld::SyncBody(Rigidbody& body) {
     if (body.IsKinematic()) {
         return;  // its motion state reads the transform during the step
     }
-    const Transform& transform = body.GetTransform();
-    Vector3 position = transform.Position();
-    Quaternion rotation = transform.Rotation();
-    if (position == state.Position && rotation == state.Rotation) {
+    if (!TakePose(body.GetTransform(), state.Position, state.Rotation)) {
         return;
     }
     // Game code moved a dynamic body: teleport it, keeping its velocity.
-    state.Position = position;
-    state.Rotation = rotation;
-    btTransform pose = ToBullet(position, rotation) * state.CenterOfMass;
+    btTransform pose = ToBullet(state.Position, state.Rotation) * state.CenterOfMass;
     state.Body->setWorldTransform(pose);
     state.Body->setInterpolationWorldTransform(pose);
     state.Body->activate(true);
@@ -355,9 +357,7 @@ void PhysicsWorld::AddStandalone(Collider& collider) {
         object.forceActivationState(ISLAND_SLEEPING);
     }
     object.setCollisionFlags(flags);
-    const Transform& transform = collider.GetTransform();
-    state.Position = transform.Position();
-    state.Rotation = transform.Rotation();
+    TakePose(collider.GetTransform(), state.Position, state.Rotation);
     object.setWorldTransform(StandalonePose(collider));
     state.Group = static_cast<int>(LayerBit(collider.GetGameObject().Layer()));
     _impl->World.addCollisionObject(&object, state.Group, static_cast<int>(MaskFor(state.Group)));

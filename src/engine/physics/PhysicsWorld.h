@@ -8,15 +8,17 @@
 // so listeners may enable, disable or destroy anything.
 //
 // Components register themselves with the current world while they are
-// active and enabled: Rigidbody (mass, kinematic flag, forces, explosion
-// impulse) and the colliders BoxCollider, SphereCollider, CapsuleCollider and
-// MeshCollider. A collider belongs to the nearest rigidbody on its object or
-// a parent; without one it is static. Solid primitive colliders of a body
-// form its shape; triggers and meshes under a body follow their transforms.
+// active and enabled (so create the world before the objects that use it):
+// Rigidbody (mass, kinematic flag, forces, explosion impulse) and the
+// colliders BoxCollider, SphereCollider, CapsuleCollider and MeshCollider. A collider belongs to the nearest
+// rigidbody on its object or a parent; without one it is static. Solid primitive colliders of a body form its
+// shape; triggers and meshes under a body follow their transforms.
 //
-// Layers are those of the objects (0..31); a collision matrix says which
-// layers meet. Queries (Linecast, OverlapSphere) see the world as of the last
-// step or registration; SyncTransforms brings moved objects in earlier.
+// Contacts are found at the poses of the start of a step, as Bullet detects
+// before it integrates. Layers are those of the objects (0..31); a collision
+// matrix says which layers meet. Queries (Linecast, OverlapSphere) see the
+// world as of the last step or registration; SyncTransforms brings moved
+// objects in earlier.
 #include <cstdint>
 #include <memory>
 #include <vector>

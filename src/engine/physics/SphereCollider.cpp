@@ -23,14 +23,8 @@ bool SphereCollider::BuildShape(detail::ColliderState& state, const Vector3& sca
 }
 
 Vector3 SphereCollider::ClosestPoint(const Vector3& point) const {
-    Vector3 centre = GetTransform().TransformPoint(Center());
-    float radius = _radius * LargestAxis(AbsoluteScale());
-    Vector3 offset = point - centre;
-    float distance = Math::Magnitude(offset);
-    if (distance <= radius) {
-        return point;
-    }
-    return centre + offset * (radius / distance);
+    return ClosestPointOfBall(point, GetTransform().TransformPoint(Center()),
+                              _radius * LargestAxis(AbsoluteScale()));
 }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsFixture.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -26,25 +27,37 @@ protected:
     }
 };
 
-TEST_F(PhysicsWorldTest, DynamicSphereFallsOntoABoxAndComesToRest) {
-    Engine::BoxCollider& ground = Ground();
-    Engine::SphereCollider& ball = Sphere("Ball", {1, 3, -2}, 0.5f);
-    Engine::Rigidbody& body = Body(ball);
-    ContactProbe& probe = Probe(ball);
-    for (int i = 0; i < 400 && !body.IsSleeping(); ++i) {
-        Step();
+TEST_F(PhysicsWorldTest, DynamicSphereFallsOntoABoxOrAMeshAndComesToRest) {
+    for (bool mesh : {false, true}) {
+        Engine::Collider* ground = nullptr;
+        if (mesh) {
+            auto& floor = Object("Floor", {0, 0, 0}).AddComponent<Engine::MeshCollider>();
+            floor.SetMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
+            ground = &floor;
+        } else {
+            ground = &Ground();
+        }
+        const char* name = mesh ? "mesh" : "box";
+        Engine::SphereCollider& ball = Sphere("Ball", {1, 3, -2}, 0.5f);
+        Engine::Rigidbody& body = Body(ball);
+        ContactProbe& probe = Probe(ball);
+        for (int i = 0; i < 400 && !body.IsSleeping(); ++i) {
+            Step();
+        }
+        EXPECT_TRUE(body.IsSleeping()) << name;
+        EXPECT_NEAR(Position(ball).y, 0.5f, 0.02f) << name;
+        EXPECT_NEAR(Position(ball).x, 1.0f, 1e-3f) << name;
+        EXPECT_NEAR(Position(ball).z, -2.0f, 1e-3f) << name;
+        // Settling does not make the contact flicker.
+        ASSERT_EQ(probe.Enters.size(), 1u) << name;
+        EXPECT_TRUE(probe.Exits.empty()) << name;
+        EXPECT_EQ(probe.Enters[0].Other, ground) << name;
+        EXPECT_EQ(probe.Enters[0].OtherBody, nullptr) << name;
+        // Met at about sqrt(2 g 2.5) m/s: the ground rises towards the ball.
+        EXPECT_NEAR(probe.Enters[0].RelativeVelocity.y, 7.0f, 0.3f) << name;
+        ground->GetGameObject().SetActive(false);
+        ball.GetGameObject().SetActive(false);
     }
-    EXPECT_TRUE(body.IsSleeping());
-    EXPECT_NEAR(Position(ball).y, 0.5f, 0.02f);
-    EXPECT_NEAR(Position(ball).x, 1.0f, 1e-3f);
-    EXPECT_NEAR(Position(ball).z, -2.0f, 1e-3f);
-    // Settling does not make the contact flicker.
-    ASSERT_EQ(probe.Enters.size(), 1u);
-    EXPECT_TRUE(probe.Exits.empty());
-    EXPECT_EQ(probe.Enters[0].Other, &ground);
-    EXPECT_EQ(probe.Enters[0].OtherBody, nullptr);
-    // Met at about sqrt(2 g 2.5) m/s: the ground rises towards the ball.
-    EXPECT_NEAR(probe.Enters[0].RelativeVelocity.y, 7.0f, 0.3f);
 }
 
 TEST_F(PhysicsWorldTest, KinematicBodyMovedIntoStaticGroundReportsTheContactPoint) {
@@ -113,6 +126,12 @@ TEST_F(PhysicsWorldTest, LayerMatrixTurnsOffAPair) {
     EXPECT_TRUE(probe.Enters.empty());
     EXPECT_FALSE(physics.LayersCollide(5, 3));
     EXPECT_TRUE(physics.LayersCollide(4, 3));
+
+    // Moving an object to a layer that does not meet the ground drops it.
+    meeting.GetGameObject().SetLayer(5);
+    meeting.GetComponent<Engine::Rigidbody>()->WakeUp();
+    Step(30);
+    EXPECT_LT(Position(meeting).y, 0.0f);
 }
 
 TEST_F(PhysicsWorldTest, DeactivatingAnObjectStopsItsContacts) {
@@ -168,6 +187,31 @@ TEST_F(PhysicsWorldTest, TriggersReportEnterAndExitWithoutPushing) {
     EXPECT_EQ(ballProbe.TriggerEnters[0], &zone);
     ASSERT_EQ(zoneProbe.TriggerExits.size(), 1u);
     EXPECT_TRUE(zoneProbe.Enters.empty());
+}
+
+TEST_F(PhysicsWorldTest, TriggerUnderABodyFollowsItAndNamesIt) {
+    Engine::BoxCollider& ground = Ground();
+    Engine::SphereCollider& ball = Sphere("Ball", {0, 3, 0}, 0.5f);
+    Engine::Rigidbody& body = Body(ball);
+    Engine::GameObject& sensorObject = scene.CreateGameObject("Sensor", &ball.GetTransform());
+    auto& sensor = sensorObject.AddComponent<Engine::SphereCollider>();
+    sensor.SetRadius(1.0f);
+    sensor.SetTrigger(true);
+    ContactProbe& groundProbe = Probe(ground);
+    EXPECT_EQ(sensor.AttachedRigidbody(), &body);
+    // The sensor reaches the ground once the ball is within half a metre of
+    // it; contacts are found at the poses before the step's motion.
+    for (int i = 0; i < 100 && groundProbe.TriggerEnters.empty(); ++i) {
+        Step();
+    }
+    ASSERT_EQ(groundProbe.TriggerEnters.size(), 1u);
+    EXPECT_EQ(groundProbe.TriggerEnters[0], &sensor);
+    EXPECT_LT(Position(ball).y, 1.0f);
+    EXPECT_GT(Position(ball).y, 0.7f);
+    std::vector<Engine::Collider*> found;
+    physics.OverlapSphere(Position(ball) + Vector3{0.8f, 0, 0}, 0.05f, Engine::PhysicsWorld::AllLayers,
+                          found);
+    EXPECT_EQ(found, std::vector<Engine::Collider*>{&sensor});
 }
 
 TEST_F(PhysicsWorldTest, ListenersMayDeactivateAndDestroyDuringDelivery) {

@@ -128,6 +128,7 @@ TEST_F(RigidbodyTest, MovingTheTransformTeleportsADynamicBodyAndKeepsItsVelocity
 TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicBodies) {
     Engine::Rigidbody& pusher = Body(Box("Pusher", {0, 0, 0}, {1, 1, 1}), 1.0f, true);
     Engine::Rigidbody& ball = Body(Sphere("Ball", {1.2f, 0, 0}, 0.5f));
+    PhysicsTesting::ContactProbe& probe = Probe(pusher);
     physics.SetGravity({0, 0, 0});
     for (int i = 1; i <= 20; ++i) {
         pusher.GetTransform().SetPosition({0.05f * static_cast<float>(i), 0, 0});
@@ -137,6 +138,10 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicBodies) {
     EXPECT_NEAR(pusher.Velocity().x, 0.05f / 0.02f, 1e-3f);
     EXPECT_GT(Position(ball).x, 1.95f);
     EXPECT_GT(ball.Velocity().x, 0.0f);
+    ASSERT_EQ(probe.Enters.size(), 1u);
+    EXPECT_EQ(probe.Enters[0].OtherBody, &ball);
+    ASSERT_FALSE(probe.Enters[0].Contacts.empty());
+    EXPECT_NEAR(probe.Enters[0].Contacts[0].Normal.x, -1.0f, 1e-3f);
 }
 
 TEST_F(RigidbodyTest, CollidersAddedInAnyOrderFormOneBodyWeightedByVolume) {
