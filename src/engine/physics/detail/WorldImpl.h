@@ -8,6 +8,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/ContactTracker.h"
 
+namespace Engine {
+class Transform;
+}
+
 namespace Engine::detail {
 
 // Pairs objects whose layers meet in the collision matrix (explicit groups
@@ -17,6 +21,14 @@ class LayerFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
+
+// The Bullet pose of a standalone collider: its object's pose shifted by the
+// scaled centre.
+btTransform StandalonePose(const Collider& collider);
+// Records the transform's pose; true when it differs from the recorded one.
+bool TakePose(const Transform& transform, Vector3& position, Quaternion& rotation);
+// Layer bits of a body: those of its colliders, or its own without any.
+int BodyGroup(const Rigidbody& body);
 
 }  // namespace Engine::detail
 
