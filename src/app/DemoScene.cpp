@@ -1,8 +1,12 @@
 #include "app/DemoScene.h"
 
+#include "app/DemoCameraDrag.h"
 #include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
@@ -43,20 +47,29 @@ void BuildDemoScene(Engine::Scene& scene) {
 
     auto& root = scene.CreateGameObject("Demo");
     Engine::Transform* parent = &root.GetTransform();
-    Part(scene, "Ground", Engine::Mesh::Plane(), grass, {0, 0, 60}, {200, 1, 200}, parent);
+    auto& ground = Part(scene, "Ground", Engine::Mesh::Plane(), grass, {0, 0, 60}, {200, 1, 200}, parent);
+    ground.AddComponent<Engine::BoxCollider>().SetSize({1.0f, 0.02f, 1.0f});
 
     const Vector3 houses[] = {{-10, 0, 25}, {8, 0, 32}, {-4, 0, 45}, {14, 0, 50}, {-16, 0, 55}};
     for (const Vector3& at : houses) {
         auto& house = scene.CreateGameObject("House", parent);
         house.GetTransform().SetLocalPosition(at);
-        Part(scene, "Walls", Engine::Mesh::Box(), wall, {0, 2, 0}, {6, 4, 5}, &house.GetTransform());
+        Part(scene, "Walls", Engine::Mesh::Box(), wall, {0, 2, 0}, {6, 4, 5}, &house.GetTransform())
+            .AddComponent<Engine::BoxCollider>();
         auto& top = Part(scene, "Roof", Engine::Mesh::Box(), roof, {0, 4.0f, 0}, {3.6f, 3.6f, 5.2f}, &house.GetTransform());
         top.GetTransform().SetLocalRotation(Engine::Math::Euler(0, 0, 45));
     }
     for (int i = 0; i < 8; ++i) {
         float x = -6.0f + static_cast<float>(i) * 1.8f;
-        Part(scene, "Crate", Engine::Mesh::Box(), crate, {x, 0.5f, 16.0f + static_cast<float>(i % 3)}, {1, 1, 1}, parent);
-        Part(scene, "Ball", Engine::Mesh::Sphere(), steel, {x + 0.7f, 0.4f, 19.0f}, {0.8f, 0.8f, 0.8f}, parent);
+        // Dropped from a height: they tumble and settle on the ground.
+        auto& box = Part(scene, "Crate", Engine::Mesh::Box(), crate, {x, 2.0f + static_cast<float>(i % 3), 16.0f + static_cast<float>(i % 3)},
+                         {1, 1, 1}, parent);
+        box.GetTransform().SetLocalRotation(Engine::Math::Euler(10.0f * static_cast<float>(i), 20.0f, 5.0f));
+        box.AddComponent<Engine::BoxCollider>();
+        box.AddComponent<Engine::Rigidbody>().SetMass(5.0f);
+        auto& ball = Part(scene, "Ball", Engine::Mesh::Sphere(), steel, {x + 0.7f, 4.0f, 19.0f}, {0.8f, 0.8f, 0.8f}, parent);
+        ball.AddComponent<Engine::SphereCollider>().SetRadius(0.5f);
+        ball.AddComponent<Engine::Rigidbody>().SetMass(2.0f);
     }
 
     auto& sun = scene.CreateGameObject("Sun", parent);
@@ -71,6 +84,7 @@ void BuildDemoScene(Engine::Scene& scene) {
     camera.SetFarClip(200.0f);
     camera.SetClearColor(Color(0.62f, 0.78f, 0.92f));
     camera.SetMainTag(true);
+    eye.AddComponent<DemoCameraDrag>();
 }
 
 }  // namespace Volley

@@ -7,6 +7,7 @@
 #include "flow/GameStorage.h"
 #include "flow/LevelResultService.h"
 #include "flow/LevelStorage.h"
+#include "framework/input/InputService.h"
 
 namespace Volley {
 
@@ -20,6 +21,7 @@ void Bootstrap::InstallBindings(Container& container) {
 
 void Bootstrap::BindMainServices(Container& container) {
     container.BindFactory<GameStateMachine>([](Container&) { return std::make_unique<GameStateMachine>(); });
+    Container::With<Gantry::InputService, Gantry::IInputService>::New<>(container);
     Container::With<AnalyticService>::New<GameStorage>(container);
     container.BindInstance<GameStorage>(*_storage, true);
 }

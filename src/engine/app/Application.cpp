@@ -17,6 +17,7 @@ void Application::Step(float unscaledDelta) {
     _time.Advance(unscaledDelta);
 
     while (_time.ConsumeFixedStep()) {
+        _physics.Step(_time.FixedDelta());
         for (auto& step : _fixedSteps) {
             step(_time.FixedDelta());
         }

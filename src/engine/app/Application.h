@@ -15,6 +15,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/rx/FrameStreams.h"
 #include "engine/scene/Scene.h"
@@ -33,6 +34,7 @@ public:
     FrameStreams& Streams() { return _streams; }
     RoutineRunner& Routines() { return _routines; }
     Input& GetInput() { return _input; }
+    PhysicsWorld& Physics() { return _physics; }
     Scene& GetScene() { return _scene; }
     IPlatform& Platform() { return *_platform; }
 
@@ -56,6 +58,7 @@ private:
     FrameStreams _streams{_time};
     Input _input;
     RoutineRunner _routines{_time};
+    PhysicsWorld _physics;
     std::vector<std::function<void(float)>> _fixedSteps;
     std::vector<std::function<void(float)>> _preUpdates;
     std::vector<std::function<void(float, float)>> _postUpdates;
