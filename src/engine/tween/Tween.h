@@ -47,7 +47,8 @@ public:
     Tween SetEase(Ease ease) const;
     // Seconds before the tween starts and reads its start values.
     Tween SetDelay(float seconds) const;
-    // `loops` rounds in all, -1 for ever. Yoyo is for tweens; a sequence restarts.
+    // `loops` rounds in all, -1 for ever. Yoyo is for tweens; a sequence
+    // restarts. A frame longer than a whole round skips the rounds between.
     Tween SetLoops(int loops, LoopType type = LoopType::Restart) const;
     // True: advances on unscaled (real) time, unaffected by the time scale.
     Tween SetUpdate(bool unscaled) const;

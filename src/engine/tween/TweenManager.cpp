@@ -6,9 +6,13 @@
 
 namespace Engine {
 
-TweenManager::~TweenManager() { KillAll(); }
+TweenManager::~TweenManager() {
+    KillAll();
+}
 
-void TweenManager::Add(std::shared_ptr<Detail::TweenCore> tween) { _tweens.push_back(std::move(tween)); }
+void TweenManager::Add(std::shared_ptr<Detail::TweenCore> tween) {
+    _tweens.push_back(std::move(tween));
+}
 
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     _updating = true;
@@ -17,7 +21,7 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     for (std::size_t i = 0; i < count; ++i) {
         // The vector may grow meanwhile; the tween itself stays put.
         Detail::TweenCore* tween = _tweens[i].get();
-        if (tween->Parent() == nullptr && !tween->IsEnded()) {
+        if (tween->Parent() == nullptr) {
             tween->Advance(std::max(0.0f, tween->Unscaled() ? unscaledDelta : scaledDelta));
         }
     }

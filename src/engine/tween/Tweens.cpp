@@ -20,17 +20,19 @@ Tween Register(std::shared_ptr<Detail::TweenCore> core) {
 
 template <class T>
 Tween Make(std::function<T()> getter, std::function<void(const T&)> setter, const T& end, float duration) {
-    return Register(std::make_shared<Detail::ValueTween<T>>(std::move(getter), std::move(setter), end, duration));
+    return Register(
+        std::make_shared<Detail::ValueTween<T>>(std::move(getter), std::move(setter), end, duration));
 }
 
 // A tween of one transform property, killed once the transform's object is gone.
 // `get` is a const member returning T or a reference to it.
 template <class T, class Getter>
-Tween MakeLinked(Transform& transform, Getter get, void (Transform::*set)(const T&), const T& end, float duration) {
+Tween MakeLinked(Transform& transform, Getter get, void (Transform::*set)(const T&), const T& end,
+                 float duration) {
     Transform* target = &transform;
-    auto core = std::make_shared<Detail::ValueTween<T>>([target, get] { return T((target->*get)()); },
-                                                        [target, set](const T& value) { (target->*set)(value); },
-                                                        end, duration);
+    auto core = std::make_shared<Detail::ValueTween<T>>(
+        [target, get] { return T((target->*get)()); },
+        [target, set](const T& value) { (target->*set)(value); }, end, duration);
     core->SetLink(transform.GetGameObject());
     return Register(std::move(core));
 }
@@ -61,7 +63,8 @@ Tween Move(Transform& transform, const Vector3& end, float duration) {
 }
 
 Tween LocalMove(Transform& transform, const Vector3& end, float duration) {
-    return MakeLinked<Vector3>(transform, &Transform::LocalPosition, &Transform::SetLocalPosition, end, duration);
+    return MakeLinked<Vector3>(transform, &Transform::LocalPosition, &Transform::SetLocalPosition, end,
+                               duration);
 }
 
 Tween Rotate(Transform& transform, const Quaternion& end, float duration) {
@@ -82,8 +85,8 @@ Tween Scale(Transform& transform, const Vector3& end, float duration) {
     return MakeLinked<Vector3>(transform, &Transform::LocalScale, &Transform::SetLocalScale, end, duration);
 }
 
-Tween ShakePosition(Transform& transform, float duration, const Vector3& strength, int vibrato, float randomness,
-                    bool fadeOut) {
+Tween ShakePosition(Transform& transform, float duration, const Vector3& strength, int vibrato,
+                    float randomness, bool fadeOut) {
     return Register(
         std::make_shared<Detail::ShakeTween>(transform, duration, strength, vibrato, randomness, fadeOut));
 }

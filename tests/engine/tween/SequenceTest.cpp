@@ -41,8 +41,8 @@ TEST_F(SequenceTest, PlacesItemsOnTheTimeline) {
     };
     // Each tween runs its own value 0 to 1; the starts are where each call should place it.
     Item items[] = {
-        {"A appended", 0.0f, 1.0f},      {"B joined to A", 0.0f, 0.5f},       {"C appended", 1.0f, 1.0f},
-        {"D inserted", 0.5f, 1.0f},      {"E joined to D", 0.5f, 0.25f},      {"F after interval", 2.5f, 0.5f},
+        {"A appended", 0.0f, 1.0f}, {"B joined to A", 0.0f, 0.5f},  {"C appended", 1.0f, 1.0f},
+        {"D inserted", 0.5f, 1.0f}, {"E joined to D", 0.5f, 0.25f}, {"F after interval", 2.5f, 0.5f},
     };
     auto tween = [&](int i) { return Linear(items[i].Value, 1.0f, items[i].Duration); };
     Sequence sequence = Tweens::Sequence();
@@ -65,7 +65,10 @@ TEST_F(SequenceTest, PlacesItemsOnTheTimeline) {
 TEST_F(SequenceTest, ATweenReadsItsStartWhenTheSequenceReachesIt) {
     float a = 0.0f;
     float b = 1.0f;
-    Tweens::Sequence().Append(Linear(a, 10.0f, 1.0f)).Append(Linear(b, 5.0f, 1.0f)).Append(Linear(a, 0.0f, 1.0f));
+    Tweens::Sequence()
+        .Append(Linear(a, 10.0f, 1.0f))
+        .Append(Linear(b, 5.0f, 1.0f))
+        .Append(Linear(a, 0.0f, 1.0f));
     Run(0.5f);
     EXPECT_FLOAT_EQ(b, 1.0f) << "not touched before its turn";
     b = 3.0f;
@@ -93,22 +96,41 @@ TEST_F(SequenceTest, CallbacksFireOnceInTimeOrderWhenPassed) {
     EXPECT_EQ(fired, (std::vector<std::string>{"start", "quarter", "tween", "end"}));
 }
 
+TEST_F(SequenceTest, EveryTweenFinishesWhenTheSequenceDoes) {
+    // Start plus duration and back again lose a little in float arithmetic for these.
+    struct Case {
+        float Start;
+        float Duration;
+    };
+    for (const Case& c : {Case{0.3f, 0.1f}, Case{0.1f, 2.0f}, Case{0.4f, 0.5f}}) {
+        float a = 0.0f;
+        fired.clear();
+        Tweens::Sequence().AppendInterval(c.Start).Append(
+            Linear(a, 1.0f, c.Duration).OnComplete(Record("a")));
+        Run(c.Start);
+        Run(c.Duration);
+        EXPECT_EQ(a, 1.0f) << c.Start << " + " << c.Duration;
+        EXPECT_EQ(fired, std::vector<std::string>{"a"}) << c.Start << " + " << c.Duration;
+    }
+}
+
 TEST_F(SequenceTest, RestartingLoopsRewindEveryTweenAndReplayCallbacks) {
     float a = 0.0f;
     float b = 0.0f;
     int rounds = 0;
     Sequence sequence = Tweens::Sequence();
     sequence.Append(Linear(a, 10.0f, 1.0f)).Append(Linear(b, 1.0f, 1.0f).OnComplete(Record("b")));
-    sequence.AppendCallback([&rounds] { ++rounds; }).SetLoops(2).OnComplete(Record("sequence"));
+    sequence.Append(Linear(b, 3.0f, 1.0f)).AppendCallback([&rounds] { ++rounds; });
+    sequence.SetLoops(2).OnComplete(Record("sequence"));
     Run(1.5f);
     EXPECT_FLOAT_EQ(b, 0.5f);
-    Run(1.0f);
-    EXPECT_FLOAT_EQ(a, 5.0f);
-    EXPECT_FLOAT_EQ(b, 0.0f) << "rewound to its start for the new round";
-    EXPECT_EQ(rounds, 1);
     Run(2.0f);
+    EXPECT_FLOAT_EQ(a, 5.0f);
+    EXPECT_FLOAT_EQ(b, 0.0f) << "rewound to the start of its first tween for the new round";
+    EXPECT_EQ(rounds, 1);
+    Run(3.0f);
     EXPECT_FLOAT_EQ(a, 10.0f);
-    EXPECT_FLOAT_EQ(b, 1.0f);
+    EXPECT_FLOAT_EQ(b, 3.0f);
     EXPECT_EQ(rounds, 2);
     EXPECT_EQ(fired, (std::vector<std::string>{"b", "b", "sequence"}));
 }
@@ -152,7 +174,9 @@ TEST_F(SequenceTest, KillLeavesEveryValueAndFiresNothing) {
 TEST_F(SequenceTest, ASequenceThatLoopsForEverIsOnlyKilledByComplete) {
     float a = 0.0f;
     Sequence sequence = Tweens::Sequence();
-    sequence.Append(Linear(a, 1.0f, 1.0f).OnComplete(Record("a"))).SetLoops(-1).OnComplete(Record("sequence"));
+    sequence.Append(Linear(a, 1.0f, 1.0f).OnComplete(Record("a")))
+        .SetLoops(-1)
+        .OnComplete(Record("sequence"));
     for (int frame = 0; frame < 5; ++frame) {
         Run(0.5f);
     }

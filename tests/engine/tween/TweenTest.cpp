@@ -70,7 +70,8 @@ TEST_F(TweenTest, RestartingLoopsReplayFromTheFirstStartValue) {
     for (const Step& step : steps) {
         Run(step.Delta);
         EXPECT_FLOAT_EQ(value.Current, step.Expected);
-        EXPECT_EQ(completions, step.Expected == 10.0f ? 1 : 0) << "completion fires after the last round only";
+        EXPECT_EQ(completions, step.Expected == 10.0f ? 1 : 0)
+            << "completion fires after the last round only";
     }
     Run(1.0f);
     EXPECT_EQ(completions, 1);

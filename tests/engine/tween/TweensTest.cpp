@@ -54,17 +54,33 @@ TEST_F(TweensTest, TransformShortcutsMoveTheirPropertyHalfwayAtHalfTime) {
         Vector3 Halfway;
     };
     const Case cases[] = {
-        {"Move", [](Transform& t) { return Tweens::Move(t, {10.0f, 0.0f, 4.0f}, 1.0f); },
-         [](const Transform& t) { return t.Position(); }, {10.0f, 0.0f, 2.0f}},
-        {"LocalMove", [](Transform& t) { return Tweens::LocalMove(t, {0.0f, 0.0f, 4.0f}, 1.0f); },
-         [](const Transform& t) { return t.LocalPosition(); }, {0.0f, 0.0f, 2.0f}},
-        {"Rotate", [](Transform& t) { return Tweens::Rotate(t, Math::Euler(0.0f, 180.0f, 0.0f), 1.0f); },
-         [](const Transform& t) { return t.EulerAngles(); }, {0.0f, 135.0f, 0.0f}},
-        {"LocalRotate", [](Transform& t) { return Tweens::LocalRotate(t, Math::Euler(0.0f, 90.0f, 0.0f), 1.0f); },
-         [](const Transform& t) { return t.LocalEulerAngles(); }, {0.0f, 45.0f, 0.0f}},
+        {"Move",
+         [](Transform& t) {
+             return Tweens::Move(t, {10.0f, 0.0f, 4.0f}, 1.0f);
+         },
+         [](const Transform& t) { return t.Position(); },
+         {10.0f, 0.0f, 2.0f}},
+        {"LocalMove",
+         [](Transform& t) {
+             return Tweens::LocalMove(t, {0.0f, 0.0f, 4.0f}, 1.0f);
+         },
+         [](const Transform& t) { return t.LocalPosition(); },
+         {0.0f, 0.0f, 2.0f}},
+        {"Rotate",
+         [](Transform& t) { return Tweens::Rotate(t, Math::Euler(0.0f, 180.0f, 0.0f), 1.0f); },
+         [](const Transform& t) { return t.EulerAngles(); },
+         {0.0f, 135.0f, 0.0f}},
+        {"LocalRotate",
+         [](Transform& t) { return Tweens::LocalRotate(t, Math::Euler(0.0f, 90.0f, 0.0f), 1.0f); },
+         [](const Transform& t) { return t.LocalEulerAngles(); },
+         {0.0f, 45.0f, 0.0f}},
         // Angle by angle, not the shortest arc (which would turn back through 315).
-        {"LocalEulerAngles", [](Transform& t) { return Tweens::LocalEulerAngles(t, {0.0f, 270.0f, 0.0f}, 1.0f); },
-         [](const Transform& t) { return t.LocalEulerAngles(); }, {0.0f, 135.0f, 0.0f}},
+        {"LocalEulerAngles",
+         [](Transform& t) {
+             return Tweens::LocalEulerAngles(t, {0.0f, 270.0f, 0.0f}, 1.0f);
+         },
+         [](const Transform& t) { return t.LocalEulerAngles(); },
+         {0.0f, 135.0f, 0.0f}},
         {"Scale", [](Transform& t) { return Tweens::Scale(t, Vector3{3.0f}, 1.0f); },
          [](const Transform& t) { return t.LocalScale(); }, Vector3{2.0f}},
     };
@@ -82,7 +98,8 @@ TEST_F(TweensTest, TransformShortcutsMoveTheirPropertyHalfwayAtHalfTime) {
 TEST_F(TweensTest, ValueShortcutsInterpolateEachType) {
     Vector4 colour{0.0f, 0.0f, 0.0f, 1.0f};
     Quaternion rotation = Math::Identity;
-    Tweens::To([&] { return colour; }, [&](const Vector4& v) { colour = v; }, Vector4{1.0f, 0.5f, 0.0f, 0.0f}, 1.0f)
+    Tweens::To([&] { return colour; }, [&](const Vector4& v) { colour = v; }, Vector4{1.0f, 0.5f, 0.0f, 0.0f},
+               1.0f)
         .SetEase(Ease::Linear);
     Tweens::To([&] { return rotation; }, [&](const Quaternion& q) { rotation = q; },
                Math::Euler(0.0f, 0.0f, 90.0f), 1.0f)
@@ -110,7 +127,8 @@ TEST_F(TweensTest, ATweenOfADestroyedObjectIsKilledWithoutTouchingIt) {
     for (const Case& c : {Case{"while running", 0.5f}, Case{"before starting", 0.0f}}) {
         GameObject& doomed = scene.CreateGameObject("Doomed");
         int completions = 0;
-        Tween move = Tweens::Move(doomed.GetTransform(), Vector3{5.0f}, 1.0f).OnComplete([&] { ++completions; });
+        Tween move =
+            Tweens::Move(doomed.GetTransform(), Vector3{5.0f}, 1.0f).OnComplete([&] { ++completions; });
         Tween shake = Tweens::ShakePosition(doomed.GetTransform(), 1.0f, 1.0f);
         if (c.RunBeforeDestroy > 0.0f) {
             Run(c.RunBeforeDestroy);
@@ -145,8 +163,8 @@ TEST(ShakeSegmentsTest, SplitsTheDurationIntoVibratoTimesDurationSegments) {
         int Vibrato;
         int Segments;
     };
-    for (const Case& c : {Case{1.0f, 10, 10}, Case{0.5f, 10, 5}, Case{0.35f, 10, 3}, Case{0.1f, 10, 2},
-                          Case{2.0f, 0, 2}}) {
+    for (const Case& c :
+         {Case{1.0f, 10, 10}, Case{0.5f, 10, 5}, Case{0.35f, 10, 3}, Case{0.1f, 10, 2}, Case{2.0f, 0, 2}}) {
         EXPECT_EQ(Engine::Detail::ShakeTween::SegmentCount(c.Duration, c.Vibrato), c.Segments)
             << c.Duration << " s at vibrato " << c.Vibrato;
     }

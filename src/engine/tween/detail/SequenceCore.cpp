@@ -15,9 +15,13 @@ SequenceCore::~SequenceCore() {
     }
 }
 
-void SequenceCore::Append(std::shared_ptr<TweenCore> tween) { Insert(_end, std::move(tween)); }
+void SequenceCore::Append(std::shared_ptr<TweenCore> tween) {
+    Insert(_end, std::move(tween));
+}
 
-void SequenceCore::Join(std::shared_ptr<TweenCore> tween) { Insert(_lastTweenStart, std::move(tween)); }
+void SequenceCore::Join(std::shared_ptr<TweenCore> tween) {
+    Insert(_lastTweenStart, std::move(tween));
+}
 
 void SequenceCore::Insert(float time, std::shared_ptr<TweenCore> tween) {
     assert(tween && tween.get() != this && tween->Parent() == nullptr && !tween->Started() &&

@@ -20,7 +20,9 @@ double TweenCore::Span() const {
     return static_cast<double>(_delay) + static_cast<double>(_duration) * _loops;
 }
 
-bool TweenCore::IsEnded() const { return _killed || _completed || (_parent != nullptr && _parent->IsEnded()); }
+bool TweenCore::IsEnded() const {
+    return _killed || _completed || (_parent != nullptr && _parent->IsEnded());
+}
 
 bool TweenCore::LinkAlive() {
     if (_linked && !_link) {
@@ -29,7 +31,9 @@ bool TweenCore::LinkAlive() {
     return !_killed;
 }
 
-void TweenCore::Advance(double delta) { GoTo(_position + delta, true); }
+void TweenCore::Advance(double delta) {
+    GoTo(_position + delta, true);
+}
 
 void TweenCore::Complete() {
     if (IsEnded()) {
