@@ -35,7 +35,12 @@ public:
     Sequence InsertCallback(float time, std::function<void()> callback) const;
 
 private:
-    std::shared_ptr<Detail::SequenceCore> LockSequence() const;
+    // Applies `change` to the sequence if it still exists; returns this handle.
+    template <class Change>
+    Sequence Build(Change change) const;
+    // As Build, also handing over the core of `tween` if that still exists.
+    template <class Change>
+    Sequence Add(const Tween& tween, Change change) const;
 };
 
 }  // namespace Engine

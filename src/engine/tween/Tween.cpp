@@ -47,53 +47,40 @@ void Tween::Complete() const {
     }
 }
 
-Tween Tween::SetEase(Ease ease) const {
+template <class Change>
+Tween Tween::Configure(Change change) const {
     if (auto core = Lock()) {
-        core->SetEase(ease);
+        change(*core);
     }
     return *this;
+}
+
+Tween Tween::SetEase(Ease ease) const {
+    return Configure([ease](Detail::TweenCore& core) { core.SetEase(ease); });
 }
 
 Tween Tween::SetDelay(float seconds) const {
-    if (auto core = Lock()) {
-        core->SetDelay(seconds);
-    }
-    return *this;
+    return Configure([seconds](Detail::TweenCore& core) { core.SetDelay(seconds); });
 }
 
 Tween Tween::SetLoops(int loops, LoopType type) const {
-    if (auto core = Lock()) {
-        core->SetLoops(loops, type);
-    }
-    return *this;
+    return Configure([loops, type](Detail::TweenCore& core) { core.SetLoops(loops, type); });
 }
 
 Tween Tween::SetUpdate(bool unscaled) const {
-    if (auto core = Lock()) {
-        core->SetUnscaled(unscaled);
-    }
-    return *this;
+    return Configure([unscaled](Detail::TweenCore& core) { core.SetUnscaled(unscaled); });
 }
 
 Tween Tween::SetLink(GameObject& target) const {
-    if (auto core = Lock()) {
-        core->SetLink(target);
-    }
-    return *this;
+    return Configure([&target](Detail::TweenCore& core) { core.SetLink(target); });
 }
 
 Tween Tween::OnComplete(std::function<void()> callback) const {
-    if (auto core = Lock()) {
-        core->SetOnComplete(std::move(callback));
-    }
-    return *this;
+    return Configure([&callback](Detail::TweenCore& core) { core.SetOnComplete(std::move(callback)); });
 }
 
 Tween Tween::OnUpdate(std::function<void()> callback) const {
-    if (auto core = Lock()) {
-        core->SetOnUpdate(std::move(callback));
-    }
-    return *this;
+    return Configure([&callback](Detail::TweenCore& core) { core.SetOnUpdate(std::move(callback)); });
 }
 
 }  // namespace Engine

@@ -63,6 +63,9 @@ private:
     friend class Sequence;
 
     std::shared_ptr<Detail::TweenCore> Lock() const { return _core.lock(); }
+    // Applies `change` to the tween if it still exists; returns this handle.
+    template <class Change>
+    Tween Configure(Change change) const;
 
     std::weak_ptr<Detail::TweenCore> _core;
 };

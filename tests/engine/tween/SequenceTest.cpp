@@ -6,20 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "LinearTween.h"
 #include "engine/tween/Tweens.h"
 
 namespace {
 
-using Engine::Ease;
 using Engine::Sequence;
 using Engine::Tween;
 using Engine::TweenManager;
 namespace Tweens = Engine::Tweens;
-
-Tween Linear(float& value, float end, float duration) {
-    return Tweens::To([&value] { return value; }, [&value](const float& v) { value = v; }, end, duration)
-        .SetEase(Ease::Linear);
-}
+using TweenTests::Linear;
 
 class SequenceTest : public ::testing::Test {
 protected:
