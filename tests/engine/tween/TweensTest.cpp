@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/VectorNear.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/detail/ShakeTween.h"
 
@@ -22,12 +23,6 @@ using Engine::Vector3;
 using Engine::Vector4;
 namespace Math = Engine::Math;
 namespace Tweens = Engine::Tweens;
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, const char* what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
-}
 
 class TweensTest : public ::testing::Test {
 protected:
@@ -90,7 +85,8 @@ TEST_F(TweensTest, TransformShortcutsMoveTheirPropertyHalfwayAtHalfTime) {
         child->SetLocalScale(Vector3{1.0f});
         Tween tween = c.Start(*child).SetEase(Ease::Linear);
         Run(0.5f);
-        ExpectNear(c.Read(*child), c.Halfway, c.Name);
+        SCOPED_TRACE(c.Name);
+        ExpectVectorNear(c.Read(*child), c.Halfway);
         tween.Kill();
     }
 }
