@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 #include <limits>
 
 namespace Engine::Detail {
@@ -18,10 +17,6 @@ double TweenCore::Span() const {
         return std::numeric_limits<double>::infinity();
     }
     return static_cast<double>(_delay) + static_cast<double>(_duration) * _loops;
-}
-
-bool TweenCore::IsEnded() const {
-    return _killed || _completed || (_parent != nullptr && _parent->IsEnded());
 }
 
 bool TweenCore::LinkAlive() {
@@ -63,11 +58,13 @@ void TweenCore::GoTo(double position, bool playing) {
     int64_t loop = 0;
     float progress = 1.0f;
     if (_duration > 0.0f) {
-        loop = static_cast<int64_t>(std::floor(time / _duration));
+        // Time is never negative here, so truncating is the floor.
+        double rounds = time / _duration;
+        loop = static_cast<int64_t>(rounds);
         if (_loops >= 0 && loop >= _loops) {
             loop = _loops - 1;
         } else {
-            progress = static_cast<float>((time - static_cast<double>(loop) * _duration) / _duration);
+            progress = static_cast<float>(rounds - static_cast<double>(loop));
         }
     } else if (_loops > 0) {
         loop = _loops - 1;

@@ -49,7 +49,7 @@ public:
     TweenCore* Parent() const { return _parent; }
     void SetParent(TweenCore* parent) { _parent = parent; }
     // Killed, completed, or nested in a sequence that ended.
-    bool IsEnded() const;
+    bool IsEnded() const { return _killed || _completed || (_parent != nullptr && _parent->IsEnded()); }
 
     // Root tweens: moves the tween on by `delta` seconds of its clock.
     void Advance(double delta);
