@@ -1,0 +1,106 @@
+#include "engine/tween/Tweens.h"
+
+#include <memory>
+#include <utility>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/detail/SequenceCore.h"
+#include "engine/tween/detail/ShakeTween.h"
+#include "engine/tween/detail/ValueTween.h"
+
+namespace Engine::Tweens {
+namespace {
+
+Tween Register(std::shared_ptr<Detail::TweenCore> core) {
+    Tween handle(core);
+    TweenManager::Current().Add(std::move(core));
+    return handle;
+}
+
+template <class T>
+Tween Make(std::function<T()> getter, std::function<void(const T&)> setter, const T& end, float duration) {
+    return Register(
+        std::make_shared<Detail::ValueTween<T>>(std::move(getter), std::move(setter), end, duration));
+}
+
+// A tween of one transform property, killed once the transform's object is gone.
+// `get` is a const member returning T or a reference to it.
+template <class T, class Getter>
+Tween MakeLinked(Transform& transform, Getter get, void (Transform::*set)(const T&), const T& end,
+                 float duration) {
+    Transform* target = &transform;
+    auto core = std::make_shared<Detail::ValueTween<T>>(
+        [target, get] { return T((target->*get)()); },
+        [target, set](const T& value) { (target->*set)(value); }, end, duration);
+    core->SetLink(transform.GetGameObject());
+    return Register(std::move(core));
+}
+
+}  // namespace
+
+Tween To(std::function<float()> getter, std::function<void(const float&)> setter, float end, float duration) {
+    return Make<float>(std::move(getter), std::move(setter), end, duration);
+}
+
+Tween To(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter, const Vector3& end,
+         float duration) {
+    return Make<Vector3>(std::move(getter), std::move(setter), end, duration);
+}
+
+Tween To(std::function<Vector4()> getter, std::function<void(const Vector4&)> setter, const Vector4& end,
+         float duration) {
+    return Make<Vector4>(std::move(getter), std::move(setter), end, duration);
+}
+
+Tween To(std::function<Quaternion()> getter, std::function<void(const Quaternion&)> setter,
+         const Quaternion& end, float duration) {
+    return Make<Quaternion>(std::move(getter), std::move(setter), end, duration);
+}
+
+Tween Move(Transform& transform, const Vector3& end, float duration) {
+    return MakeLinked<Vector3>(transform, &Transform::Position, &Transform::SetPosition, end, duration);
+}
+
+Tween LocalMove(Transform& transform, const Vector3& end, float duration) {
+    return MakeLinked<Vector3>(transform, &Transform::LocalPosition, &Transform::SetLocalPosition, end,
+                               duration);
+}
+
+Tween Rotate(Transform& transform, const Quaternion& end, float duration) {
+    return MakeLinked<Quaternion>(transform, &Transform::Rotation, &Transform::SetRotation, end, duration);
+}
+
+Tween LocalRotate(Transform& transform, const Quaternion& end, float duration) {
+    return MakeLinked<Quaternion>(transform, &Transform::LocalRotation, &Transform::SetLocalRotation, end,
+                                  duration);
+}
+
+Tween LocalEulerAngles(Transform& transform, const Vector3& endDegrees, float duration) {
+    return MakeLinked<Vector3>(transform, &Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles,
+                               endDegrees, duration);
+}
+
+Tween Scale(Transform& transform, const Vector3& end, float duration) {
+    return MakeLinked<Vector3>(transform, &Transform::LocalScale, &Transform::SetLocalScale, end, duration);
+}
+
+Tween ShakePosition(Transform& transform, float duration, const Vector3& strength, int vibrato,
+                    float randomness, bool fadeOut) {
+    return Register(
+        std::make_shared<Detail::ShakeTween>(transform, duration, strength, vibrato, randomness, fadeOut));
+}
+
+Tween ShakePosition(Transform& transform, float duration, float strength, int vibrato, float randomness,
+                    bool fadeOut) {
+    return ShakePosition(transform, duration, Vector3{strength}, vibrato, randomness, fadeOut);
+}
+
+Engine::Sequence Sequence() {
+    auto core = std::make_shared<Detail::SequenceCore>();
+    Engine::Sequence handle(core);
+    TweenManager::Current().Add(std::move(core));
+    return handle;
+}
+
+}  // namespace Engine::Tweens

@@ -1,0 +1,69 @@
+#pragma once
+// The tween module: values animated over time on game or real time.
+//
+// A tween moves one value from its start (read when it starts playing, after
+// its delay) to an end value over a duration, shaped by an ease (OutQuad by
+// default). A sequence places tweens and callbacks on a timeline (linear by
+// default). Both loop (-1 for ever), take a delay, fire OnUpdate and
+// OnComplete, and can be killed (values stay, nothing fires) or completed
+// (values jump to the end, completion callbacks fire). The TweenManager owns
+// them and the application advances it once per frame; game code holds
+// Tween handles, which stay safe after the tween ended.
+//
+// Every factory registers with TweenManager::Current(). A shortcut is a
+// getter/setter pair over a value (float, Vector3, Vector4 colour,
+// Quaternion), so modules add their own on top of To. Transform shortcuts are
+// linked to the transform's scene object: once it is destroyed the tween is
+// killed without touching it.
+#include <functional>
+
+#include "engine/core/Math.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/LoopType.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
+
+namespace Engine {
+
+class Transform;
+
+namespace Tweens {
+
+// From the getter's value when the tween starts to `end` over `duration` seconds.
+Tween To(std::function<float()> getter, std::function<void(const float&)> setter, float end, float duration);
+Tween To(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter, const Vector3& end,
+         float duration);
+Tween To(std::function<Vector4()> getter, std::function<void(const Vector4&)> setter, const Vector4& end,
+         float duration);
+// Along the shortest arc.
+Tween To(std::function<Quaternion()> getter, std::function<void(const Quaternion&)> setter,
+         const Quaternion& end, float duration);
+
+// World position.
+Tween Move(Transform& transform, const Vector3& end, float duration);
+Tween LocalMove(Transform& transform, const Vector3& end, float duration);
+// World rotation.
+Tween Rotate(Transform& transform, const Quaternion& end, float duration);
+Tween LocalRotate(Transform& transform, const Quaternion& end, float duration);
+// Local Euler angles in degrees, each interpolated on its own from the
+// start angles as read back (0..360), so 0 to 360 about y is a full turn.
+Tween LocalEulerAngles(Transform& transform, const Vector3& endDegrees, float duration);
+// Local scale.
+Tween Scale(Transform& transform, const Vector3& end, float duration);
+
+// Shakes the world position over max(2, vibrato × duration) segments (the
+// product truncated) towards random offsets within `strength` on each axis,
+// shrinking when `fadeOut`, and ends at the start position. `randomness`
+// (degrees) is how far each new direction may turn from the reverse of the
+// last. Draws from Random::Shared(), so seeded runs replay.
+Tween ShakePosition(Transform& transform, float duration, const Vector3& strength, int vibrato = 10,
+                    float randomness = 90.0f, bool fadeOut = true);
+Tween ShakePosition(Transform& transform, float duration, float strength, int vibrato = 10,
+                    float randomness = 90.0f, bool fadeOut = true);
+
+// An empty sequence to build on.
+Engine::Sequence Sequence();
+
+}  // namespace Tweens
+}  // namespace Engine

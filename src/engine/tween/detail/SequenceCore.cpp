@@ -1,0 +1,109 @@
+#include "engine/tween/detail/SequenceCore.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+namespace Engine::Detail {
+
+SequenceCore::~SequenceCore() {
+    // Handles may keep a nested tween alive after its sequence is gone.
+    for (Item& item : _items) {
+        if (item.Tween) {
+            item.Tween->SetParent(nullptr);
+        }
+    }
+}
+
+void SequenceCore::Append(std::shared_ptr<TweenCore> tween) {
+    Insert(_end, std::move(tween));
+}
+
+void SequenceCore::Join(std::shared_ptr<TweenCore> tween) {
+    Insert(_lastTweenStart, std::move(tween));
+}
+
+void SequenceCore::Insert(float time, std::shared_ptr<TweenCore> tween) {
+    assert(tween && tween.get() != this && tween->Parent() == nullptr && !tween->Started() &&
+           "a sequence takes a fresh tween that is not in another sequence");
+    assert(tween->Loops() >= 0 && "a tween in a sequence cannot loop for ever");
+    time = std::max(time, 0.0f);
+    float end = time + static_cast<float>(tween->Span());
+    tween->SetParent(this);
+    _lastTweenStart = time;
+    Place(Item{time, end, std::move(tween), {}, false});
+}
+
+void SequenceCore::AppendInterval(float seconds) {
+    assert(!Started() && "a sequence is built before it plays");
+    _end += std::max(seconds, 0.0f);
+    SetDuration(_end);
+}
+
+void SequenceCore::InsertCallback(float time, std::function<void()> callback) {
+    time = std::max(time, 0.0f);
+    Place(Item{time, time, nullptr, std::move(callback), false});
+}
+
+void SequenceCore::Place(Item item) {
+    assert(!Started() && "a sequence is built before it plays");
+    // After every item of the same start time, so equal times keep the order they were added in.
+    auto at = std::upper_bound(_items.begin(), _items.end(), item.Start,
+                               [](float start, const Item& other) { return start < other.Start; });
+    _end = std::max(_end, item.End);
+    _items.insert(at, std::move(item));
+    SetDuration(_end);
+}
+
+void SequenceCore::Apply(float eased, bool playing) {
+    float time = eased * Duration();
+    for (Item& item : _items) {
+        if (item.Start > time) {
+            break;
+        }
+        if (item.Tween) {
+            if (!item.Tween->Finished()) {
+                // Past its end in float terms means at its end: rounding must not leave it short.
+                double local = time >= item.End ? item.Tween->Span() : static_cast<double>(time - item.Start);
+                item.Tween->GoTo(local, playing);
+            }
+        } else if (playing && !item.Fired) {
+            item.Fired = true;
+            if (item.Callback) {
+                item.Callback();
+            }
+        }
+        // A callback may have killed or completed this sequence.
+        if (IsEnded()) {
+            return;
+        }
+    }
+}
+
+void SequenceCore::OnLoopRestart() {
+    // The round that ended plays out before the next one begins.
+    Apply(1.0f, true);
+    if (!IsEnded()) {
+        RewindItems();
+    }
+}
+
+void SequenceCore::Rewind() {
+    ResetPosition();
+    RewindItems();
+}
+
+void SequenceCore::RewindItems() {
+    if (!LinkAlive()) {
+        return;
+    }
+    // Latest first, so the earliest tween's start values are the ones left.
+    for (auto item = _items.rbegin(); item != _items.rend(); ++item) {
+        if (item->Tween) {
+            item->Tween->Rewind();
+        }
+        item->Fired = false;
+    }
+}
+
+}  // namespace Engine::Detail

@@ -1,0 +1,53 @@
+#pragma once
+// A timeline of nested tweens and callbacks. Items are kept in order of their
+// start time, so one pass over them visits the timeline in time order: a
+// tween placed after another reads its start values after the earlier one
+// has been moved on.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/tween/detail/TweenCore.h"
+
+namespace Engine::Detail {
+
+class SequenceCore final : public TweenCore {
+public:
+    // A sequence itself runs linearly unless given an ease.
+    SequenceCore() : TweenCore(0.0f, Ease::Linear) {}
+    ~SequenceCore() override;
+
+    // Append places at the current end, Join at the start of the last tween
+    // placed, Insert at `time`; a sequence is built before it plays.
+    void Append(std::shared_ptr<TweenCore> tween);
+    void Join(std::shared_ptr<TweenCore> tween);
+    void Insert(float time, std::shared_ptr<TweenCore> tween);
+    void AppendInterval(float seconds);
+    void InsertCallback(float time, std::function<void()> callback);
+    void AppendCallback(std::function<void()> callback) { InsertCallback(_end, std::move(callback)); }
+
+    void Rewind() override;
+
+protected:
+    void Apply(float eased, bool playing) override;
+    void OnLoopRestart() override;
+    bool CanYoyo() const override { return false; }
+
+private:
+    struct Item {
+        float Start = 0.0f;
+        float End = 0.0f;
+        std::shared_ptr<TweenCore> Tween;  // empty for a callback
+        std::function<void()> Callback;
+        bool Fired = false;
+    };
+
+    void Place(Item item);
+    void RewindItems();
+
+    std::vector<Item> _items;
+    float _end = 0.0f;
+    float _lastTweenStart = 0.0f;
+};
+
+}  // namespace Engine::Detail

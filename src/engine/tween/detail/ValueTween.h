@@ -1,0 +1,32 @@
+#pragma once
+// A tween of one value reached through a getter and a setter. Any value type
+// with an Interpolate overload can be tweened.
+#include <functional>
+#include <utility>
+
+#include "engine/tween/detail/Interpolate.h"
+#include "engine/tween/detail/TweenCore.h"
+
+namespace Engine::Detail {
+
+template <class T>
+class ValueTween final : public TweenCore {
+public:
+    using Getter = std::function<T()>;
+    using Setter = std::function<void(const T&)>;
+
+    ValueTween(Getter getter, Setter setter, const T& end, float duration)
+        : TweenCore(duration), _getter(std::move(getter)), _setter(std::move(setter)), _end(end) {}
+
+protected:
+    void Begin() override { _start = _getter(); }
+    void Apply(float eased, bool) override { _setter(Interpolate(_start, _end, eased)); }
+
+private:
+    Getter _getter;
+    Setter _setter;
+    T _start{};
+    T _end;
+};
+
+}  // namespace Engine::Detail
