@@ -4,7 +4,10 @@ namespace Engine {
 
 Application::Application(std::unique_ptr<IPlatform> platform) : _platform(std::move(platform)) {}
 
-Application::~Application() { _scene.Clear(); }
+Application::~Application() {
+    _tweens.KillAll();
+    _scene.Clear();
+}
 
 void Application::RunFrame() {
     _input.BeginFrame();
@@ -31,6 +34,7 @@ void Application::Step(float unscaledDelta) {
     _streams.PublishUpdate();
     _routines.Update();
     _streams.PublishTimers();
+    _tweens.Update(_time.Delta(), _time.UnscaledDelta());
     for (auto& update : _postUpdates) {
         update(_time.Delta(), _time.UnscaledDelta());
     }

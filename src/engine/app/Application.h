@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/rx/FrameStreams.h"
 #include "engine/scene/Scene.h"
@@ -35,6 +36,7 @@ public:
     RoutineRunner& Routines() { return _routines; }
     Input& GetInput() { return _input; }
     PhysicsWorld& Physics() { return _physics; }
+    TweenManager& Tweens() { return _tweens; }
     Scene& GetScene() { return _scene; }
     IPlatform& Platform() { return *_platform; }
 
@@ -59,6 +61,7 @@ private:
     Input _input;
     RoutineRunner _routines{_time};
     PhysicsWorld _physics;
+    TweenManager _tweens;
     std::vector<std::function<void(float)>> _fixedSteps;
     std::vector<std::function<void(float)>> _preUpdates;
     std::vector<std::function<void(float, float)>> _postUpdates;
