@@ -67,3 +67,6 @@ private:
 };
 
 }  // namespace Engine
+
+// The component look-ups above are defined with GameObject.
+#include "engine/scene/GameObject.h"
