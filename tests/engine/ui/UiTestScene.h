@@ -8,6 +8,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine::Testing {
@@ -44,6 +45,16 @@ template <class T>
 T& AddElement(Scene& scene, Component& parent, const std::string& name, const Layout& layout = {}) {
     return AddElement(scene, parent, name, layout).AddComponent<T>();
 }
+
+// One frame of pointer events on a 720 x 1280 screen.
+inline void Frame(EventSystem& events, std::initializer_list<PointerEvent> list = {}) {
+    std::vector<PointerEvent> frame(list);
+    events.Process(Portrait720, frame);
+}
+
+inline PointerEvent Down(Vector2 position, int id = 0) { return {id, position, PointerPhase::Down}; }
+inline PointerEvent Move(Vector2 position, int id = 0) { return {id, position, PointerPhase::Move}; }
+inline PointerEvent Up(Vector2 position, int id = 0) { return {id, position, PointerPhase::Up}; }
 
 inline void ExpectRectNear(const UiRect& actual, const UiRect& expected, float tolerance = 1e-3f) {
     EXPECT_NEAR(actual.X, expected.X, tolerance);
