@@ -93,6 +93,7 @@ FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath
         throw std::runtime_error(regularPath + ": glyphs do not fit the font atlas");
     }
 
+    static_assert(DirectCount <= 0x10000, "direct indices are 16-bit");
     const float texelU = 1.0f / _bitmap.Width;
     const float texelV = 1.0f / _bitmap.Height;
     for (int i = 0; i < 2; ++i) {
@@ -105,8 +106,8 @@ FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath
             // stb measures down from the pen; glyphs here measure up.
             glyph.Offset = {p.xoff, -p.yoff2};
             glyph.Size = {p.xoff2 - p.xoff, p.yoff2 - p.yoff};
-            glyph.UvMin = {p.x0 * texelU, p.y1 * texelV};
-            glyph.UvMax = {p.x1 * texelU, p.y0 * texelV};
+            glyph.UvMin = {p.x0 * texelU, p.y0 * texelV};
+            glyph.UvMax = {p.x1 * texelU, p.y1 * texelV};
             glyph.Advance = p.xadvance;
             if (glyph.Size.x <= 0.0f || glyph.Size.y <= 0.0f) {
                 glyph.Size = {0.0f, 0.0f};
@@ -116,11 +117,18 @@ FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath
                 face.Fallback = g;
             }
         }
+        for (std::size_t c = 0; c < DirectCount; ++c) {
+            face.Direct[c] = static_cast<uint16_t>(&FindInFace(face, static_cast<char32_t>(c)) - face.Glyphs.data());
+        }
     }
 }
 
 const FontAtlas::Glyph& FontAtlas::Find(char32_t codepoint, Style style) const {
     const Face& face = FaceOf(style);
+    return codepoint < DirectCount ? face.Glyphs[face.Direct[codepoint]] : FindInFace(face, codepoint);
+}
+
+const FontAtlas::Glyph& FontAtlas::FindInFace(const Face& face, char32_t codepoint) {
     auto it = std::lower_bound(face.Glyphs.begin(), face.Glyphs.end(), codepoint,
                                [](const Glyph& glyph, char32_t c) { return glyph.Codepoint < c; });
     return it != face.Glyphs.end() && it->Codepoint == codepoint ? *it : face.Glyphs[face.Fallback];

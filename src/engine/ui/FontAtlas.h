@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +32,8 @@ public:
         char32_t Codepoint = 0;
         Vector2 Offset;  // bitmap's bottom-left corner from the pen on the baseline
         Vector2 Size;    // bitmap size; zero for blanks
-        Vector2 UvMin;   // texture coordinates at the bitmap's bottom-left corner
-        Vector2 UvMax;   // and at its top-right corner
+        Vector2 UvMin;   // texture coordinates at the bitmap's top-left corner
+        Vector2 UvMax;   // and at its bottom-right corner
         float Advance = 0.0f;
     };
 
@@ -61,14 +64,19 @@ public:
     Vector2 Measure(std::string_view text, float fontSize, Style style = Style::Regular) const;
 
 private:
+    static constexpr std::size_t DirectCount = 256;
+
     struct Face {
         std::vector<Glyph> Glyphs;  // sorted by code point
         std::size_t Fallback = 0;
+        // Glyph index of each code point below DirectCount, without a search.
+        std::array<uint16_t, DirectCount> Direct{};
         float Ascent = 0.0f;      // fraction of the font size
         float LineHeight = 0.0f;  // fraction of the font size
     };
 
     const Face& FaceOf(Style style) const { return _faces[style == Style::Bold ? 1 : 0]; }
+    static const Glyph& FindInFace(const Face& face, char32_t codepoint);
 
     Face _faces[2];
     AlphaBitmap _bitmap;

@@ -65,7 +65,7 @@ void Image::AddRoundedRect(const UiRect& rect, float radius, const Vector4& colo
     const float xs[4] = {rect.X, rect.X + radius, rect.X + rect.Width - radius, rect.X + rect.Width};
     const float ys[4] = {rect.Y, rect.Y + radius, rect.Y + rect.Height - radius, rect.Y + rect.Height};
     const float us[4] = {circle.UvMin.x, uvCentre.x, uvCentre.x, circle.UvMax.x};
-    const float vs[4] = {circle.UvMin.y, uvCentre.y, uvCentre.y, circle.UvMax.y};
+    const float vs[4] = {circle.UvMax.y, uvCentre.y, uvCentre.y, circle.UvMin.y};  // bottom to top
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             Vector2 position{xs[column], ys[row]};
@@ -73,7 +73,7 @@ void Image::AddRoundedRect(const UiRect& rect, float radius, const Vector4& colo
             if (size.x <= 0.0f || size.y <= 0.0f) {
                 continue;  // the middle slices vanish when the radius is half the rectangle
             }
-            out.AddClipped({position, size, {us[column], vs[row]}, {us[column + 1], vs[row + 1]}, color,
+            out.AddClipped({position, size, {us[column], vs[row + 1]}, {us[column + 1], vs[row]}, color,
                             UiTexture::Sprites},
                            clip);
         }

@@ -20,16 +20,16 @@ struct Sprite {
     Kind Shape = Kind::Solid;
     float CornerRadius = 0.0f;
     uint32_t Texture = UiTexture::Sprites;
-    // Texture coordinates at the rectangle's bottom-left and top-right corners.
-    Vector2 UvMin{0.0f, 1.0f};
-    Vector2 UvMax{1.0f, 0.0f};
+    // Texture coordinates at the rectangle's top-left and bottom-right corners.
+    Vector2 UvMin{0.0f, 0.0f};
+    Vector2 UvMax{1.0f, 1.0f};
 
     static Sprite Solid() { return {}; }
     static Sprite RoundedRect(float cornerRadius) { return {Kind::RoundedRect, cornerRadius}; }
     static Sprite Circle() { return {Kind::Circle}; }
     static Sprite Gradient() { return {Kind::Gradient}; }
     // Texture coordinates default to the whole texture, v = 0 at its top row.
-    static Sprite Region(uint32_t texture, const Vector2& uvMin = {0.0f, 1.0f}, const Vector2& uvMax = {1.0f, 0.0f}) {
+    static Sprite Region(uint32_t texture, const Vector2& uvMin = {0.0f, 0.0f}, const Vector2& uvMax = {1.0f, 1.0f}) {
         return {Kind::TextureRegion, 0.0f, texture, uvMin, uvMax};
     }
 

@@ -49,10 +49,10 @@ SpriteAtlas::SpriteAtlas() {
     const Vector2 texel{1.0f / AtlasWidth, 1.0f / AtlasHeight};
     Vector2 solid = Vector2{SolidX + SolidSize * 0.5f, SolidSize * 0.5f} * texel;
     _solid = {solid, solid};
-    _circle = {Vector2{0.0f, CircleSize * texel.y}, Vector2{CircleSize * texel.x, 0.0f}};
-    // Texel centres of the first and last rows, so the ends reach exactly 1 and 0.
+    _circle = {Vector2{0.0f, 0.0f}, Vector2{CircleSize * texel.x, CircleSize * texel.y}};
+    // Texel centres of the first and last rows, so the ends reach exactly 0 and 1.
     float gradientU = (GradientX + GradientWidth * 0.5f) * texel.x;
-    _gradient = {Vector2{gradientU, (AtlasHeight - 0.5f) * texel.y}, Vector2{gradientU, 0.5f * texel.y}};
+    _gradient = {Vector2{gradientU, 0.5f * texel.y}, Vector2{gradientU, (AtlasHeight - 0.5f) * texel.y}};
 }
 
 const SpriteAtlas& SpriteAtlas::Shared() {

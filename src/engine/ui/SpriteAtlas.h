@@ -10,7 +10,7 @@ namespace Engine {
 // and a vertical ramp for gradients. Immutable after construction.
 class SpriteAtlas {
 public:
-    // Texture coordinates at a rectangle's bottom-left and top-right corners.
+    // Texture coordinates at a rectangle's top-left and bottom-right corners.
     struct Region {
         Vector2 UvMin;
         Vector2 UvMax;

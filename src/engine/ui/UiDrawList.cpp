@@ -28,9 +28,15 @@ bool ClipAxis(float& start, float& size, float& uvStart, float& uvEnd, float cli
 }  // namespace
 
 void UiDrawList::AddClipped(const Quad& quad, const UiRect& clip) {
+    if (quad.Position.x >= clip.X && quad.Position.y >= clip.Y && quad.Size.x > 0.0f && quad.Size.y > 0.0f &&
+        quad.Position.x + quad.Size.x <= clip.X + clip.Width && quad.Position.y + quad.Size.y <= clip.Y + clip.Height) {
+        Quads.push_back(quad);  // the common case: nothing to cut
+        return;
+    }
     Quad cut = quad;
     if (ClipAxis(cut.Position.x, cut.Size.x, cut.UvMin.x, cut.UvMax.x, clip.X, clip.X + clip.Width) &&
-        ClipAxis(cut.Position.y, cut.Size.y, cut.UvMin.y, cut.UvMax.y, clip.Y, clip.Y + clip.Height)) {
+        // Upwards from the bottom edge, whose v is UvMax.y.
+        ClipAxis(cut.Position.y, cut.Size.y, cut.UvMax.y, cut.UvMin.y, clip.Y, clip.Y + clip.Height)) {
         Quads.push_back(cut);
     }
 }

@@ -8,7 +8,8 @@
 namespace Engine {
 
 // The UI's draw data for one frame: textured quads in screen pixels (origin
-// bottom left), in painter's order. The renderer draws them as they come,
+// bottom left), in painter's order; texture coordinates follow the renderer's
+// screen quads. The renderer draws them as they come,
 // alpha-blended, with the texture named by each quad (see UiTexture). The
 // list is meant to be reused: Clear keeps its storage, so a steady frame
 // allocates nothing.
@@ -16,8 +17,8 @@ struct UiDrawList {
     struct Quad {
         Vector2 Position;  // bottom-left corner, pixels
         Vector2 Size;      // pixels
-        Vector2 UvMin;     // texture coordinates at the bottom-left corner
-        Vector2 UvMax;     // texture coordinates at the top-right corner
+        Vector2 UvMin;     // texture coordinates at the top-left corner (v = 0 is a texture's top row)
+        Vector2 UvMax;     // texture coordinates at the bottom-right corner
         Vector4 Color;     // straight (not premultiplied) RGBA, 0..1
         uint32_t Texture = 0;
     };

@@ -29,14 +29,14 @@ TEST(Image, FillAmountCutsTheQuadFromItsOrigin) {
     struct Case {
         Image::FillOrigin Origin;
         UiRect Quad;
-        Vector2 UvMin;  // region sprite over the whole texture: uv (0,1) at bottom left, (1,0) at top right
+        Vector2 UvMin;  // region over the whole texture: uv (0,0) at the top left, (1,1) at the bottom right
         Vector2 UvMax;
     };
     const Case cases[] = {
-        {Image::FillOrigin::Left, {30, 30, 150, 60}, {0.0f, 1.0f}, {0.25f, 0.0f}},
-        {Image::FillOrigin::Right, {480, 30, 150, 60}, {0.75f, 1.0f}, {1.0f, 0.0f}},
-        {Image::FillOrigin::Bottom, {30, 30, 600, 15}, {0.0f, 1.0f}, {1.0f, 0.75f}},
-        {Image::FillOrigin::Top, {30, 75, 600, 15}, {0.0f, 0.25f}, {1.0f, 0.0f}},
+        {Image::FillOrigin::Left, {30, 30, 150, 60}, {0.0f, 0.0f}, {0.25f, 1.0f}},
+        {Image::FillOrigin::Right, {480, 30, 150, 60}, {0.75f, 0.0f}, {1.0f, 1.0f}},
+        {Image::FillOrigin::Bottom, {30, 30, 600, 15}, {0.0f, 0.75f}, {1.0f, 1.0f}},
+        {Image::FillOrigin::Top, {30, 75, 600, 15}, {0.0f, 0.0f}, {1.0f, 0.25f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Origin));
@@ -94,8 +94,11 @@ TEST(Image, RoundedRectangleKeepsItsCornersAtAnySize) {
     // Corners sample the atlas's circle quarter by quarter; the centre one
     // texel of its opaque middle.
     SpriteAtlas::Region circle = SpriteAtlas::Shared().Circle();
-    EXPECT_EQ(bottomLeft.UvMin, circle.UvMin);
-    EXPECT_EQ(topRight.UvMax, circle.UvMax);
+    Vector2 uvCentre = (circle.UvMin + circle.UvMax) * 0.5f;
+    EXPECT_EQ(bottomLeft.UvMin, Vector2(circle.UvMin.x, uvCentre.y));
+    EXPECT_EQ(bottomLeft.UvMax, Vector2(uvCentre.x, circle.UvMax.y));  // the circle's bottom-left corner
+    EXPECT_EQ(topRight.UvMin, Vector2(uvCentre.x, circle.UvMin.y));
+    EXPECT_EQ(topRight.UvMax, Vector2(circle.UvMax.x, uvCentre.y));
     EXPECT_EQ(centre.UvMin, centre.UvMax);
 
     // A radius beyond half the height is limited to it: a pill, no middle row.
@@ -130,8 +133,8 @@ TEST(SpriteAtlas, ShapesHaveTheCoverageTheirNamesPromise) {
     SpriteAtlas::Region circle = atlas.Circle();
     Vector2 centre = (circle.UvMin + circle.UvMax) * 0.5f;
     EXPECT_EQ(sample(centre), 255);
-    EXPECT_EQ(sample({circle.UvMin.x, circle.UvMax.y}), 0);  // a corner of its square lies outside it
+    EXPECT_EQ(sample(circle.UvMin), 0);  // a corner of its square lies outside it
     SpriteAtlas::Region gradient = atlas.Gradient();
-    EXPECT_EQ(sample(gradient.UvMin), 255);  // bottom edge opaque
-    EXPECT_EQ(sample(gradient.UvMax), 0);    // top edge clear
+    EXPECT_EQ(sample(gradient.UvMax), 255);  // bottom edge opaque
+    EXPECT_EQ(sample(gradient.UvMin), 0);    // top edge clear
 }

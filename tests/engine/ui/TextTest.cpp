@@ -109,8 +109,8 @@ TEST_F(TextTest, GlyphsSampleInkedTexelsAndUnknownCodepointsFallBack) {
     auto inked = [&bitmap](const FontAtlas::Glyph& glyph) {
         int x0 = static_cast<int>(glyph.UvMin.x * bitmap.Width);
         int x1 = static_cast<int>(glyph.UvMax.x * bitmap.Width);
-        int y0 = static_cast<int>(glyph.UvMax.y * bitmap.Height);
-        int y1 = static_cast<int>(glyph.UvMin.y * bitmap.Height);
+        int y0 = static_cast<int>(glyph.UvMin.y * bitmap.Height);
+        int y1 = static_cast<int>(glyph.UvMax.y * bitmap.Height);
         int count = 0;
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
