@@ -47,8 +47,8 @@ struct BattleScreen {
     explicit BattleScreen(int bannerCount) {
         auto& bar = AddElement(scene, canvas, "PowerBar", {0, 1}, {1, 1}, {0.5f, 1}, {-80, 40}, {0, -60});
         bar.AddComponent<Image>().SetSprite(Sprite::RoundedRect(20));
-        auto& fill = AddElement(scene, *bar.GetComponent<RectTransform>(), "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f},
-                                {0, 0}, {0, 0});
+        auto& fill = AddElement(scene, *bar.GetComponent<RectTransform>(), "Fill", {0, 0}, {1, 1},
+                                {0.5f, 0.5f}, {0, 0}, {0, 0});
         fill.AddComponent<Image>().SetFillAmount(0.375f);
         for (const char* side : {"Player", "Enemy"}) {
             auto& label = AddElement(scene, *bar.GetComponent<RectTransform>(), side, {0, 0}, {1, 1},
@@ -57,7 +57,8 @@ struct BattleScreen {
         }
         const std::pair<const char*, float> buttons[] = {{"Fight", -150.0f}, {"Fire", 150.0f}};
         for (auto [name, x] : buttons) {
-            auto& button = AddElement(scene, canvas, name, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {260, 110}, {x, 120});
+            auto& button =
+                AddElement(scene, canvas, name, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {260, 110}, {x, 120});
             button.AddComponent<Image>().SetSprite(Sprite::RoundedRect(24));
             button.AddComponent<Button>();
             AddElement(scene, *button.GetComponent<RectTransform>(), "Label", {0, 0}, {1, 1}, {0.5f, 0.5f},
@@ -85,7 +86,8 @@ struct BattleScreen {
     void MoveBanners(int frame) {
         for (std::size_t i = 0; i < banners.size(); ++i) {
             float t = static_cast<float>(i) * 0.37f + frame * 0.01f;
-            banners[i]->SetPosition({540.0f + 400.0f * std::sin(t), 1200.0f + 900.0f * std::cos(t * 0.7f), 20.0f});
+            banners[i]->SetPosition(
+                {540.0f + 400.0f * std::sin(t), 1200.0f + 900.0f * std::cos(t * 0.7f), 20.0f});
         }
     }
 };
@@ -107,7 +109,8 @@ void BM_UiBuildDrawList(benchmark::State& state) {
     }
     std::uint64_t allocations = Bench::AllocationCount() - before;
     state.counters["quads"] = static_cast<double>(list.Quads.size());
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 // Second argument 1: every banner moves each frame, as they follow units.
 BENCHMARK(BM_UiBuildDrawList)

@@ -12,7 +12,9 @@ void Button::Awake() {
     rect._button = this;
 }
 
-void Button::OnDisable() { _pressed = false; }
+void Button::OnDisable() {
+    _pressed = false;
+}
 
 void Button::OnDestroy() {
     if (_rect && _rect->_button == this) {

@@ -166,11 +166,14 @@ std::vector<Canvas*>& Canvas::Registry() {
     return canvases;
 }
 
-const std::vector<Canvas*>& Canvas::ActiveCanvases() { return Registry(); }
+const std::vector<Canvas*>& Canvas::ActiveCanvases() {
+    return Registry();
+}
 
 void Canvas::Sort() {
     std::sort(Registry().begin(), Registry().end(), [](const Canvas* a, const Canvas* b) {
-        return a->_sortOrder != b->_sortOrder ? a->_sortOrder < b->_sortOrder : a->_enableSequence < b->_enableSequence;
+        return a->_sortOrder != b->_sortOrder ? a->_sortOrder < b->_sortOrder
+                                              : a->_enableSequence < b->_enableSequence;
     });
 }
 
@@ -180,6 +183,8 @@ void Canvas::OnEnable() {
     Sort();
 }
 
-void Canvas::OnDisable() { std::erase(Registry(), this); }
+void Canvas::OnDisable() {
+    std::erase(Registry(), this);
+}
 
 }  // namespace Engine

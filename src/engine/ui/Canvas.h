@@ -35,7 +35,8 @@ public:
     // Canvas units to pixels for a screen: the width ratio (match 0), the
     // height ratio (match 1), or between them geometrically, so 0.5 halves
     // the difference in doublings.
-    static float ComputeScaleFactor(const Vector2& screenSize, const Vector2& referenceResolution, float match);
+    static float ComputeScaleFactor(const Vector2& screenSize, const Vector2& referenceResolution,
+                                    float match);
 
     const Vector2& ReferenceResolution() const { return _referenceResolution; }
     void SetReferenceResolution(const Vector2& resolution);

@@ -20,8 +20,8 @@ struct DebugDrawList {
     struct Command {
         uint32_t IndexOffset = 0;  // first index in Indices
         uint32_t IndexCount = 0;
-        UiRect Clip;               // pixels, origin bottom left
-        uint32_t Texture = 0;      // a UiTexture id
+        UiRect Clip;           // pixels, origin bottom left
+        uint32_t Texture = 0;  // a UiTexture id
     };
 
     std::vector<Vertex> Vertices;

@@ -42,11 +42,16 @@ DebugGui::DebugGui(const std::string& fontPath, float fontSize) {
     io.Fonts->ClearTexData();  // kept in _fontBitmap
 }
 
-DebugGui::~DebugGui() { ImGui::DestroyContext(_context); }
+DebugGui::~DebugGui() {
+    ImGui::DestroyContext(_context);
+}
 
-void DebugGui::MakeCurrent() const { ImGui::SetCurrentContext(_context); }
+void DebugGui::MakeCurrent() const {
+    ImGui::SetCurrentContext(_context);
+}
 
-void DebugGui::BeginFrame(const Vector2& screenSize, float delta, const Vector2& pointerPosition, bool pointerDown) {
+void DebugGui::BeginFrame(const Vector2& screenSize, float delta, const Vector2& pointerPosition,
+                          bool pointerDown) {
     if (_inFrame) {
         EndFrame();
     }
@@ -104,8 +109,11 @@ void DebugGui::ConvertDrawData() {
             if (x1 <= x0 || y1 <= y0) {
                 continue;
             }
-            _drawList.Commands.push_back({firstIndex + command.IdxOffset, command.ElemCount, {x0, y0, x1 - x0, y1 - y0},
-                                          static_cast<uint32_t>(reinterpret_cast<intptr_t>(command.TextureId))});
+            _drawList.Commands.push_back(
+                {firstIndex + command.IdxOffset,
+                 command.ElemCount,
+                 {x0, y0, x1 - x0, y1 - y0},
+                 static_cast<uint32_t>(reinterpret_cast<intptr_t>(command.TextureId))});
         }
     }
 }
@@ -114,14 +122,16 @@ void DebugGui::Label(const UiRect& rect, float fontSize, const Vector4& color, s
     MakeCurrent();
     float top = _screenSize.y - (rect.Y + rect.Height);
     ImVec4 clip(rect.X, top, rect.X + rect.Width, top + rect.Height);
-    ImGui::GetForegroundDrawList()->AddText(ImGui::GetFont(), fontSize, ImVec2(rect.X, top),
-                                            ImGui::ColorConvertFloat4ToU32(ImVec4(color.r, color.g, color.b, color.a)),
-                                            text.data(), text.data() + text.size(), 0.0f, &clip);
+    ImGui::GetForegroundDrawList()->AddText(
+        ImGui::GetFont(), fontSize, ImVec2(rect.X, top),
+        ImGui::ColorConvertFloat4ToU32(ImVec4(color.r, color.g, color.b, color.a)), text.data(),
+        text.data() + text.size(), 0.0f, &clip);
 }
 
 bool DebugGui::BeginWindow(const char* title, const UiRect& initial) {
     MakeCurrent();
-    ImGui::SetNextWindowPos(ImVec2(initial.X, _screenSize.y - (initial.Y + initial.Height)), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(initial.X, _screenSize.y - (initial.Y + initial.Height)),
+                            ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(initial.Width, initial.Height), ImGuiCond_FirstUseEver);
     return ImGui::Begin(title);
 }

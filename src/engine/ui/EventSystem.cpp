@@ -26,7 +26,8 @@ Button* EventSystem::ButtonAt(const Vector2& screenPoint) {
 }
 
 EventSystem::Pointer& EventSystem::Track(int pointerId) {
-    auto it = std::find_if(_pointers.begin(), _pointers.end(), [pointerId](const Pointer& p) { return p.Id == pointerId; });
+    auto it = std::find_if(_pointers.begin(), _pointers.end(),
+                           [pointerId](const Pointer& p) { return p.Id == pointerId; });
     if (it != _pointers.end()) {
         return *it;
     }
@@ -53,7 +54,8 @@ void EventSystem::Process(const Vector2& screenSize, std::span<const PointerEven
     for (Pointer& pointer : _pointers) {
         Graphic* hit = Raycast(pointer.Position);
         pointer.Over = hit != nullptr;
-        if (pointer.Pressed && hit != nullptr && hit->GetGameObject().GetComponentInParent<Button>() == pointer.Pressed.Get()) {
+        if (pointer.Pressed && hit != nullptr &&
+            hit->GetGameObject().GetComponentInParent<Button>() == pointer.Pressed.Get()) {
             pointer.Pressed->_pressed = true;
         }
     }

@@ -118,7 +118,8 @@ FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath
             }
         }
         for (std::size_t c = 0; c < DirectCount; ++c) {
-            face.Direct[c] = static_cast<uint16_t>(&FindInFace(face, static_cast<char32_t>(c)) - face.Glyphs.data());
+            face.Direct[c] =
+                static_cast<uint16_t>(&FindInFace(face, static_cast<char32_t>(c)) - face.Glyphs.data());
         }
     }
 }
@@ -134,9 +135,13 @@ const FontAtlas::Glyph& FontAtlas::FindInFace(const Face& face, char32_t codepoi
     return it != face.Glyphs.end() && it->Codepoint == codepoint ? *it : face.Glyphs[face.Fallback];
 }
 
-float FontAtlas::Ascent(float fontSize, Style style) const { return FaceOf(style).Ascent * fontSize; }
+float FontAtlas::Ascent(float fontSize, Style style) const {
+    return FaceOf(style).Ascent * fontSize;
+}
 
-float FontAtlas::LineHeight(float fontSize, Style style) const { return FaceOf(style).LineHeight * fontSize; }
+float FontAtlas::LineHeight(float fontSize, Style style) const {
+    return FaceOf(style).LineHeight * fontSize;
+}
 
 float FontAtlas::LineWidth(std::string_view line, float fontSize, Style style) const {
     float width = 0.0f;

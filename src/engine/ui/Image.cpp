@@ -73,7 +73,11 @@ void Image::AddRoundedRect(const UiRect& rect, float radius, const Vector4& colo
             if (size.x <= 0.0f || size.y <= 0.0f) {
                 continue;  // the middle slices vanish when the radius is half the rectangle
             }
-            out.AddClipped({position, size, {us[column], vs[row + 1]}, {us[column + 1], vs[row]}, color,
+            out.AddClipped({position,
+                            size,
+                            {us[column], vs[row + 1]},
+                            {us[column + 1], vs[row]},
+                            color,
                             UiTexture::Sprites},
                            clip);
         }

@@ -30,7 +30,9 @@ Vector2 RectTransform::Reference(const Vector2& parentSize, const Vector2& paren
     return (anchor - parentPivot) * parentSize;
 }
 
-Vector2 RectTransform::LocalXY() const { return Vector2(GetTransform().LocalPosition()); }
+Vector2 RectTransform::LocalXY() const {
+    return Vector2(GetTransform().LocalPosition());
+}
 
 void RectTransform::SetLocalXY(const Vector2& xy) {
     Transform& transform = GetTransform();
@@ -88,9 +90,12 @@ void RectTransform::SetSizeDelta(const Vector2& sizeDelta) {
     PropagateRectChange(oldSize, _pivot, SizeIn(parentSize));
 }
 
-void RectTransform::SetSize(const Vector2& size) { SetSizeDelta(size - (_anchorMax - _anchorMin) * ParentSize()); }
+void RectTransform::SetSize(const Vector2& size) {
+    SetSizeDelta(size - (_anchorMax - _anchorMin) * ParentSize());
+}
 
-void RectTransform::PropagateRectChange(const Vector2& oldSize, const Vector2& oldPivot, const Vector2& newSize) {
+void RectTransform::PropagateRectChange(const Vector2& oldSize, const Vector2& oldPivot,
+                                        const Vector2& newSize) {
     if (oldSize == newSize && oldPivot == _pivot) {
         return;
     }
@@ -121,7 +126,9 @@ UiRect RectTransform::ScreenRectIn(const Vector2& parentSize) const {
     return UiRect::FromCorners(Vector2(a), Vector2(b));
 }
 
-UiRect RectTransform::ScreenRect() const { return ScreenRectIn(ParentSize()); }
+UiRect RectTransform::ScreenRect() const {
+    return ScreenRectIn(ParentSize());
+}
 
 UiRect RectTransform::CanvasRect() const {
     UiRect screen = ScreenRect();
@@ -131,7 +138,8 @@ UiRect RectTransform::CanvasRect() const {
     }
     Vector2 origin = canvas->GetRectTransform().ScreenRect().Min();
     float scale = canvas->ScaleFactor();
-    return {(screen.X - origin.x) / scale, (screen.Y - origin.y) / scale, screen.Width / scale, screen.Height / scale};
+    return {(screen.X - origin.x) / scale, (screen.Y - origin.y) / scale, screen.Width / scale,
+            screen.Height / scale};
 }
 
 }  // namespace Engine

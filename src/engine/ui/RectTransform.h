@@ -77,7 +77,9 @@ private:
 
     Vector2 ParentSize() const;
     Vector2 ParentPivot() const;
-    Vector2 SizeIn(const Vector2& parentSize) const { return (_anchorMax - _anchorMin) * parentSize + _sizeDelta; }
+    Vector2 SizeIn(const Vector2& parentSize) const {
+        return (_anchorMax - _anchorMin) * parentSize + _sizeDelta;
+    }
     // The anchors' reference point in the parent's local units: where the
     // pivot sits when the anchored position is zero.
     Vector2 Reference(const Vector2& parentSize, const Vector2& parentPivot) const;

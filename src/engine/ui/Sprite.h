@@ -29,7 +29,8 @@ struct Sprite {
     static Sprite Circle() { return {Kind::Circle}; }
     static Sprite Gradient() { return {Kind::Gradient}; }
     // Texture coordinates default to the whole texture, v = 0 at its top row.
-    static Sprite Region(uint32_t texture, const Vector2& uvMin = {0.0f, 0.0f}, const Vector2& uvMax = {1.0f, 1.0f}) {
+    static Sprite Region(uint32_t texture, const Vector2& uvMin = {0.0f, 0.0f},
+                         const Vector2& uvMax = {1.0f, 1.0f}) {
         return {Kind::TextureRegion, 0.0f, texture, uvMin, uvMax};
     }
 

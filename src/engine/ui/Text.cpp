@@ -43,8 +43,8 @@ void Text::Populate(const UiRect& rect, const Vector2& pixelsPerUnit, const Vect
             const FontAtlas::Glyph& glyph = font.Find(c, _style);
             if (glyph.Size.x > 0.0f) {
                 Vector2 local = Vector2{penX, baseline} + glyph.Offset * glyphScale;
-                out.Add({rect.Min() + local * pixelsPerUnit, glyph.Size * glyphScale * pixelsPerUnit, glyph.UvMin,
-                         glyph.UvMax, color, UiTexture::Font});
+                out.Add({rect.Min() + local * pixelsPerUnit, glyph.Size * glyphScale * pixelsPerUnit,
+                         glyph.UvMin, glyph.UvMax, color, UiTexture::Font});
             }
             penX += glyph.Advance * glyphScale;
         }

@@ -12,10 +12,17 @@ namespace Engine {
 // The font size is in canvas units (see FontAtlas for what it measures).
 class Text : public Graphic {
 public:
+    // Rows of three (upper, middle, lower), each left, centre, right.
     enum class Alignment {
-        UpperLeft, UpperCenter, UpperRight,
-        MiddleLeft, MiddleCenter, MiddleRight,
-        LowerLeft, LowerCenter, LowerRight,
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight,
     };
 
     const std::string& String() const { return _string; }

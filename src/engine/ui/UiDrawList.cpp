@@ -29,7 +29,8 @@ bool ClipAxis(float& start, float& size, float& uvStart, float& uvEnd, float cli
 
 void UiDrawList::AddClipped(const Quad& quad, const UiRect& clip) {
     if (quad.Position.x >= clip.X && quad.Position.y >= clip.Y && quad.Size.x > 0.0f && quad.Size.y > 0.0f &&
-        quad.Position.x + quad.Size.x <= clip.X + clip.Width && quad.Position.y + quad.Size.y <= clip.Y + clip.Height) {
+        quad.Position.x + quad.Size.x <= clip.X + clip.Width &&
+        quad.Position.y + quad.Size.y <= clip.Y + clip.Height) {
         Quads.push_back(quad);  // the common case: nothing to cut
         return;
     }

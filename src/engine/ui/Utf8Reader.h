@@ -34,7 +34,8 @@ public:
             value = (value << 6) | (next & 0x3Fu);
         }
         constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (valid && value >= Smallest[length] && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF)) {
+        if (valid && value >= Smallest[length] && value <= 0x10FFFF &&
+            !(value >= 0xD800 && value <= 0xDFFF)) {
             codepoint = value;
             _index += length;
         } else {

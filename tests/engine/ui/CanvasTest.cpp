@@ -29,7 +29,8 @@ TEST(Canvas, ScaleFactorMatchesWidthHeightOrABlend) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Screen.x << "x" << c.Screen.y << " match " << c.Match);
-        EXPECT_NEAR(Canvas::ComputeScaleFactor(c.Screen, Canvas::DefaultReferenceResolution, c.Match), c.Scale, 1e-5f);
+        EXPECT_NEAR(Canvas::ComputeScaleFactor(c.Screen, Canvas::DefaultReferenceResolution, c.Match),
+                    c.Scale, 1e-5f);
     }
 
     Scene scene;

@@ -31,8 +31,8 @@ struct ButtonScreen {
     Canvas& canvas = AddCanvas(scene);
     Button& fight = AddButton("Fight", OnFight);
     Button& fire = AddButton("Fire", OnFire);
-    Image& decoration = AddElement<Image>(scene, canvas, "Decoration",
-                                          {{0, 1}, {1, 1}, {0.5f, 1}, {0, 160}, {0, 0}});
+    Image& decoration =
+        AddElement<Image>(scene, canvas, "Decoration", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 160}, {0, 0}});
     int fightClicks = 0;
     int fireClicks = 0;
     Subscription fightSubscription = fight.OnClick().Subscribe([this](const Unit&) { ++fightClicks; });
@@ -105,8 +105,10 @@ TEST(EventSystem, ButtonsThatCannotBeUsedGetNoClicks) {
         {"not interactable", [](ButtonScreen& s) { s.fight.SetInteractable(false); }, true},
         {"button disabled", [](ButtonScreen& s) { s.fight.SetEnabled(false); }, true},
         {"group not interactable",
-         [](ButtonScreen& s) { s.canvas.GetGameObject().AddComponent<CanvasGroup>().SetInteractable(false); }, true},
-        {"group lets pointers through", [&](ButtonScreen& s) { groupOnFight(s).SetBlocksRaycasts(false); }, false},
+         [](ButtonScreen& s) { s.canvas.GetGameObject().AddComponent<CanvasGroup>().SetInteractable(false); },
+         true},
+        {"group lets pointers through", [&](ButtonScreen& s) { groupOnFight(s).SetBlocksRaycasts(false); },
+         false},
         {"group faded out", [&](ButtonScreen& s) { groupOnFight(s).SetAlpha(0.0f); }, false},
         {"object inactive", [](ButtonScreen& s) { s.fight.GetGameObject().SetActive(false); }, false},
         {"canvas disabled", [](ButtonScreen& s) { s.canvas.SetEnabled(false); }, false},
@@ -167,7 +169,8 @@ TEST(EventSystem, HigherCanvasesTakePointersFirst) {
     ButtonScreen screen;
     Canvas& overlay = AddCanvas(screen.scene, Portrait720, "Overlay");
     overlay.SetSortOrder(10);
-    auto& cover = AddElement<Image>(screen.scene, overlay, "Cover", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    auto& cover =
+        AddElement<Image>(screen.scene, overlay, "Cover", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     EXPECT_EQ(EventSystem::Raycast(ButtonScreen::OnFight), &cover);
     Frame(screen.events, {Down(ButtonScreen::OnFight), Up(ButtonScreen::OnFight)});
     EXPECT_EQ(screen.fightClicks, 0);
@@ -190,8 +193,10 @@ TEST(EventSystem, ButtonsDestroyedOrHiddenMidTapAreSafe) {
     EXPECT_EQ(screen.fightClicks, 0);
 
     // A click handler that hides the whole canvas, as screens do.
-    auto hide = screen.fire.OnClick().Subscribe([&](const Unit&) { screen.canvas.GetGameObject().SetActive(false); });
-    Frame(screen.events, {Down(ButtonScreen::OnFire), Up(ButtonScreen::OnFire), Down(ButtonScreen::OnFire, 1)});
+    auto hide =
+        screen.fire.OnClick().Subscribe([&](const Unit&) { screen.canvas.GetGameObject().SetActive(false); });
+    Frame(screen.events,
+          {Down(ButtonScreen::OnFire), Up(ButtonScreen::OnFire), Down(ButtonScreen::OnFire, 1)});
     EXPECT_EQ(screen.fireClicks, 1);
     EXPECT_FALSE(screen.events.IsPointerOverUI(1));
     EXPECT_FALSE(screen.fire.IsPressed());

@@ -85,7 +85,8 @@ TEST(Image, RoundedRectangleKeepsItsCornersAtAnySize) {
     ExpectRectNear({bottomLeft.Position.x, bottomLeft.Position.y, bottomLeft.Size.x, bottomLeft.Size.y},
                    {30, 30, 15, 15});
     ExpectRectNear({centre.Position.x, centre.Position.y, centre.Size.x, centre.Size.y}, {45, 45, 570, 30});
-    ExpectRectNear({topRight.Position.x, topRight.Position.y, topRight.Size.x, topRight.Size.y}, {615, 75, 15, 15});
+    ExpectRectNear({topRight.Position.x, topRight.Position.y, topRight.Size.x, topRight.Size.y},
+                   {615, 75, 15, 15});
     float area = 0.0f;
     for (const auto& quad : list.Quads) {
         area += quad.Size.x * quad.Size.y;

@@ -23,6 +23,7 @@ struct RectCase {
 
 // Worked by hand from the anchors: size = span of the parent + size delta,
 // pivot at the anchors' reference point + anchored position.
+// clang-format off
 const RectCase RectCases[] = {
     {"StretchedWithMargins", nullptr, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {0, 0}},
      {20, 20, 680, 1240}, {30, 30, 1020, 2340}},
@@ -39,6 +40,7 @@ const RectCase RectCases[] = {
     {"InsetInTheCorner", "TopRightCorner", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {0, 0}},
      {520, 1180, 180, 80}, {780, 2250, 270, 120}},
 };
+// clang-format on
 
 struct Built {
     const RectCase* Case;
@@ -104,7 +106,8 @@ TEST(RectTransform, MovingTheTransformToAScreenPointPutsThePivotThere) {
 TEST(RectTransform, ChangingAnchorsOrPivotKeepsTheAnchoredPosition) {
     Scene scene;
     Canvas& canvas = AddCanvas(scene, Portrait720);
-    auto& parentObject = AddElement(scene, canvas, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200}, {0, 0}});
+    auto& parentObject =
+        AddElement(scene, canvas, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200}, {0, 0}});
     auto& panel = *parentObject.GetComponent<RectTransform>();
     auto& child = *AddElement(scene, panel, "Corner", {{1, 1}, {1, 1}, {1, 1}, {50, 50}, {-5, -5}})
                        .GetComponent<RectTransform>();

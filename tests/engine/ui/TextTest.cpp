@@ -8,8 +8,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTexture.h"
 #include "engine/ui/UiTestScene.h"
+#include "engine/ui/UiTexture.h"
 
 using namespace Engine;
 using namespace Engine::Testing;

@@ -24,14 +24,16 @@ struct Layout {
 inline const Vector2 Portrait720{720.0f, 1280.0f};
 inline const Vector2 Portrait1080{1080.0f, 2400.0f};
 
-inline Canvas& AddCanvas(Scene& scene, const Vector2& screen = Portrait720, const std::string& name = "Canvas") {
+inline Canvas& AddCanvas(Scene& scene, const Vector2& screen = Portrait720,
+                         const std::string& name = "Canvas") {
     auto& canvas = scene.CreateGameObject(name).AddComponent<Canvas>();
     canvas.SetScreenSize(screen);
     return canvas;
 }
 
 // An element under `parent` with the layout applied, anchored position last.
-inline GameObject& AddElement(Scene& scene, Component& parent, const std::string& name, const Layout& layout = {}) {
+inline GameObject& AddElement(Scene& scene, Component& parent, const std::string& name,
+                              const Layout& layout = {}) {
     auto& object = scene.CreateGameObject(name, &parent.GetTransform());
     auto& rect = object.AddComponent<RectTransform>();
     rect.SetAnchors(layout.AnchorMin, layout.AnchorMax);
@@ -52,9 +54,15 @@ inline void Frame(EventSystem& events, std::initializer_list<PointerEvent> list 
     events.Process(Portrait720, frame);
 }
 
-inline PointerEvent Down(Vector2 position, int id = 0) { return {id, position, PointerPhase::Down}; }
-inline PointerEvent Move(Vector2 position, int id = 0) { return {id, position, PointerPhase::Move}; }
-inline PointerEvent Up(Vector2 position, int id = 0) { return {id, position, PointerPhase::Up}; }
+inline PointerEvent Down(Vector2 position, int id = 0) {
+    return {id, position, PointerPhase::Down};
+}
+inline PointerEvent Move(Vector2 position, int id = 0) {
+    return {id, position, PointerPhase::Move};
+}
+inline PointerEvent Up(Vector2 position, int id = 0) {
+    return {id, position, PointerPhase::Up};
+}
 
 inline void ExpectRectNear(const UiRect& actual, const UiRect& expected, float tolerance = 1e-3f) {
     EXPECT_NEAR(actual.X, expected.X, tolerance);

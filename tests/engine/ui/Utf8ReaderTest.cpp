@@ -30,9 +30,15 @@ TEST(Utf8Reader, DecodesEveryLengthAndReplacesMalformedBytes) {
     const Case cases[] = {
         {"ascii", "1.5k$", {'1', '.', '5', 'k', '$'}},
         {"two bytes", "\xC3\xA9t\xC3\xA9", {0xE9, 't', 0xE9}},
-        {"three bytes", "\xE2\x82\xAC" "5", {0x20AC, '5'}},
+        {"three bytes",
+         "\xE2\x82\xAC"
+         "5",
+         {0x20AC, '5'}},
         {"four bytes", "\xF0\x9F\x9A\x80", {0x1F680}},
-        {"lone continuation", "a\x80" "b", {'a', R, 'b'}},
+        {"lone continuation",
+         "a\x80"
+         "b",
+         {'a', R, 'b'}},
         {"truncated at the end", "a\xE2\x82", {'a', R, R}},
         {"broken in the middle", "\xE2(b", {R, '(', 'b'}},
         {"overlong slash", "\xC0\xAF", {R, R}},
