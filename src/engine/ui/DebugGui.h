@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/AlphaBitmap.h"
 #include "engine/ui/DebugDrawList.h"
+#include "engine/ui/FontAtlas.h"
 #include "engine/ui/UiRect.h"
 
 struct ImGuiContext;
@@ -26,7 +27,7 @@ public:
     static constexpr float DefaultFontSize = 26.0f;
 
     // Loads the font file when it can be read, else the GUI's built-in font.
-    explicit DebugGui(const std::string& fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    explicit DebugGui(const std::string& fontPath = FontAtlas::DefaultRegularPath,
                       float fontSize = DefaultFontSize);
     ~DebugGui();
 

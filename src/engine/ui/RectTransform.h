@@ -14,7 +14,8 @@
 // The Transform's local position is the truth: moving the Transform (say, to a
 // screen point in pixels, since a canvas's world space is the screen) moves the
 // rectangle, and AnchoredPosition reads the change. When a rectangle's size or
-// pivot changes, its children keep their anchored positions.
+// pivot changes, its children keep their anchored positions. A new element
+// starts at anchored position zero when it wakes or is first edited.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/UiRect.h"
