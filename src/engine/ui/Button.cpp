@@ -7,9 +7,7 @@
 namespace Engine {
 
 void Button::Awake() {
-    RectTransform& rect = RectTransform::Require(GetGameObject());
-    _rect = rect;
-    rect._button = this;
+    _rect = RectTransform::Register(*this, &RectTransform::_button);
 }
 
 void Button::OnDisable() {
@@ -17,9 +15,7 @@ void Button::OnDisable() {
 }
 
 void Button::OnDestroy() {
-    if (_rect && _rect->_button == this) {
-        _rect->_button = nullptr;
-    }
+    RectTransform::Unregister(_rect, *this, &RectTransform::_button);
 }
 
 bool Button::IsInteractable() const {

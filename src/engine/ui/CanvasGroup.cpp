@@ -6,15 +6,11 @@
 namespace Engine {
 
 void CanvasGroup::Awake() {
-    RectTransform& rect = RectTransform::Require(GetGameObject());
-    _rect = rect;
-    rect._group = this;
+    _rect = RectTransform::Register(*this, &RectTransform::_group);
 }
 
 void CanvasGroup::OnDestroy() {
-    if (_rect && _rect->_group == this) {
-        _rect->_group = nullptr;
-    }
+    RectTransform::Unregister(_rect, *this, &RectTransform::_group);
 }
 
 }  // namespace Engine

@@ -6,9 +6,7 @@
 namespace Engine {
 
 void Graphic::Awake() {
-    RectTransform& rect = RectTransform::Require(GetGameObject());
-    _rect = rect;
-    rect._graphic = this;
+    _rect = RectTransform::Register(*this, &RectTransform::_graphic);
 }
 
 RectTransform& Graphic::GetRectTransform() const {
@@ -16,9 +14,7 @@ RectTransform& Graphic::GetRectTransform() const {
 }
 
 void Graphic::OnDestroy() {
-    if (_rect && _rect->_graphic == this) {
-        _rect->_graphic = nullptr;
-    }
+    RectTransform::Unregister(_rect, *this, &RectTransform::_graphic);
 }
 
 }  // namespace Engine

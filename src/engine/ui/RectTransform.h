@@ -18,6 +18,7 @@
 // starts at anchored position zero when it wakes or is first edited.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "engine/ui/UiRect.h"
 
 namespace Engine {
@@ -90,6 +91,20 @@ private:
     // A new element starts with anchored position zero, wherever its
     // Transform was.
     void EnsurePlaced();
+    // An element's graphic, group or button enters its slot when it wakes
+    // (adding the RectTransform if missing) and leaves it when destroyed.
+    template <class Part>
+    static RectTransform& Register(Part& part, Part* RectTransform::*slot) {
+        RectTransform& rect = Require(part.GetGameObject());
+        rect.*slot = &part;
+        return rect;
+    }
+    template <class Part>
+    static void Unregister(const Ref<RectTransform>& rect, const Part& part, Part* RectTransform::*slot) {
+        if (rect && (*rect).*slot == &part) {
+            (*rect).*slot = nullptr;
+        }
+    }
     // After this rectangle's size or pivot changed: children keep their
     // anchored positions, and pass the change on when their own size changed.
     void PropagateRectChange(const Vector2& oldSize, const Vector2& oldPivot, const Vector2& newSize);
