@@ -1,0 +1,58 @@
+#pragma once
+#include <span>
+#include <vector>
+
+#include "engine/core/Current.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/PointerEvent.h"
+
+namespace Engine {
+
+class Button;
+class Graphic;
+
+// Routes pointers to the UI. The application feeds it once per frame, before
+// the scene's updates, with the frame's pointer events in the order they
+// happened. A click is a Down and an Up of the same pointer on the same
+// interactable button; the button publishes it during Process, in the frame of
+// the Up. A pointer is tracked while it is down, and otherwise for the frame
+// of its last event (so a hovering mouse or a just-lifted finger still answers
+// IsPointerOverUI in that frame).
+class EventSystem : public ScopedCurrent<EventSystem> {
+public:
+    EventSystem() { _pointers.reserve(8); }
+
+    // Lays out every active canvas for `screenSize` (pixels), then handles
+    // `events`, then records which pointers are over the UI.
+    void Process(const Vector2& screenSize, std::span<const PointerEvent> events);
+
+    // Whether the pointer was over a raycast-target graphic of an active
+    // canvas when this frame's events were processed. False for a pointer
+    // not tracked.
+    bool IsPointerOverUI(int pointerId) const;
+    // Whether any tracked pointer is.
+    bool IsPointerOverUI() const;
+
+    // The topmost raycast-target graphic of the active canvases under a
+    // screen point, honouring groups that let pointers through.
+    static Graphic* Raycast(const Vector2& screenPoint);
+
+private:
+    struct Pointer {
+        int Id = 0;
+        Vector2 Position;
+        Ref<Button> Pressed;
+        bool Down = false;
+        bool Over = false;
+    };
+
+    Pointer& Track(int pointerId);
+    void Handle(const PointerEvent& event);
+    // The interactable button whose graphics are topmost under the point.
+    static Button* ButtonAt(const Vector2& screenPoint);
+
+    std::vector<Pointer> _pointers;
+};
+
+}  // namespace Engine

@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/ui/FontAtlas.h"
+#include "engine/ui/Graphic.h"
+
+namespace Engine {
+
+// A UTF-8 label in its element's rectangle, drawn with the current FontAtlas.
+// Lines break at '\n' only; text that does not fit overflows its rectangle.
+// The font size is in canvas units (see FontAtlas for what it measures).
+class Text : public Graphic {
+public:
+    // Rows of three (upper, middle, lower), each left, centre, right.
+    enum class Alignment {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight,
+    };
+
+    const std::string& String() const { return _string; }
+    // Reuses the string's storage, so a label updated every frame with text
+    // of similar length does not allocate.
+    void SetString(std::string_view text) { _string.assign(text.data(), text.size()); }
+
+    float FontSize() const { return _fontSize; }
+    void SetFontSize(float size) { _fontSize = size; }
+    Alignment GetAlignment() const { return _alignment; }
+    void SetAlignment(Alignment alignment) { _alignment = alignment; }
+    FontAtlas::Style FontStyle() const { return _style; }
+    void SetFontStyle(FontAtlas::Style style) { _style = style; }
+
+    // The size the text needs, in canvas units; zero without a font atlas.
+    Vector2 PreferredSize() const;
+
+protected:
+    void Populate(const UiRect& rect, const Vector2& pixelsPerUnit, const Vector4& color,
+                  UiDrawList& out) const override;
+
+private:
+    std::string _string;
+    float _fontSize = 32.0f;
+    Alignment _alignment = Alignment::MiddleCenter;
+    FontAtlas::Style _style = FontAtlas::Style::Regular;
+};
+
+}  // namespace Engine
