@@ -6,6 +6,8 @@
 #include "engine/analytics/FileAnalytics.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
+#include "engine/app/UiOverlay.h"
+#include "engine/ui/FontAtlas.h"
 #include "engine/app/WindowPlatform.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -23,6 +25,8 @@ void SaveScreenshot(Engine::Scene& scene, const std::filesystem::path& file) {
     Engine::GlRenderBackend backend(device);
     Engine::Renderer renderer(backend);
     renderer.Render(scene);
+    Engine::UiOverlay ui(Engine::FontAtlas::HasCurrent() ? &Engine::FontAtlas::Current() : nullptr);
+    ui.Draw(renderer, 720.0f, 1280.0f);
     device.Finish();
     if (!device.SavePng(file.string())) {
         throw std::runtime_error(file.string() + ": cannot write the screenshot");

@@ -1,8 +1,33 @@
 #include "engine/app/Application.h"
 
+#include <cstdio>
+#include <exception>
+
 namespace Engine {
 
-Application::Application(std::unique_ptr<IPlatform> platform) : _platform(std::move(platform)) {}
+Application::Application(std::unique_ptr<IPlatform> platform) : _platform(std::move(platform)) {
+    try {
+        _font = std::make_unique<FontAtlas>();
+    } catch (const std::exception& error) {
+        // Without the font, texts draw nothing; the game still plays.
+        std::fprintf(stderr, "volley: warning: %s\n", error.what());
+    }
+}
+
+void Application::RouteTouchesToUi() {
+    _pointerEvents.clear();
+    for (int i = 0; i < _input.TouchCount(); ++i) {
+        const Touch& touch = _input.GetTouch(i);
+        PointerPhase phase = PointerPhase::Move;
+        if (touch.Phase == TouchPhase::Began) {
+            phase = PointerPhase::Down;
+        } else if (touch.Phase == TouchPhase::Ended || touch.Phase == TouchPhase::Canceled) {
+            phase = PointerPhase::Up;
+        }
+        _pointerEvents.push_back(PointerEvent{touch.FingerId, touch.Position, phase});
+    }
+    _events.Process(_platform->ScreenSize(), _pointerEvents);
+}
 
 Application::~Application() {
     _tweens.KillAll();
@@ -26,6 +51,7 @@ void Application::Step(float unscaledDelta) {
         }
     }
 
+    RouteTouchesToUi();
     for (auto& update : _preUpdates) {
         update(_time.Delta());
     }

@@ -17,6 +17,9 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FontAtlas.h"
+#include "engine/ui/PointerEvent.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/rx/FrameStreams.h"
 #include "engine/scene/Scene.h"
@@ -37,6 +40,7 @@ public:
     Input& GetInput() { return _input; }
     PhysicsWorld& Physics() { return _physics; }
     TweenManager& Tweens() { return _tweens; }
+    EventSystem& Events() { return _events; }
     Scene& GetScene() { return _scene; }
     IPlatform& Platform() { return *_platform; }
 
@@ -55,6 +59,8 @@ public:
     bool QuitRequested() const { return _quitRequested; }
 
 private:
+    void RouteTouchesToUi();
+
     std::unique_ptr<IPlatform> _platform;
     Time _time;
     FrameStreams _streams{_time};
@@ -62,6 +68,9 @@ private:
     RoutineRunner _routines{_time};
     PhysicsWorld _physics;
     TweenManager _tweens;
+    EventSystem _events;
+    std::unique_ptr<FontAtlas> _font;
+    std::vector<PointerEvent> _pointerEvents;
     std::vector<std::function<void(float)>> _fixedSteps;
     std::vector<std::function<void(float)>> _preUpdates;
     std::vector<std::function<void(float, float)>> _postUpdates;

@@ -17,6 +17,7 @@ public:
     void PollEvents(Application& application) override;
     float NextFrameDelta() override { return FrameDelta; }
     bool IsHeadless() const override { return true; }
+    Vector2 ScreenSize() const override { return {720.0f, 1280.0f}; }
     void EndFrame(Application&) override {}
 
 private:

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Math.h"
 
 namespace Engine {
 
@@ -13,6 +14,8 @@ public:
     // Real seconds the coming frame stands for.
     virtual float NextFrameDelta() = 0;
     virtual bool IsHeadless() const = 0;
+    // The screen in pixels (headless: the 720 × 1280 content size).
+    virtual Vector2 ScreenSize() const = 0;
     // Shows the finished frame and paces to the target frame rate.
     virtual void EndFrame(Application& application) = 0;
 };

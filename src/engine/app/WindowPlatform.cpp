@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "engine/app/Application.h"
+#include "engine/app/UiOverlay.h"
+#include "engine/ui/FontAtlas.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/GraphicsDevice.h"
@@ -18,8 +20,14 @@ WindowPlatform::WindowPlatform(const char* title) {
     _renderer = std::make_unique<Renderer>(*_backend);
 }
 
+Vector2 WindowPlatform::ScreenSize() const {
+    PixelSize size = _device->DrawableSize();
+    return {static_cast<float>(size.Width), static_cast<float>(size.Height)};
+}
+
 WindowPlatform::~WindowPlatform() {
     // GL objects go while the context is still current.
+    _ui.reset();
     _renderer.reset();
     _backend.reset();
     _device.reset();
@@ -69,6 +77,11 @@ float WindowPlatform::NextFrameDelta() {
 
 void WindowPlatform::EndFrame(Application& application) {
     _renderer->Render(application.GetScene());
+    if (!_ui) {
+        _ui = std::make_unique<UiOverlay>(FontAtlas::HasCurrent() ? &FontAtlas::Current() : nullptr);
+    }
+    Vector2 screen = ScreenSize();
+    _ui->Draw(*_renderer, screen.x, screen.y);
     for (auto& overlay : _overlays) {
         overlay(*_renderer);
     }

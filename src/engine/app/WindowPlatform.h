@@ -15,6 +15,7 @@ class GraphicsDevice;
 class GlRenderBackend;
 class Renderer;
 class SdlInputSource;
+class UiOverlay;
 
 class WindowPlatform final : public IPlatform {
 public:
@@ -25,6 +26,7 @@ public:
     void PollEvents(Application& application) override;
     float NextFrameDelta() override;
     bool IsHeadless() const override { return false; }
+    Vector2 ScreenSize() const override;
     void EndFrame(Application& application) override;
 
     Renderer& GetRenderer() { return *_renderer; }
@@ -37,6 +39,7 @@ private:
     std::unique_ptr<GlRenderBackend> _backend;
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<SdlInputSource> _input;
+    std::unique_ptr<UiOverlay> _ui;
     std::vector<std::function<void(Renderer&)>> _overlays;
     std::chrono::steady_clock::time_point _lastFrame;
     bool _firstFrame = true;

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/rx/FrameStreams.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/input/DescktopInput.h"
 #include "framework/input/MobileInput.h"
 
@@ -37,7 +38,9 @@ bool MobileInput::ProcessTouch() {
     return true;
 }
 
-bool MobileInput::PointerOverUI() const { return false; }
+bool MobileInput::PointerOverUI() const {
+    return Engine::EventSystem::HasCurrent() && Engine::EventSystem::Current().IsPointerOverUI(touch.FingerId);
+}
 
 bool DescktopInput::ProcessTouch() {
     const Engine::Input& input = Engine::Input::Current();
@@ -64,6 +67,8 @@ bool DescktopInput::ProcessTouch() {
     return false;
 }
 
-bool DescktopInput::PointerOverUI() const { return false; }
+bool DescktopInput::PointerOverUI() const {
+    return Engine::EventSystem::HasCurrent() && Engine::EventSystem::Current().IsPointerOverUI();
+}
 
 }  // namespace Gantry

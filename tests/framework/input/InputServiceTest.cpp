@@ -119,3 +119,31 @@ TEST(DescktopInput, PressHasNoDeltaFirstHeldFrameHasTheMovementReleaseHasNone) {
     world.input.BeginFrame();
     EXPECT_FALSE(mouse.ProcessTouch());
 }
+
+#include "engine/ui/UiTestScene.h"
+#include "engine/app/Application.h"
+#include "engine/app/HeadlessPlatform.h"
+#include "engine/ui/Image.h"
+
+TEST(InputService, TouchesOverUiAreReportedAndFlagged) {
+    auto platform = std::make_unique<HeadlessPlatform>();
+    ScriptedInputSource script;
+    platform->SetScript(&script);
+    Application application(std::move(platform));
+    Scene& scene = application.GetScene();
+    Canvas& canvas = Testing::AddCanvas(scene);
+    Testing::AddElement<Image>(scene, canvas, "Button");  // 100 × 100 in the middle of the screen
+
+    InputService service;
+    service.Initialize();
+    std::vector<bool> overUi;
+    auto subscription = service.TouchStarted().Subscribe(
+        [&](const IInputService::Event& data) { overUi.push_back(data->PointerOverUI()); });
+    application.RunFrame();
+    script.Tap({360, 640}).Tap({20, 20});
+    for (int i = 0; i < 6; ++i) {
+        application.RunFrame();
+    }
+    EXPECT_EQ(overUi, (std::vector<bool>{true, false}));
+    service.Dispose();
+}
