@@ -15,6 +15,8 @@ Application::Application(std::unique_ptr<IPlatform> platform) : _platform(std::m
 }
 
 void Application::RouteTouchesToUi() {
+    Vector2 size = _platform->ScreenSize();
+    _screen.Set(size, _platform->SafeArea());
     _pointerEvents.clear();
     for (int i = 0; i < _input.TouchCount(); ++i) {
         const Touch& touch = _input.GetTouch(i);
@@ -26,7 +28,7 @@ void Application::RouteTouchesToUi() {
         }
         _pointerEvents.push_back(PointerEvent{touch.FingerId, touch.Position, phase});
     }
-    _events.Process(_platform->ScreenSize(), _pointerEvents);
+    _events.Process(size, _pointerEvents);
 }
 
 Application::~Application() {

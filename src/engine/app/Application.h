@@ -20,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/PointerEvent.h"
+#include "engine/ui/Screen.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/rx/FrameStreams.h"
 #include "engine/scene/Scene.h"
@@ -41,6 +42,7 @@ public:
     PhysicsWorld& Physics() { return _physics; }
     TweenManager& Tweens() { return _tweens; }
     EventSystem& Events() { return _events; }
+    Screen& GetScreen() { return _screen; }
     Scene& GetScene() { return _scene; }
     IPlatform& Platform() { return *_platform; }
 
@@ -68,6 +70,7 @@ private:
     RoutineRunner _routines{_time};
     PhysicsWorld _physics;
     TweenManager _tweens;
+    Screen _screen;
     EventSystem _events;
     std::unique_ptr<FontAtlas> _font;
     std::vector<PointerEvent> _pointerEvents;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/ui/UiRect.h"
 
 namespace Engine {
 
@@ -16,6 +17,12 @@ public:
     virtual bool IsHeadless() const = 0;
     // The screen in pixels (headless: the 720 × 1280 content size).
     virtual Vector2 ScreenSize() const = 0;
+    // The part of the screen free of notches and system bars, pixels from the
+    // bottom left; the whole screen unless the platform knows better.
+    virtual UiRect SafeArea() const {
+        Vector2 size = ScreenSize();
+        return {0.0f, 0.0f, size.x, size.y};
+    }
     // Shows the finished frame and paces to the target frame rate.
     virtual void EndFrame(Application& application) = 0;
 };
