@@ -1,0 +1,31 @@
+#pragma once
+// The one contract between a unit, which decides what its body does, and the
+// presenter that shows it. The unit calls only these operations; the turns
+// return their tween so that the unit can tie it to its current state.
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/tween/Tween.h"
+#include "explosions/ExplosionData.h"
+
+namespace Engine {
+class Transform;
+}
+
+namespace Volley {
+
+class BaseMilitantPresenter : public Engine::Component {
+public:
+    virtual void PlayRunning() = 0;
+    virtual void PlayWalking() = 0;
+    virtual void PlayIdle() = 0;
+    virtual void PlayShooting() = 0;
+    virtual void StopShooting() = 0;
+    // Turns to the world rotation over `duration` seconds.
+    virtual Engine::Tween RotateTo(const Engine::Quaternion& rotate, float duration) = 0;
+    // Turns to face the target over `duration` seconds; may return an empty sequence.
+    virtual Engine::Tween RotateShootTarget(Engine::Transform& target, float duration) = 0;
+    virtual void PlayExplode(ExplosionData data) = 0;
+    virtual void PlayDeath() = 0;
+};
+
+}  // namespace Volley
