@@ -38,10 +38,13 @@ void SaveScreenshot(Engine::Scene& scene, const std::filesystem::path& file) {
 int RunGame(const ProgramOptions& options) {
     Engine::Random::Shared().Seed(options.Seed);
     std::unique_ptr<Engine::IPlatform> platform;
+    Engine::WindowPlatform* window = nullptr;
     if (options.Headless) {
         platform = std::make_unique<Engine::HeadlessPlatform>();
     } else {
-        platform = std::make_unique<Engine::WindowPlatform>("Volley");
+        auto windowed = std::make_unique<Engine::WindowPlatform>("Volley");
+        window = windowed.get();
+        platform = std::move(windowed);
     }
     Engine::Application application(std::move(platform));
     Engine::PreferenceStore preferences(options.Prefs);
@@ -61,7 +64,13 @@ int RunGame(const ProgramOptions& options) {
             }
         }
         if (!options.Screenshot.empty()) {
-            SaveScreenshot(application.GetScene(), options.Screenshot);
+            if (window != nullptr) {
+                if (!window->SaveScreenshot(application, options.Screenshot.string())) {
+                    throw std::runtime_error(options.Screenshot.string() + ": cannot write the screenshot");
+                }
+            } else {
+                SaveScreenshot(application.GetScene(), options.Screenshot);
+            }
         }
     }
     // The services are gone; the scene's objects go with the application.

@@ -75,7 +75,7 @@ float WindowPlatform::NextFrameDelta() {
     return delta;
 }
 
-void WindowPlatform::EndFrame(Application& application) {
+void WindowPlatform::Draw(Application& application) {
     _renderer->Render(application.GetScene());
     if (!_ui) {
         _ui = std::make_unique<UiOverlay>(FontAtlas::HasCurrent() ? &FontAtlas::Current() : nullptr);
@@ -85,6 +85,16 @@ void WindowPlatform::EndFrame(Application& application) {
     for (auto& overlay : _overlays) {
         overlay(*_renderer);
     }
+}
+
+bool WindowPlatform::SaveScreenshot(Application& application, const std::string& path) {
+    Draw(application);
+    _device->Finish();
+    return _device->SavePng(path);
+}
+
+void WindowPlatform::EndFrame(Application& application) {
+    Draw(application);
     _renderer->Present();
     int target = application.GetTime().TargetFrameRate();
     if (target > 0) {

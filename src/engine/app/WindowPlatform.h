@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app/IPlatform.h"
@@ -31,10 +32,14 @@ public:
 
     Renderer& GetRenderer() { return *_renderer; }
     GraphicsDevice& Device() { return *_device; }
+    // Draws the current frame again and writes it to a PNG file.
+    bool SaveScreenshot(Application& application, const std::string& path);
     // Drawn after the scene each frame (the UI).
     void AddOverlay(std::function<void(Renderer&)> overlay) { _overlays.push_back(std::move(overlay)); }
 
 private:
+    void Draw(Application& application);
+
     std::unique_ptr<GraphicsDevice> _device;
     std::unique_ptr<GlRenderBackend> _backend;
     std::unique_ptr<Renderer> _renderer;

@@ -1,0 +1,90 @@
+// The game in a real window on a virtual X server, steered with the mouse.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+
+// Rows at the top of the image that are the demo's sky colour.
+int SkyRows(const fs::path& png) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &width, &height, &channels, 3);
+    if (pixels == nullptr) {
+        return -1;
+    }
+    int rows = 0;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* p = pixels + (static_cast<size_t>(y) * width + width / 2) * 3;
+        if (!(p[2] > 200 && p[1] > 170 && p[0] > 130 && p[0] < 180)) {
+            break;
+        }
+        ++rows;
+    }
+    stbi_image_free(pixels);
+    return rows;
+}
+
+class WindowRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Have("Xvfb") || !Have("xdotool")) {
+            GTEST_FAIL() << "Xvfb and xdotool are needed: scripts/setup installs them";
+        }
+        _dir = fs::temp_directory_path() / ("volley-window-" + std::to_string(::getpid()));
+        fs::create_directories(_dir);
+        _display = ":" + std::to_string(100 + ::getpid() % 400);
+        std::system(("Xvfb " + _display + " -screen 0 1080x1920x24 >/dev/null 2>&1 & echo $! > " +
+                     (_dir / "xvfb.pid").string())
+                        .c_str());
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    void TearDown() override {
+        std::system(("kill $(cat " + (_dir / "xvfb.pid").string() + ") 2>/dev/null").c_str());
+        fs::remove_all(_dir);
+    }
+
+    // Plays three seconds in a window; with `drag`, the mouse drags down the screen.
+    fs::path Play(const std::string& name, bool drag) {
+        fs::path shot = _dir / (name + ".png");
+        std::string env = "DISPLAY=" + _display + " ";
+        std::string game = env + VOLLEY_BINARY + " --frames 180 --screenshot " + shot.string() + " --prefs " +
+                           (_dir / (name + ".json")).string() + " --analytics " + (_dir / (name + ".jsonl")).string();
+        std::string script = game + " & game=$!; ";
+        if (drag) {
+            script += "for i in $(seq 1 50); do w=$(" + env + "xdotool search --name Volley 2>/dev/null | head -1);"
+                      " [ -n \"$w\" ] && break; sleep 0.1; done; sleep 0.5; " +
+                      env + "xdotool mousemove --window $w 300 200 mousedown 1; "
+                      "for i in $(seq 1 15); do " + env + "xdotool mousemove --window $w 300 $((200 + i * 10)); "
+                      "sleep 0.02; done; " + env + "xdotool mouseup 1; ";
+        }
+        script += "wait $game";
+        EXPECT_EQ(std::system(("bash -c '" + script + "'").c_str()), 0);
+        return shot;
+    }
+
+    fs::path _dir;
+    std::string _display;
+};
+
+}  // namespace
+
+TEST_F(WindowRun, OpensAndTiltsTheViewWhenTheMouseDragsDown) {
+    int still = SkyRows(Play("still", false));
+    int dragged = SkyRows(Play("dragged", true));
+    ASSERT_GT(still, 20) << "the untouched view shows the sky above the battlefield";
+    EXPECT_LT(dragged, still / 2) << "dragging down tilts the camera towards the ground";
+}
