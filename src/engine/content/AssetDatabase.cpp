@@ -68,7 +68,8 @@ AssetDatabase::Entry& AssetDatabase::Fetch(std::string_view path, Kind wanted, c
     std::string file = Normalize(path, from);
     auto found = _entries.find(file);
     if (found == _entries.end()) {
-        if (!std::filesystem::is_regular_file(_root / file)) {
+        std::error_code unreadable;
+        if (!std::filesystem::is_regular_file(_root / file, unreadable)) {
             FailReference(from, file, from != nullptr ? "no such file '" + file + "'" : "no such file");
         }
         found = _entries.emplace(file, Entry{}).first;
@@ -116,7 +117,7 @@ void AssetDatabase::Read(Entry& entry, const std::string& file) {
 void AssetDatabase::ReadTemplate(Entry& entry, const std::string& file, const nlohmann::json& document,
                                  ReadContext& context) {
     entry.FileKind = Kind::Template;
-    entry.LoadedTemplate = std::make_unique<ContentTemplate>(file);
+    entry.LoadedTemplate.reset(new ContentTemplate(file));
     detail::TemplateReader reader(document, context, *entry.LoadedTemplate, _components);
     // Nested templates load while the tree is read; the stack names a cycle.
     _readingTrees.push_back(file);

@@ -29,8 +29,6 @@ class TemplateReader;
 // ContentError and destroys what it made at the end of the frame.
 class ContentTemplate final : public Template {
 public:
-    explicit ContentTemplate(std::string file) : _file(std::move(file)) {}
-
     const std::string& Name() const override { return _name; }
     GameObject& Build(Scene& scene, Transform* parent) const override;
 
@@ -46,6 +44,9 @@ public:
 
 private:
     friend class AssetDatabase;
+    // Made by the database only: a template is whatever its file says.
+    explicit ContentTemplate(std::string file) : _file(std::move(file)) {}
+
     friend class detail::TemplateReader;
 
     struct ComponentPlan {

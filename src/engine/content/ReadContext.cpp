@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/content/ContentTemplate.h"
+#include "engine/content/detail/JsonPointer.h"
 
 namespace Engine {
 
@@ -12,17 +13,7 @@ ReadContext::ReadContext(AssetDatabase& database, std::string file) : _database(
 
 ReadContext::Scope ReadContext::Enter(std::string_view member) {
     std::size_t length = _pointer.size();
-    _pointer += '/';
-    // JSON pointer escapes.
-    for (char c : member) {
-        if (c == '~') {
-            _pointer += "~0";
-        } else if (c == '/') {
-            _pointer += "~1";
-        } else {
-            _pointer += c;
-        }
-    }
+    detail::AppendPointerToken(_pointer, member);
     return Scope(*this, length);
 }
 
