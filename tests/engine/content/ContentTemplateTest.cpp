@@ -137,6 +137,9 @@ TEST_F(ContentTemplateTest, NestedTemplatesResolveTheirReferencesInsideTheirOwnI
              "overrides": {".": {"Health": {"max": 250}, "Gun": {"muzzle": "Body"}},
                            "Body": {"Mover": {"speed": 9, "enabled": false}}}},
             {"instance": "units/rifleman.json", "active": false}]}})");
+    // A variant: its root is an instance of the unit, renamed and changed.
+    _folder.Write("units/veteran.json", R"({"template": "Veteran", "root": {"instance": "units/rifleman.json",
+        "name": "Veteran", "overrides": {".": {"Health": {"max": 180}}}}})");
     _folder.Write("level.json", R"({"template": "Level", "root": {"name": "Level",
         "components": [{"type": "Gun", "muzzle": "Bravo/Rifleman 2/Body/Muzzle"}],
         "children": [
@@ -171,6 +174,11 @@ TEST_F(ContentTemplateTest, NestedTemplatesResolveTheirReferencesInsideTheirOwnI
     EXPECT_TRUE(squadGun.Targets[0].Is(&first));
     EXPECT_TRUE(squadGun.Targets[1].Is(&third));
 
+    GameObject& veteran = Instantiate("units/veteran.json");
+    EXPECT_EQ(veteran.Name(), "Veteran");
+    EXPECT_EQ(veteran.GetComponent<Health>()->Max(), 180);
+    EXPECT_TRUE(veteran.GetComponent<Gun>()->Muzzle.Is(&Child(veteran, "Body/Muzzle")));
+
     // Two levels deep: slots and overrides land in the right copy.
     std::size_t before = _scene.ObjectCount();
     GameObject& level = Instantiate("level.json");
@@ -183,7 +191,7 @@ TEST_F(ContentTemplateTest, NestedTemplatesResolveTheirReferencesInsideTheirOwnI
 
 TEST_F(ContentTemplateTest, ComponentsWakeOnlyOnceEveryFieldAndReferenceIsSet) {
     std::vector<std::string> log;
-    Sentinel::Log = &log;
+    Sentinel::Logging logging(log);
     _folder.Write("watch.json", R"({"template": "Watch", "root": {"name": "Watch",
         "components": [{"type": "Sentinel", "value": 5, "partner": "Later"}],
         "children": [
@@ -194,13 +202,11 @@ TEST_F(ContentTemplateTest, ComponentsWakeOnlyOnceEveryFieldAndReferenceIsSet) {
                                              "Later awake: value 6, partner Watch"}));
     Child(watch, "Sleeper").SetActive(true);
     EXPECT_EQ(log.back(), "Sleeper awake: value 7, partner none");
-    _scene.Clear();
-    Sentinel::Log = nullptr;
 }
 
 TEST_F(ContentTemplateTest, AReferencedObjectWithoutTheWantedComponentFailsTheBuildAndLeavesNothing) {
     std::vector<std::string> log;
-    Sentinel::Log = &log;
+    Sentinel::Logging logging(log);
     _folder.Write("broken.json", R"({"template": "Broken", "root": {"name": "Broken",
         "components": [{"type": "Sentinel", "value": 1}, {"type": "Gun", "health": "Arm"}],
         "children": [{"name": "Arm"}]}})");
@@ -220,6 +226,4 @@ TEST_F(ContentTemplateTest, AReferencedObjectWithoutTheWantedComponentFailsTheBu
     _scene.ProcessDestroyed();
     EXPECT_EQ(_scene.Find("Broken"), nullptr);
     EXPECT_EQ(_scene.ObjectCount(), 1u);
-    _scene.Clear();
-    Sentinel::Log = nullptr;
 }

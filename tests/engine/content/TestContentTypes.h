@@ -94,6 +94,11 @@ public:
         description.Field("value", &Sentinel::_value).Field("partner", &Sentinel::_partner);
     }
     static inline std::vector<std::string>* Log = nullptr;
+    // Points Log at a test's own log for as long as it lives.
+    struct Logging {
+        explicit Logging(std::vector<std::string>& log) { Log = &log; }
+        ~Logging() { Log = nullptr; }
+    };
 
 protected:
     void Awake() override {
