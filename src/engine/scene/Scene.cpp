@@ -21,6 +21,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 GameObject& Scene::Instantiate(const Template& source, Transform* parent,
                                const std::function<void(GameObject&)>& beforeActivate) {
     ++_suspendAwake;
+    std::size_t pendingBefore = _pendingAwake.size();
     GameObject* root = nullptr;
     try {
         root = &source.Build(*this, parent);
@@ -28,6 +29,8 @@ GameObject& Scene::Instantiate(const Template& source, Transform* parent,
             beforeActivate(*root);
         }
     } catch (...) {
+        // What the failed build made must not wake with the next instantiation.
+        _pendingAwake.resize(pendingBefore);
         --_suspendAwake;
         throw;
     }

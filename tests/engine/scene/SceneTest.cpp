@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,24 @@ TEST(Scene, InstantiateRunsStartupHandlersAfterTheInjectionStep) {
     auto& copy = scene.Instantiate(unit, &holder.GetTransform(), [&](GameObject&) { log.push_back("inject"); });
     EXPECT_EQ(log, (std::vector<std::string>{"inject", "root.Awake", "root.OnEnable", "body.Awake", "body.OnEnable"}));
     EXPECT_EQ(copy.GetTransform().Parent(), &holder.GetTransform());
+}
+
+TEST(Scene, AFailedInstantiationLeavesNothingToWakeWithTheNextOne) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    FunctionTemplate broken("Broken", [&](Scene& s, Transform* parent) -> GameObject& {
+        auto& root = s.CreateGameObject("Broken", parent);
+        root.AddComponent<Recorder>(log, "broken");
+        throw std::runtime_error("bad content");
+    });
+    FunctionTemplate fine("Fine", [&](Scene& s, Transform* parent) -> GameObject& {
+        auto& root = s.CreateGameObject("Fine", parent);
+        root.AddComponent<Recorder>(log, "fine");
+        return root;
+    });
+    EXPECT_THROW(scene.Instantiate(broken), std::runtime_error);
+    scene.Instantiate(fine);
+    EXPECT_EQ(log, (std::vector<std::string>{"fine.Awake", "fine.OnEnable"}));
 }
 
 TEST(Scene, ComponentsInChildrenIncludeInactiveOnlyWhenAsked) {

@@ -1,0 +1,27 @@
+#pragma once
+#include <cassert>
+#include <cstddef>
+#include <span>
+
+namespace Engine {
+
+class GameObject;
+
+// The objects of a template being built, by slot (depth-first authored
+// order, nested templates included). Reference fields are resolved against
+// it once the whole tree exists.
+class BuiltObjects {
+public:
+    BuiltObjects() = default;
+    explicit BuiltObjects(std::span<GameObject* const> objects) : _objects(objects) {}
+
+    GameObject& At(int slot) const {
+        assert(slot >= 0 && static_cast<std::size_t>(slot) < _objects.size() && _objects[slot] != nullptr);
+        return *_objects[static_cast<std::size_t>(slot)];
+    }
+
+private:
+    std::span<GameObject* const> _objects;
+};
+
+}  // namespace Engine

@@ -1,0 +1,84 @@
+#pragma once
+#include <cassert>
+#include <concepts>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "engine/content/FieldKind.h"
+#include "engine/content/FieldTable.h"
+
+namespace Engine {
+
+// Describes the authored fields of a registered type T (seen through its
+// base, Component or Asset). Each field names a member or a setter, given by
+// T itself in its static Describe so private members stay reachable, or a
+// function:
+//   description.Field("speed", &Mover::_speed).Required()
+//              .Field("mesh", &MeshRenderer::SetMeshName)
+//              .Field<Vector4>("colour", [](Light& l, Vector4 c) { l.SetColour(c); })
+//              .Field("team", &Unit::_team, TeamNames);   // an enum by name
+template <class T, class Base>
+class TypeDescription {
+public:
+    explicit TypeDescription(FieldTable<Base>& table) : _table(table) {}
+
+    // A data member, of T or of a base of T.
+    template <class V, class C, class... KindArgs>
+        requires std::derived_from<T, C> && (!std::is_function_v<V>)
+    TypeDescription& Field(std::string name, V C::*member, KindArgs&&... kindArgs) {
+        return Add<V>(std::move(name), [member](T& owner, V value) { owner.*member = std::move(value); },
+                      FieldKind<V>(std::forward<KindArgs>(kindArgs)...));
+    }
+
+    // A setter taking the value (by value or const reference).
+    template <class R, class A, class C, class... KindArgs>
+        requires std::derived_from<T, C>
+    TypeDescription& Field(std::string name, R (C::*setter)(A), KindArgs&&... kindArgs) {
+        using V = std::remove_cvref_t<A>;
+        return Add<V>(std::move(name), [setter](T& owner, V value) { (owner.*setter)(std::move(value)); },
+                      FieldKind<V>(std::forward<KindArgs>(kindArgs)...));
+    }
+
+    // A function called with the object and the value: Field<float>("speed", fn).
+    template <class V, class F, class... KindArgs>
+        requires std::invocable<F&, T&, V>
+    TypeDescription& Field(std::string name, F set, KindArgs&&... kindArgs) {
+        return Add<V>(std::move(name), std::function<void(T&, V)>(std::move(set)),
+                      FieldKind<V>(std::forward<KindArgs>(kindArgs)...));
+    }
+
+    // The last described field must be present.
+    TypeDescription& Required() {
+        _table.Last().Required = true;
+        return *this;
+    }
+    // The last described field, a list, must hold at least one element.
+    TypeDescription& NonEmpty() {
+        _table.Last().NonEmpty = true;
+        return *this;
+    }
+
+private:
+    template <class V>
+    TypeDescription& Add(std::string name, std::function<void(T&, V)> set, FieldKind<V> kind) {
+        static_assert(!FieldKind<V>::ReferencesObjects || std::is_same_v<Base, Component>,
+                      "only components of a template can reference its objects");
+        typename FieldTable<Base>::Entry entry;
+        entry.Name = std::move(name);
+        entry.Read = [set = std::move(set), kind = std::move(kind)](const nlohmann::json& json,
+                                                                    ReadContext& context) -> FieldApplier<Base> {
+            return [set, kind, decoded = kind.Read(json, context)](Base& owner, const BuiltObjects& objects) {
+                set(static_cast<T&>(owner), kind.Resolve(decoded, objects));
+            };
+        };
+        _table.Add(std::move(entry));
+        return *this;
+    }
+
+    FieldTable<Base>& _table;
+};
+
+}  // namespace Engine
