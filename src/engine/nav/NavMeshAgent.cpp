@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-NavMeshAgent::~NavMeshAgent() { Leave(); }
+NavMeshAgent::~NavMeshAgent() {
+    Leave();
+}
 
 void NavMeshAgent::SetSpeed(float speed) {
     _speed = speed;
@@ -65,7 +67,9 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     return _world != nullptr && _world->Warp(*this, position);
 }
 
-bool NavMeshAgent::IsOnNavMesh() const { return _world != nullptr && _crowdIndex >= 0; }
+bool NavMeshAgent::IsOnNavMesh() const {
+    return _world != nullptr && _crowdIndex >= 0;
+}
 
 NavMeshPathStatus NavMeshAgent::PathStatus() const {
     return IsOnNavMesh() && (_hasPath || _pathPending) ? _status : NavMeshPathStatus::Invalid;
@@ -79,17 +83,27 @@ void NavMeshAgent::PathCorners(std::vector<Vector3>& corners) const {
     }
 }
 
-float NavMeshAgent::RemainingDistance() const { return IsOnNavMesh() ? _world->RemainingDistance(*this) : 0.0f; }
+float NavMeshAgent::RemainingDistance() const {
+    return IsOnNavMesh() ? _world->RemainingDistance(*this) : 0.0f;
+}
 
-Vector3 NavMeshAgent::Velocity() const { return IsOnNavMesh() ? _world->Velocity(*this) : Vector3{0.0f}; }
+Vector3 NavMeshAgent::Velocity() const {
+    return IsOnNavMesh() ? _world->Velocity(*this) : Vector3{0.0f};
+}
 
-void NavMeshAgent::OnEnable() { TryJoin(); }
+void NavMeshAgent::OnEnable() {
+    TryJoin();
+}
 
-void NavMeshAgent::OnDisable() { Leave(); }
+void NavMeshAgent::OnDisable() {
+    Leave();
+}
 
 // Joins a mesh built after the agent was enabled (a level's mesh is built
 // once its template, agents included, exists).
-void NavMeshAgent::Update() { TryJoin(); }
+void NavMeshAgent::Update() {
+    TryJoin();
+}
 
 void NavMeshAgent::TryJoin() {
     if (_world == nullptr && IsActiveAndEnabled() && NavMesh::HasCurrent()) {

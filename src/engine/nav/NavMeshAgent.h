@@ -103,6 +103,7 @@ private:
     Vector3 _pathEnd{0.0f};
     NavMeshPathStatus _status = NavMeshPathStatus::Invalid;
     bool _moving = false;  // the crowd steers it towards _destination
+    bool _finalApproach = false;
     bool _pathPending = false;
     bool _hasPath = false;
     bool _arrived = false;

@@ -50,7 +50,8 @@ void NavMeshBuildInput::AddTriangles(const std::vector<Vector3>& vertices, const
     TriangleAreas.resize(Indices.size() / 3, area);
 }
 
-void NavMeshBuildInput::AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, int area) {
+void NavMeshBuildInput::AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                                int area) {
     if (UpwardCross(a, b, c) <= 0.0f) {
         AddTriangles({a, b, c, d}, {0, 1, 2, 0, 2, 3}, area);
     } else {

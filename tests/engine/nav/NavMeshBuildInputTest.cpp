@@ -49,8 +49,9 @@ TEST(NavMeshBuildInputTest, TurnedBoxCastsItsOutlineSeenFromAbove) {
     EXPECT_NEAR(diamond.MinY, 0.0f, 1e-5f);
     EXPECT_NEAR(diamond.MaxY, 2.0f, 1e-5f);
     ASSERT_EQ(diamond.Footprint.size(), 4u);
-    for (Vector3 corner : {Vector3{5.0f + std::sqrt(2.0f), 0, 5.0f}, Vector3{5.0f - std::sqrt(2.0f), 0, 5.0f},
-                           Vector3{5.0f, 0, 5.0f + std::sqrt(2.0f)}, Vector3{5.0f, 0, 5.0f - std::sqrt(2.0f)}}) {
+    for (Vector3 corner :
+         {Vector3{5.0f + std::sqrt(2.0f), 0, 5.0f}, Vector3{5.0f - std::sqrt(2.0f), 0, 5.0f},
+          Vector3{5.0f, 0, 5.0f + std::sqrt(2.0f)}, Vector3{5.0f, 0, 5.0f - std::sqrt(2.0f)}}) {
         EXPECT_TRUE(ContainsOnGround(diamond.Footprint, corner)) << corner.x << ", " << corner.z;
     }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <ostream>
 
 #include "engine/nav/NavTestWorld.h"
 
@@ -29,6 +30,10 @@ struct SampleCase {
     float MaxDistance;
     std::optional<Vector3> Expected;  // none: no hit
 };
+
+void PrintTo(const SampleCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class NavMeshSampleTest : public testing::TestWithParam<SampleCase> {};
 

@@ -1,7 +1,7 @@
 #include "engine/nav/detail/NavMeshBuilder.h"
 
-#include <Recast.h>
 #include <DetourNavMeshBuilder.h>
+#include <Recast.h>
 
 #include <algorithm>
 #include <cmath>
@@ -91,15 +91,14 @@ void CutObstacles(rcContext& context, const NavMeshBuildInput& input, const NavM
     }
 }
 
-std::unique_ptr<rcCompactHeightfield, CompactHeightfieldDeleter> Voxelise(rcContext& context,
-                                                                          const NavMeshBuildInput& input,
-                                                                          const NavMeshBuildSettings& settings,
-                                                                          const rcConfig& config) {
+std::unique_ptr<rcCompactHeightfield, CompactHeightfieldDeleter> Voxelise(
+    rcContext& context, const NavMeshBuildInput& input, const NavMeshBuildSettings& settings,
+    const rcConfig& config) {
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
     std::unique_ptr<rcCompactHeightfield, CompactHeightfieldDeleter> field(rcAllocCompactHeightfield());
     if (!solid || !field ||
-        !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, config.cs,
-                             config.ch)) {
+        !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax,
+                             config.cs, config.ch)) {
         return nullptr;
     }
     std::vector<unsigned char> areas = TriangleAreas(context, input, config);
@@ -116,7 +115,8 @@ std::unique_ptr<rcCompactHeightfield, CompactHeightfieldDeleter> Voxelise(rcCont
     }
     // Cut before eroding, so that agents keep their radius from obstacles too.
     CutObstacles(context, input, settings, *field);
-    if (!rcErodeWalkableArea(&context, config.walkableRadius, *field) || !rcBuildDistanceField(&context, *field) ||
+    if (!rcErodeWalkableArea(&context, config.walkableRadius, *field) ||
+        !rcBuildDistanceField(&context, *field) ||
         !rcBuildRegions(&context, *field, 0, config.minRegionArea, config.mergeRegionArea)) {
         return nullptr;
     }
@@ -182,7 +182,8 @@ DetourMeshPtr BuildNavMesh(const NavMeshBuildInput& input, const NavMeshBuildSet
         return nullptr;
     }
     std::unique_ptr<rcPolyMesh, PolyMeshDeleter> polys(rcAllocPolyMesh());
-    if (!polys || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polys) || polys->npolys == 0) {
+    if (!polys || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polys) ||
+        polys->npolys == 0) {
         return nullptr;
     }
     std::unique_ptr<rcPolyMeshDetail, PolyMeshDetailDeleter> detail(rcAllocPolyMeshDetail());

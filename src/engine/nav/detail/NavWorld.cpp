@@ -28,15 +28,26 @@ constexpr float ArrivalTolerance = 0.01f;
 constexpr float DestinationSearch = 10.0f;
 // Slower than this (m/s) an agent keeps its heading.
 constexpr float TurnSpeedThreshold = 0.05f;
+// Within this many radii of its path's end an agent stops avoiding: path ends
+// often lie on the mesh edge, which avoidance treats as a wall to keep a
+// radius from, so the agent would circle short of the end. Others still avoid
+// it, and the crowd still pushes overlapping agents apart.
+constexpr float FinalApproachRadii = 3.0f;
 
-const float* Data(const Vector3& v) { return &v.x; }
-Vector3 ToVector(const float* v) { return {v[0], v[1], v[2]}; }
+const float* Data(const Vector3& v) {
+    return &v.x;
+}
+Vector3 ToVector(const float* v) {
+    return {v[0], v[1], v[2]};
+}
 
 unsigned short IncludeFlags(int areaMask) {
     return static_cast<unsigned short>(static_cast<unsigned>(areaMask) & ((1u << NavMesh::MaxAreas) - 1u));
 }
 
-float GroundDistance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float GroundDistance(const Vector3& a, const Vector3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // Searching around an agent's position for the polygon it stands on.
 Vector3 PlacementExtents(const NavMeshAgent& agent) {
@@ -62,7 +73,8 @@ float RemainingFromCorners(const dtCrowdAgent& agent) {
 
 }  // namespace
 
-NavWorld::NavWorld(const NavMeshBuildInput& input, const NavMeshBuildSettings& build, const NavCrowdSettings& crowd)
+NavWorld::NavWorld(const NavMeshBuildInput& input, const NavMeshBuildSettings& build,
+                   const NavCrowdSettings& crowd)
     : _build(build), _crowdSettings(crowd), _mesh(BuildNavMesh(input, build)) {
     _filterMasks[0] = NavMesh::AllAreas;
     _filterCount = 1;
@@ -313,7 +325,8 @@ void NavWorld::SetAreaMask(NavMeshAgent& agent) {
 bool NavWorld::RequestMove(NavMeshAgent& agent, const Vector3& target) {
     dtPolyRef ref = 0;
     Vector3 nearest{0.0f};
-    if (agent._crowdIndex < 0 || !FindNearest(target, Vector3{DestinationSearch}, Filter(agent), ref, nearest) ||
+    if (agent._crowdIndex < 0 ||
+        !FindNearest(target, Vector3{DestinationSearch}, Filter(agent), ref, nearest) ||
         Math::Distance(target, nearest) > DestinationSearch ||
         !_crowd->requestMoveTarget(agent._crowdIndex, ref, Data(nearest))) {
         return false;
@@ -321,6 +334,7 @@ bool NavWorld::RequestMove(NavMeshAgent& agent, const Vector3& target) {
     agent._requested = target;
     agent._destination = nearest;
     agent._moving = true;
+    agent._finalApproach = false;
     agent._pathPending = true;
     agent._hasPath = false;
     agent._arrived = false;
@@ -403,7 +417,7 @@ void NavWorld::Step(float deltaTime) {
         }
         // Standing agents skip avoidance (the main cost); walkers still avoid them.
         unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
-        if (agent->_moving && !agent->_isStopped) {
+        if (agent->_moving && !agent->_isStopped && !agent->_finalApproach) {
             flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
             if (_crowdSettings.Separation) {
                 flags |= DT_CROWD_SEPARATION;
@@ -440,6 +454,7 @@ void NavWorld::AfterStep(NavMeshAgent& agent) {
     bool reaches = !crowdAgent.partial && GroundDistance(agent._pathEnd, agent._requested) <= EndTolerance;
     agent._status = reaches ? NavMeshPathStatus::Complete : NavMeshPathStatus::Partial;
     float remaining = RemainingFromCorners(crowdAgent);
+    agent._finalApproach = remaining <= FinalApproachRadii * agent._radius;
     if (remaining <= std::max(agent._stoppingDistance, ArrivalTolerance)) {
         Arrive(agent, crowdAgent, remaining);
     }
@@ -470,7 +485,8 @@ void NavWorld::WriteTransform(NavMeshAgent& agent, float deltaTime) {
     float vz = crowdAgent.vel[2];
     if (vx * vx + vz * vz > TurnSpeedThreshold * TurnSpeedThreshold) {
         float heading = std::atan2(vx, vz) * Math::Rad2Deg;
-        float yaw = Math::MoveTowardsAngle(transform.EulerAngles().y, heading, agent._angularSpeed * deltaTime);
+        float yaw =
+            Math::MoveTowardsAngle(transform.EulerAngles().y, heading, agent._angularSpeed * deltaTime);
         transform.SetRotation(Math::AngleAxis(yaw, Math::Up));
     }
 }

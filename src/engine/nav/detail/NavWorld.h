@@ -35,7 +35,8 @@ struct DetourCrowdDeleter {
 
 class NavWorld {
 public:
-    NavWorld(const NavMeshBuildInput& input, const NavMeshBuildSettings& build, const NavCrowdSettings& crowd);
+    NavWorld(const NavMeshBuildInput& input, const NavMeshBuildSettings& build,
+             const NavCrowdSettings& crowd);
     ~NavWorld();
     NavWorld(const NavWorld&) = delete;
     NavWorld& operator=(const NavWorld&) = delete;
