@@ -5,7 +5,8 @@ namespace Engine {
 // How agents steer. Obstacle avoidance dominates the cost of a crowd update:
 // each moving agent scores (AvoidanceDivisions × AvoidanceRings + 1) ×
 // AvoidanceDepth candidate velocities against its neighbours and nearby walls.
-// The defaults trade a little smoothness for about a third of the cost of the
+// Standing agents and agents on the last metres of their path skip it. The
+// defaults trade a little smoothness for a little over half the cost of the
 // library's own settings (Stock()); see bench/NavBench.cpp.
 struct NavCrowdSettings {
     // Agents the crowd holds before it grows (growing is done by rebuilding,
@@ -21,7 +22,7 @@ struct NavCrowdSettings {
     float AvoidanceHorizon = 2.0f;
 
     // Neighbours and walls are gathered within this many agent radii.
-    float CollisionQueryRadii = 8.0f;
+    float CollisionQueryRadii = 6.0f;
     // Shortcuts along the path are looked for up to this many radii ahead,
     // once every PathVisibilityInterval crowd steps per agent (staggered).
     float PathOptimizationRadii = 30.0f;
