@@ -91,8 +91,9 @@ struct Battle {
         }
     }
 
-    // Agents that arrived (or whose planning failed) get a new destination.
-    void Retarget() {
+    // Between frames: agents that arrived (or whose planning failed) get a new
+    // destination.
+    void Tick() {
         for (NavMeshAgent* agent : Agents) {
             if (agent->PathPending() || agent->Velocity() != Vector3{0.0f}) {
                 continue;
@@ -102,35 +103,38 @@ struct Battle {
             }
         }
     }
-
-    void Run(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            Mesh.Update(Frame);
-            Retarget();
-        }
-    }
 };
 
-void RunUpdates(benchmark::State& state, const NavCrowdSettings& crowd) {
-    Battle battle(static_cast<int>(state.range(0)), crowd);
-    battle.Run(300);  // paths planned, crowd spread out: steady state
+// Times NavMesh::Update(delta) once warmed up (paths planned, crowd spread
+// out: steady state); between frames, untimed, the scenario gives its orders.
+template <class Scenario>
+void Measure(benchmark::State& state, Scenario& battle, float delta, int warmupFrames) {
+    for (int i = 0; i < warmupFrames; ++i) {
+        battle.Mesh.Update(delta);
+        battle.Tick();
+    }
     long allocations = 0;
     long moving = 0;
     long updates = 0;
     for (auto _ : state) {
         long before = g_allocations.load(std::memory_order_relaxed);
-        battle.Mesh.Update(Frame);
+        battle.Mesh.Update(delta);
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
         state.PauseTiming();
         for (NavMeshAgent* agent : battle.Agents) {
             moving += agent->Velocity() != Vector3{0.0f} ? 1 : 0;
         }
-        battle.Retarget();
+        battle.Tick();
         ++updates;
         state.ResumeTiming();
     }
     state.counters["allocs/update"] = static_cast<double>(allocations) / static_cast<double>(updates);
     state.counters["moving"] = static_cast<double>(moving) / static_cast<double>(updates);
+}
+
+void RunUpdates(benchmark::State& state, const NavCrowdSettings& crowd, float delta = Frame) {
+    Battle battle(static_cast<int>(state.range(0)), crowd);
+    Measure(state, battle, delta, 300);
 }
 
 // Squads of 20 in formation, as on a battlefield: most units stand in their
@@ -182,27 +186,7 @@ struct Squads : Battle {
 
 void BM_NavUpdateSquads(benchmark::State& state) {
     Squads battle(static_cast<int>(state.range(0)), NavCrowdSettings{});
-    for (int i = 0; i < 600; ++i) {
-        battle.Mesh.Update(Frame);
-        battle.Tick();
-    }
-    long allocations = 0;
-    long moving = 0;
-    long updates = 0;
-    for (auto _ : state) {
-        long before = g_allocations.load(std::memory_order_relaxed);
-        battle.Mesh.Update(Frame);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
-        state.PauseTiming();
-        for (NavMeshAgent* agent : battle.Agents) {
-            moving += agent->Velocity() != Vector3{0.0f} ? 1 : 0;
-        }
-        battle.Tick();
-        ++updates;
-        state.ResumeTiming();
-    }
-    state.counters["allocs/update"] = static_cast<double>(allocations) / static_cast<double>(updates);
-    state.counters["moving"] = static_cast<double>(moving) / static_cast<double>(updates);
+    Measure(state, battle, Frame, 600);
 }
 BENCHMARK(BM_NavUpdateSquads)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -212,6 +196,12 @@ void BM_NavUpdateStock(benchmark::State& state) {
 void BM_NavUpdateTuned(benchmark::State& state) {
     RunUpdates(state, NavCrowdSettings{});
 }
+
+// The march to the fight runs at time scale 10: a 60 fps frame is five crowd steps.
+void BM_NavUpdateTimeScale10(benchmark::State& state) {
+    RunUpdates(state, NavCrowdSettings{}, 10.0f * Frame);
+}
+BENCHMARK(BM_NavUpdateTimeScale10)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_NavUpdateStock)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NavUpdateTuned)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -10,30 +10,22 @@ NavMeshAgent::~NavMeshAgent() {
 
 void NavMeshAgent::SetSpeed(float speed) {
     _speed = speed;
-    if (_world != nullptr) {
-        _world->ApplyParameters(*this);
-    }
+    ApplyParameters();
 }
 
 void NavMeshAgent::SetAcceleration(float acceleration) {
     _acceleration = acceleration;
-    if (_world != nullptr) {
-        _world->ApplyParameters(*this);
-    }
+    ApplyParameters();
 }
 
 void NavMeshAgent::SetRadius(float radius) {
     _radius = radius;
-    if (_world != nullptr) {
-        _world->ApplyParameters(*this);
-    }
+    ApplyParameters();
 }
 
 void NavMeshAgent::SetHeight(float height) {
     _height = height;
-    if (_world != nullptr) {
-        _world->ApplyParameters(*this);
-    }
+    ApplyParameters();
 }
 
 void NavMeshAgent::SetAreaMask(int areaMask) {
@@ -45,6 +37,10 @@ void NavMeshAgent::SetAreaMask(int areaMask) {
 
 void NavMeshAgent::SetIsStopped(bool stopped) {
     _isStopped = stopped;
+    ApplyParameters();
+}
+
+void NavMeshAgent::ApplyParameters() {
     if (_world != nullptr) {
         _world->ApplyParameters(*this);
     }

@@ -8,6 +8,7 @@
 // enabled (templates do), or Warp afterwards. Disabling the agent (or its
 // object) takes it off the mesh and drops its path; enabling puts it back
 // where the object stands.
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -34,6 +35,8 @@ public:
     // The agent stops once the rest of its path is at most this long (m).
     float StoppingDistance() const { return _stoppingDistance; }
     void SetStoppingDistance(float distance) { _stoppingDistance = distance; }
+    // Size for avoiding other agents. The mesh keeps NavMeshBuildSettings::
+    // AgentRadius from walls and obstacles, so a larger agent may graze them.
     float Radius() const { return _radius; }
     void SetRadius(float radius);
     float Height() const { return _height; }
@@ -79,6 +82,7 @@ private:
     friend class Detail::NavWorld;
 
     void TryJoin();
+    void ApplyParameters();
     void Leave();
     void ClearPath();
 

@@ -423,15 +423,10 @@ TEST(NavMeshAgentTest, StandingAgentKeepsItsHeading) {
 }
 
 TEST(NavMeshAgentTest, AreaMaskKeepsTheAgentOffExcludedAreas) {
-    // A strip of area 3 across the field, from x = -2 to 2.
-    Engine::NavMeshBuildInput input;
-    input.AddGroundPlane({-11.0f, 0.0f, 0.0f}, 18.0f, 40.0f, 0);
-    input.AddGroundPlane({0.0f, 0.0f, 0.0f}, 4.0f, 40.0f, 3);
-    input.AddGroundPlane({11.0f, 0.0f, 0.0f}, 18.0f, 40.0f, 0);
-    World world(input);
+    World world(NavTest::StripedField());
     NavMeshAgent& free = world.AddAgent({-10.0f, 0.0f, 5.0f}, "Free");
     NavMeshAgent& kept = world.AddAgent({-10.0f, 0.0f, -5.0f}, "Kept");
-    kept.SetAreaMask(~(1 << 3));
+    kept.SetAreaMask(~(1 << NavTest::StripArea));
     ASSERT_TRUE(free.SetDestination({10.0f, 0.0f, 5.0f}));
     ASSERT_TRUE(kept.SetDestination({10.0f, 0.0f, -5.0f}));
 

@@ -75,24 +75,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SampleCase>& info) { return info.param.Name; });
 
 TEST(NavMeshTest, AreaMaskSelectsWhichPolygonsASampleMayLandOn) {
-    // A 4 m strip of area 3 across the field.
-    Engine::NavMeshBuildInput input;
-    input.AddGroundPlane({-11.0f, 0.0f, 0.0f}, 18.0f, 40.0f, 0);
-    input.AddGroundPlane({0.0f, 0.0f, 0.0f}, 4.0f, 40.0f, 3);
-    input.AddGroundPlane({11.0f, 0.0f, 0.0f}, 18.0f, 40.0f, 0);
-    NavMesh mesh(input);
+    NavMesh mesh(NavTest::StripedField());
+    constexpr int Strip = NavTest::StripArea;
 
     NavMeshHit hit;
     ASSERT_TRUE(mesh.SamplePosition({0.5f, 0.0f, 5.0f}, 5.0f, NavMesh::AllAreas, hit));
-    EXPECT_EQ(hit.Area, 3);
+    EXPECT_EQ(hit.Area, Strip);
     EXPECT_NEAR(hit.Position.x, 0.5f, 1e-3f);
 
-    ASSERT_TRUE(mesh.SamplePosition({0.5f, 0.0f, 5.0f}, 5.0f, ~(1 << 3), hit));
+    ASSERT_TRUE(mesh.SamplePosition({0.5f, 0.0f, 5.0f}, 5.0f, ~(1 << Strip), hit));
     EXPECT_EQ(hit.Area, 0);
     EXPECT_NEAR(hit.Position.x, 2.0f, EdgeTolerance);
 
-    ASSERT_TRUE(mesh.SamplePosition({8.0f, 0.0f, 5.0f}, 10.0f, 1 << 3, hit));
-    EXPECT_EQ(hit.Area, 3);
+    ASSERT_TRUE(mesh.SamplePosition({8.0f, 0.0f, 5.0f}, 10.0f, 1 << Strip, hit));
+    EXPECT_EQ(hit.Area, Strip);
     EXPECT_NEAR(hit.Position.x, 2.0f, EdgeTolerance);
 
     EXPECT_FALSE(mesh.SamplePosition({8.0f, 0.0f, 5.0f}, 10.0f, 0, hit));

@@ -61,6 +61,16 @@ inline Engine::NavMeshBuildInput Field(float size = 40.0f) {
     return input;
 }
 
+// The 40 × 40 m field with a strip of area StripArea across it, from x = -2 to 2.
+inline constexpr int StripArea = 3;
+inline Engine::NavMeshBuildInput StripedField() {
+    Engine::NavMeshBuildInput input;
+    input.AddGroundPlane({-11.0f, 0.0f, 0.0f}, 18.0f, 40.0f, 0);
+    input.AddGroundPlane({0.0f, 0.0f, 0.0f}, 4.0f, 40.0f, StripArea);
+    input.AddGroundPlane({11.0f, 0.0f, 0.0f}, 18.0f, 40.0f, 0);
+    return input;
+}
+
 inline float GroundDistance(const Engine::Vector3& a, const Engine::Vector3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
