@@ -6,37 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <memory>
-#include <new>
+#include <cstdint>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/scene/Scene.h"
-
-// Every heap allocation of the benchmark program goes through here. The
-// replacements pair malloc with free; GCC cannot see that once they inline.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -113,13 +90,13 @@ void Measure(benchmark::State& state, Scenario& battle, float delta, int warmupF
         battle.Mesh.Update(delta);
         battle.Tick();
     }
-    long allocations = 0;
+    std::uint64_t allocations = 0;
     long moving = 0;
     long updates = 0;
     for (auto _ : state) {
-        long before = g_allocations.load(std::memory_order_relaxed);
+        std::uint64_t before = Bench::AllocationCount();
         battle.Mesh.Update(delta);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += Bench::AllocationCount() - before;
         state.PauseTiming();
         for (NavMeshAgent* agent : battle.Agents) {
             moving += agent->Velocity() != Vector3{0.0f} ? 1 : 0;
@@ -128,7 +105,7 @@ void Measure(benchmark::State& state, Scenario& battle, float delta, int warmupF
         ++updates;
         state.ResumeTiming();
     }
-    state.counters["allocs/update"] = static_cast<double>(allocations) / static_cast<double>(updates);
+    state.counters["allocs_per_update"] = static_cast<double>(allocations) / static_cast<double>(updates);
     state.counters["moving"] = static_cast<double>(moving) / static_cast<double>(updates);
 }
 
