@@ -1,0 +1,26 @@
+#pragma once
+// Voxelises walkable triangles with Recast and turns the result into a
+// single-tile Detour mesh. Private to engine/nav.
+#include <memory>
+
+#include <DetourNavMesh.h>
+
+#include "engine/nav/NavMeshBuildInput.h"
+#include "engine/nav/NavMeshBuildSettings.h"
+
+namespace Engine::Detail {
+
+struct DetourMeshDeleter {
+    void operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+};
+using DetourMeshPtr = std::unique_ptr<dtNavMesh, DetourMeshDeleter>;
+
+// Polygon flags are one bit per area (1 << area), never 0, so a query filter's
+// include flags are an area mask. Detour areas are the engine's area + 1:
+// Recast reserves area 0 for "not walkable".
+inline constexpr unsigned char AreaOffset = 1;
+
+// Null when the input has no walkable triangles or the build fails.
+DetourMeshPtr BuildNavMesh(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings);
+
+}  // namespace Engine::Detail

@@ -1,0 +1,103 @@
+#pragma once
+// What a NavMesh owns: the Detour mesh, a query object for sampling and
+// paths, and the crowd that steers the agents. Private to engine/nav; the
+// only place (with NavMeshBuilder) that sees Detour.
+//
+// Agents keep their crowd index for as long as they are placed: growing the
+// crowd re-adds every agent at its old index.
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/nav/NavCrowdSettings.h"
+#include "engine/nav/NavMeshBuildInput.h"
+#include "engine/nav/NavMeshBuildSettings.h"
+#include "engine/nav/NavMeshHit.h"
+#include "engine/nav/detail/NavMeshBuilder.h"
+
+namespace Engine {
+class NavMeshAgent;
+}
+
+namespace Engine::Detail {
+
+struct DetourQueryDeleter {
+    void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+};
+struct DetourCrowdDeleter {
+    void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+};
+
+class NavWorld {
+public:
+    NavWorld(const NavMeshBuildInput& input, const NavMeshBuildSettings& build,
+             const NavCrowdSettings& crowd);
+    ~NavWorld();
+    NavWorld(const NavWorld&) = delete;
+    NavWorld& operator=(const NavWorld&) = delete;
+
+    bool IsEmpty() const { return _mesh == nullptr; }
+    int PolygonCount() const;
+    const NavMeshBuildSettings& BuildSettings() const { return _build; }
+    bool SamplePosition(const Vector3& point, float maxDistance, int areaMask, NavMeshHit& hit) const;
+    void Update(float deltaTime);
+    int AgentCount() const;
+
+    // Agents. Join registers an enabled agent and places it where its object
+    // stands; Leave takes it off again.
+    void Join(NavMeshAgent& agent);
+    void Leave(NavMeshAgent& agent);
+    bool Warp(NavMeshAgent& agent, const Vector3& position);
+    void ApplyParameters(NavMeshAgent& agent);
+    void SetAreaMask(NavMeshAgent& agent);
+    bool RequestMove(NavMeshAgent& agent, const Vector3& target);
+    void ResetMove(NavMeshAgent& agent);
+    void Corners(const NavMeshAgent& agent, std::vector<Vector3>& corners) const;
+    float RemainingDistance(const NavMeshAgent& agent) const;
+    Vector3 Velocity(const NavMeshAgent& agent) const;
+
+private:
+    // Straight paths over the longest corridor the crowd keeps (256 polygons).
+    static constexpr int MaxCorners = 260;
+
+    bool FindNearest(const Vector3& point, const Vector3& halfExtents, const dtQueryFilter& filter,
+                     dtPolyRef& ref, Vector3& nearest) const;
+    dtQueryFilter& Filter(const NavMeshAgent& agent) const;
+    int FilterIndex(int areaMask);
+    void ApplyFilters();
+    void ApplyAvoidance();
+    dtCrowdAgentParams Parameters(const NavMeshAgent& agent) const;
+    bool Place(NavMeshAgent& agent, const Vector3& position);
+    void Unplace(NavMeshAgent& agent);
+    int AddToCrowd(const float* position, const dtCrowdAgentParams& parameters);
+    void Grow();
+    void Step(float deltaTime);
+    void AfterStep(NavMeshAgent& agent);
+    void Arrive(NavMeshAgent& agent, dtCrowdAgent& crowdAgent, float remaining);
+    void WriteTransform(NavMeshAgent& agent, float deltaTime);
+    // Straight path from the agent over its corridor, into the scratch buffer.
+    int StraightPath(const dtCrowdAgent& crowdAgent) const;
+
+    NavMeshBuildSettings _build;
+    NavCrowdSettings _crowdSettings;
+    DetourMeshPtr _mesh;
+    std::unique_ptr<dtNavMeshQuery, DetourQueryDeleter> _query;
+    std::unique_ptr<dtCrowd, DetourCrowdDeleter> _crowd;
+    int _capacity = 0;
+    // The crowd's query filters, one per distinct area mask (slot 0: all areas).
+    std::array<int, DT_CROWD_MAX_QUERY_FILTER_TYPE> _filterMasks{};
+    int _filterCount = 0;
+    std::vector<NavMeshAgent*> _agents;
+    unsigned _stepCount = 0;
+
+    mutable std::array<float, MaxCorners * 3> _cornerPoints{};
+    mutable std::array<unsigned char, MaxCorners> _cornerFlags{};
+    mutable std::array<dtPolyRef, MaxCorners> _cornerPolys{};
+};
+
+}  // namespace Engine::Detail
