@@ -57,15 +57,15 @@ protected:
         fs::remove_all(_dir);
     }
 
-    // Plays three seconds in a window; with `drag`, the mouse drags down the screen.
+    // Plays about seven seconds in a window; with `drag`, the mouse drags down the screen.
     fs::path Play(const std::string& name, bool drag) {
         fs::path shot = _dir / (name + ".png");
         std::string env = "DISPLAY=" + _display + " ";
-        std::string game = env + VOLLEY_BINARY + " --frames 180 --screenshot " + shot.string() + " --prefs " +
+        std::string game = env + VOLLEY_BINARY + " --frames 420 --screenshot " + shot.string() + " --prefs " +
                            (_dir / (name + ".json")).string() + " --analytics " + (_dir / (name + ".jsonl")).string();
         std::string script = game + " & game=$!; ";
         if (drag) {
-            script += "for i in $(seq 1 50); do w=$(" + env + "xdotool search --name Volley 2>/dev/null | head -1);"
+            script += "for i in $(seq 1 150); do w=$(" + env + "xdotool search --name Volley 2>/dev/null | head -1);"
                       " [ -n \"$w\" ] && break; sleep 0.1; done; sleep 0.5; " +
                       env + "xdotool mousemove --window $w 300 200 mousedown 1; "
                       "for i in $(seq 1 15); do " + env + "xdotool mousemove --window $w 300 $((200 + i * 10)); "
