@@ -1,6 +1,8 @@
 #include "engine/app/Application.h"
 
 #include <cstdio>
+
+#include "engine/nav/NavMesh.h"
 #include <exception>
 
 namespace Engine {
@@ -65,6 +67,10 @@ void Application::Step(float unscaledDelta) {
     _tweens.Update(_time.Delta(), _time.UnscaledDelta());
     for (auto& update : _postUpdates) {
         update(_time.Delta(), _time.UnscaledDelta());
+    }
+    // A level's navigation mesh exists only while the level does.
+    if (NavMesh::HasCurrent()) {
+        NavMesh::Current().Update(_time.Delta());
     }
 
     _scene.RunLateUpdate();

@@ -4,7 +4,8 @@
 //  1. platform events (input, focus, pause, quit);
 //  2. time advances (game delta = min(unscaled, 1/3 s) × time scale);
 //  3. fixed steps while the game-time accumulator holds a fixed delta;
-//  4. Start, Update, every-update streams, routines, timers, tweens;
+//  4. Start, Update, every-update streams, routines, timers, tweens,
+//     navigation agents (the current navigation mesh, if any);
 //  5. LateUpdate, every-late-update streams;
 //  6. end of frame: batched deliveries, then destruction of destroyed objects;
 //  7. the platform shows the frame and paces it.
