@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/Asset.h"
 
 namespace Engine {
 class Container;
@@ -9,9 +10,8 @@ namespace Gantry {
 // A loaded configuration asset: authored data that is never changed at run
 // time. It binds itself to a container by its own run-time class and the
 // interfaces that class names.
-class IConfigAsset {
+class IConfigAsset : public Engine::Asset {
 public:
-    virtual ~IConfigAsset() = default;
     virtual void BindTo(Engine::Container& container) = 0;
 };
 
