@@ -1,8 +1,10 @@
 #pragma once
 // Engine-wide services (time, frame streams, tweens, routines) are reached
 // through a "current" instance, the way game code reads the clock. The last
-// constructed instance of a type is current until it is destroyed; the one it
-// replaced becomes current again. Tests make their own and never leak state.
+// constructed live instance of a type is current; when it is destroyed, the
+// newest one still alive becomes current again. Instances may die in any
+// order (a level's navigation mesh outlives its successor's construction by
+// a frame). Tests make their own and never leak state.
 #include <cassert>
 
 namespace Engine {
@@ -10,9 +12,20 @@ namespace Engine {
 template <class T>
 class ScopedCurrent {
 public:
-    // Stored as the base: the derived object is not built yet here.
-    ScopedCurrent() : _previous(s_current) { s_current = this; }
+    // Linked as the base: the derived object is not built yet here.
+    ScopedCurrent() : _previous(s_current) {
+        if (_previous != nullptr) {
+            _previous->_next = this;
+        }
+        s_current = this;
+    }
     ~ScopedCurrent() {
+        if (_previous != nullptr) {
+            _previous->_next = _next;
+        }
+        if (_next != nullptr) {
+            _next->_previous = _previous;
+        }
         if (s_current == this) {
             s_current = _previous;
         }
@@ -28,6 +41,7 @@ public:
 
 private:
     ScopedCurrent* _previous;
+    ScopedCurrent* _next = nullptr;
     static inline ScopedCurrent* s_current = nullptr;
 };
 
