@@ -84,10 +84,11 @@ void NavMeshBuildInput::AddObstacle(const std::vector<Vector3>& footprint, float
     Obstacles.push_back({footprint, minY, maxY});
 }
 
-NavMeshBuildInput NavMeshBuildInput::FromScene(const Scene& scene) {
+namespace {
+
+NavMeshBuildInput FromComponents(const std::vector<NavMeshSurface*>& surfaces,
+                                 const std::vector<NavMeshObstacle*>& obstacles) {
     NavMeshBuildInput input;
-    std::vector<NavMeshSurface*> surfaces;
-    scene.FindComponents(surfaces);
     for (const NavMeshSurface* surface : surfaces) {
         if (!surface->Enabled()) {
             continue;
@@ -99,8 +100,6 @@ NavMeshBuildInput NavMeshBuildInput::FromScene(const Scene& scene) {
                       transform.TransformPoint({x, 0.0f, z}), transform.TransformPoint({-x, 0.0f, z}),
                       surface->Area());
     }
-    std::vector<NavMeshObstacle*> obstacles;
-    scene.FindComponents(obstacles);
     for (const NavMeshObstacle* obstacle : obstacles) {
         if (!obstacle->Enabled()) {
             continue;
@@ -110,6 +109,24 @@ NavMeshBuildInput NavMeshBuildInput::FromScene(const Scene& scene) {
                      transform.Rotation());
     }
     return input;
+}
+
+}  // namespace
+
+NavMeshBuildInput NavMeshBuildInput::FromScene(const Scene& scene) {
+    std::vector<NavMeshSurface*> surfaces;
+    std::vector<NavMeshObstacle*> obstacles;
+    scene.FindComponents(surfaces);
+    scene.FindComponents(obstacles);
+    return FromComponents(surfaces, obstacles);
+}
+
+NavMeshBuildInput NavMeshBuildInput::FromObject(const GameObject& root) {
+    std::vector<NavMeshSurface*> surfaces;
+    std::vector<NavMeshObstacle*> obstacles;
+    root.GetComponentsInChildren(surfaces);
+    root.GetComponentsInChildren(obstacles);
+    return FromComponents(surfaces, obstacles);
 }
 
 }  // namespace Engine

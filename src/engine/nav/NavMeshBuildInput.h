@@ -12,6 +12,7 @@
 
 namespace Engine {
 
+class GameObject;
 class Scene;
 
 struct NavMeshBuildInput {
@@ -47,6 +48,8 @@ struct NavMeshBuildInput {
 
     // Collects every active NavMeshSurface and NavMeshObstacle of the scene.
     static NavMeshBuildInput FromScene(const Scene& scene);
+    // The same, from the active surfaces and obstacles under one object (a level).
+    static NavMeshBuildInput FromObject(const GameObject& root);
 };
 
 }  // namespace Engine
