@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Program.h"
+#include "app/Validate.h"
 
 int main(int argc, char** argv) {
     Volley::ProgramOptions options;
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
     cli.add_option("--prefs", options.Prefs, "Preference file (default $XDG_DATA_HOME/volley/prefs.json)");
     cli.add_option("--analytics", options.Analytics,
                    "Analytics file, JSON lines (default $XDG_STATE_HOME/volley/analytics.jsonl)");
+    cli.add_option("--content", options.Content, "Content folder (default: the game's content)");
+    std::filesystem::path validateFolder;
+    CLI::App* validate = cli.add_subcommand("validate", "Check all content without running the game");
+    validate->add_option("DIR", validateFolder, "Content folder to check (default: the game's content)");
     cli.add_option("--screenshot", options.Screenshot, "Render the last frame offscreen into FILE.png (no display needed)");
     try {
         cli.parse(argc, argv);
@@ -27,6 +32,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (options.Content.empty()) {
+        options.Content = Volley::DefaultContentPath();
+    }
+    if (validate->parsed()) {
+        return Volley::ValidateContent(validateFolder.empty() ? options.Content : validateFolder, std::cout, std::cerr);
+    }
     if (options.Prefs.empty()) {
         options.Prefs = Volley::DefaultPrefsPath();
     }

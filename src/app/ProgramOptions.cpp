@@ -24,4 +24,11 @@ std::filesystem::path DefaultAnalyticsPath() {
     return XdgDir("XDG_STATE_HOME", ".local/state") / "volley" / "analytics.jsonl";
 }
 
+std::filesystem::path DefaultContentPath() {
+    if (const char* content = std::getenv("VOLLEY_CONTENT"); content != nullptr && *content != '\0') {
+        return content;
+    }
+    return VOLLEY_CONTENT_DIR;
+}
+
 }  // namespace Volley

@@ -13,6 +13,7 @@ struct ProgramOptions {
     uint64_t Seed = 1;
     std::filesystem::path Prefs;
     std::filesystem::path Analytics;
+    std::filesystem::path Content;
     // Renders the last frame offscreen into this PNG file.
     std::filesystem::path Screenshot;
 };
@@ -22,5 +23,8 @@ struct ProgramOptions {
 // ~/.local/state.
 std::filesystem::path DefaultPrefsPath();
 std::filesystem::path DefaultAnalyticsPath();
+// The content folder: $VOLLEY_CONTENT, else the one installed beside the
+// program's sources.
+std::filesystem::path DefaultContentPath();
 
 }  // namespace Volley
