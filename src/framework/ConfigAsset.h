@@ -9,8 +9,9 @@ namespace Gantry {
 template <class Self, class... Interfaces>
 class ConfigAsset : public IConfigAsset, public Interfaces... {
 public:
-    void BindTo(Engine::Container& container) override {
-        container.BindInstance<Self, Interfaces...>(static_cast<Self&>(*this));
+    // Loaded assets are shared and const; services that receive one only read it.
+    void BindTo(Engine::Container& container) const override {
+        container.BindInstance<Self, Interfaces...>(const_cast<Self&>(static_cast<const Self&>(*this)));
     }
 };
 

@@ -12,7 +12,7 @@ namespace Gantry {
 // interfaces that class names.
 class IConfigAsset : public Engine::Asset {
 public:
-    virtual void BindTo(Engine::Container& container) = 0;
+    virtual void BindTo(Engine::Container& container) const = 0;
 };
 
 }  // namespace Gantry
