@@ -2,7 +2,10 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/render/detail/GlShaderSources.h"
@@ -14,7 +17,7 @@ namespace {
 // Vertex attribute locations, as in the shaders.
 enum MeshAttribute : GLuint { Position = 0, Normal = 1, Row0 = 3, BaseColor = 6, EmissionSaturation = 7 };
 enum ParticleAttribute : GLuint { Corner = 0, CentreSize = 1, ParticleTint = 2 };
-enum QuadAttribute : GLuint { QuadPosition = 0, QuadUv = 1, QuadTint = 2 };
+enum ScreenAttribute : GLuint { ScreenPosition = 0, ScreenUv = 1, ScreenTint = 2 };
 
 // Fog that never starts, for frames without fog.
 constexpr float NoFogStart = 1e30f;
@@ -46,6 +49,27 @@ void FloatAttribute(GLuint location, int components, GLsizei stride, std::size_t
 void StreamData(GLuint buffer, const void* data, std::size_t bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+}
+
+// A command's clip rectangle as a scissor box inside the drawable: pixels
+// whose centres lie inside the rectangle.
+struct ScissorBox {
+    GLint X = 0;
+    GLint Y = 0;
+    GLsizei Width = 0;
+    GLsizei Height = 0;
+};
+
+ScissorBox ScissorOf(const ScreenTriangles::Command& command, PixelSize size) {
+    // Clamped before the conversion: far-off clips do not overflow an int.
+    auto toPixel = [](float value, int limit) {
+        return static_cast<int>(std::clamp(std::floor(value + 0.5f), 0.0f, static_cast<float>(limit)));
+    };
+    int x0 = toPixel(command.ClipMin.x, size.Width);
+    int y0 = toPixel(command.ClipMin.y, size.Height);
+    int x1 = toPixel(command.ClipMax.x, size.Width);
+    int y1 = toPixel(command.ClipMax.y, size.Height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 const char* ErrorName(GLenum error) {
@@ -134,17 +158,13 @@ void GlRenderBackend::CreateResources() {
     FloatAttribute(CentreSize, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, Position), 1);
     FloatAttribute(ParticleTint, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, Tint), 1);
 
-    glGenVertexArrays(1, &_quadArray);
-    glBindVertexArray(_quadArray);
     glGenBuffers(1, &_quadBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
-    FloatAttribute(QuadPosition, 2, sizeof(QuadVertex), offsetof(QuadVertex, Position), 0);
-    FloatAttribute(QuadUv, 2, sizeof(QuadVertex), offsetof(QuadVertex, Uv), 0);
-    FloatAttribute(QuadTint, 4, sizeof(QuadVertex), offsetof(QuadVertex, Tint), 0);
     glGenBuffers(1, &_quadIndexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexBuffer);
+    _quadArray = BuildScreenArray(_quadBuffer, _quadIndexBuffer);
     _quadIndexCapacity = 0;
-    glBindVertexArray(0);
+    glGenBuffers(1, &_triangleBuffer);
+    glGenBuffers(1, &_triangleIndexBuffer);
+    _triangleArray = BuildScreenArray(_triangleBuffer, _triangleIndexBuffer);
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &_whiteTexture);
@@ -175,13 +195,15 @@ void GlRenderBackend::ReleaseResources() {
         glDeleteProgram(program->Name);
         *program = Program{};
     }
-    GLuint buffers[] = {_instanceBuffer, _particleCorners, _particleBuffer, _quadBuffer, _quadIndexBuffer};
-    glDeleteBuffers(5, buffers);
-    GLuint arrays[] = {_particleArray, _quadArray};
-    glDeleteVertexArrays(2, arrays);
+    GLuint buffers[] = {_instanceBuffer,  _particleCorners, _particleBuffer,     _quadBuffer,
+                        _quadIndexBuffer, _triangleBuffer,  _triangleIndexBuffer};
+    glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
+    GLuint arrays[] = {_particleArray, _quadArray, _triangleArray};
+    glDeleteVertexArrays(static_cast<GLsizei>(std::size(arrays)), arrays);
     glDeleteTextures(1, &_whiteTexture);
     _instanceBuffer = _particleCorners = _particleBuffer = _quadBuffer = _quadIndexBuffer = 0;
-    _particleArray = _quadArray = _whiteTexture = 0;
+    _triangleBuffer = _triangleIndexBuffer = 0;
+    _particleArray = _quadArray = _triangleArray = _whiteTexture = 0;
     _quadIndexCapacity = 0;
     _ready = false;
 }
@@ -359,6 +381,35 @@ void GlRenderBackend::EnsureQuadIndices(std::size_t quadCount) {
     _quadIndexCapacity = capacity;
 }
 
+GLuint GlRenderBackend::BuildScreenArray(GLuint vertexBuffer, GLuint indexBuffer) {
+    GLuint array = 0;
+    glGenVertexArrays(1, &array);
+    glBindVertexArray(array);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    FloatAttribute(ScreenPosition, 2, sizeof(ScreenVertex), offsetof(ScreenVertex, Position), 0);
+    FloatAttribute(ScreenUv, 2, sizeof(ScreenVertex), offsetof(ScreenVertex, Uv), 0);
+    FloatAttribute(ScreenTint, 4, sizeof(ScreenVertex), offsetof(ScreenVertex, Tint), 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBindVertexArray(0);
+    return array;
+}
+
+void GlRenderBackend::UseScreenProgram() {
+    PixelSize size = _device.DrawableSize();
+    glUseProgram(_quads.Name);
+    glUniform2f(_quads.PixelToClip, 2.0f / std::max(1, size.Width), 2.0f / std::max(1, size.Height));
+    glUniform1i(_quads.Texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderBackend::BindScreenTexture(const Texture* texture) {
+    glBindTexture(GL_TEXTURE_2D, texture != nullptr ? TextureName(*texture) : _whiteTexture);
+}
+
 void GlRenderBackend::DrawScreenQuads(std::span<const ScreenQuad> quads, const Texture* texture) {
     if (!_ready || quads.empty()) {
         return;
@@ -373,18 +424,43 @@ void GlRenderBackend::DrawScreenQuads(std::span<const ScreenQuad> quads, const T
     }
     glBindVertexArray(_quadArray);
     EnsureQuadIndices(quads.size());
-    StreamData(_quadBuffer, _quadVertices.data(), _quadVertices.size() * sizeof(QuadVertex));
-    PixelSize size = _device.DrawableSize();
-    glUseProgram(_quads.Name);
-    glUniform2f(_quads.PixelToClip, 2.0f / std::max(1, size.Width), 2.0f / std::max(1, size.Height));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture != nullptr ? TextureName(*texture) : _whiteTexture);
-    glUniform1i(_quads.Texture, 0);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    StreamData(_quadBuffer, _quadVertices.data(), _quadVertices.size() * sizeof(ScreenVertex));
+    UseScreenProgram();
+    BindScreenTexture(texture);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.size() * 6), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::DrawScreenTriangles(const ScreenTriangles& triangles) {
+    if (!_ready || triangles.Commands.empty() || triangles.Indices.empty()) {
+        return;
+    }
+    glBindVertexArray(_triangleArray);
+    StreamData(_triangleBuffer, triangles.Vertices.data(), triangles.Vertices.size() * sizeof(ScreenVertex));
+    // The array holds the index buffer binding, so this fills _triangleIndexBuffer.
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(triangles.Indices.size() * sizeof(uint32_t)),
+                 triangles.Indices.data(), GL_STREAM_DRAW);
+    UseScreenProgram();
+    glEnable(GL_SCISSOR_TEST);
+    PixelSize size = _device.DrawableSize();
+    const Texture* bound = nullptr;
+    BindScreenTexture(bound);
+    for (const ScreenTriangles::Command& command : triangles.Commands) {
+        ScissorBox box = ScissorOf(command, size);
+        if (command.IndexCount == 0 || box.Width == 0 || box.Height == 0) {
+            continue;
+        }
+        if (command.Source != bound) {
+            bound = command.Source;
+            BindScreenTexture(bound);
+        }
+        glScissor(box.X, box.Y, box.Width, box.Height);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.IndexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(command.IndexOffset * sizeof(uint32_t)));
+    }
+    // Clears obey the scissor too: leave it off for the next frame.
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 

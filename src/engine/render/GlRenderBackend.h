@@ -1,7 +1,8 @@
 #pragma once
 // GlRenderBackend: draws through OpenGL ES 3 into a GraphicsDevice. Meshes
 // are instanced (one draw per mesh per frame), particles go in one draw per
-// blend mode, screen quads in one draw per call. GPU copies of meshes and
+// blend mode, screen quads in one draw per call, screen triangles in one draw
+// per command from buffers reused every frame. GPU copies of meshes and
 // textures are made on first draw and dropped once their source is gone.
 // Destroy the backend before its device: it frees its GPU objects then.
 #include <cstdint>
@@ -28,6 +29,7 @@ public:
     void DrawMeshes(const Mesh& mesh, std::span<const MeshInstance> instances) override;
     void DrawParticles(std::span<const ParticleInstance> particles, ParticleSettings::Blend blend) override;
     void DrawScreenQuads(std::span<const ScreenQuad> quads, const Texture* texture) override;
+    void DrawScreenTriangles(const ScreenTriangles& triangles) override;
     void Present() override;
     void ReleaseResources() override;
     void CreateResources() override;
@@ -67,11 +69,8 @@ private:
         uint32_t Name = 0;
         uint32_t Version = 0;
     };
-    struct QuadVertex {
-        Vector2 Position;
-        Vector2 Uv;
-        Color Tint;
-    };
+    // Screen quads and triangles share one vertex layout and one program.
+    using ScreenVertex = ScreenTriangles::Vertex;
 
     Program BuildProgram(const char* vertexSource, const char* fragmentSource);
     void SetViewUniforms(const Program& program) const;
@@ -79,6 +78,9 @@ private:
     uint32_t TextureName(const Texture& texture);
     void DropDeadSources();
     void EnsureQuadIndices(std::size_t quadCount);
+    uint32_t BuildScreenArray(uint32_t vertexBuffer, uint32_t indexBuffer);
+    void UseScreenProgram();
+    void BindScreenTexture(const Texture* texture);
     void CheckError(const char* where);
 
     GraphicsDevice& _device;
@@ -96,10 +98,13 @@ private:
     uint32_t _quadBuffer = 0;
     uint32_t _quadIndexBuffer = 0;
     std::size_t _quadIndexCapacity = 0;
+    uint32_t _triangleArray = 0;
+    uint32_t _triangleBuffer = 0;
+    uint32_t _triangleIndexBuffer = 0;
     uint32_t _whiteTexture = 0;
     std::unordered_map<const Mesh*, GpuMesh> _meshes;
     std::unordered_map<const Texture*, GpuTexture> _textures;
-    std::vector<QuadVertex> _quadVertices;
+    std::vector<ScreenVertex> _quadVertices;
     std::string _lastError;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSettings.h"
 #include "engine/render/PixelSize.h"
 #include "engine/render/ScreenQuad.h"
+#include "engine/render/ScreenTriangles.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {
@@ -30,6 +31,9 @@ public:
                                ParticleSettings::Blend blend) = 0;
     // Over everything drawn so far, alpha blended; `texture` may be nullptr.
     virtual void DrawScreenQuads(std::span<const ScreenQuad> quads, const Texture* texture) = 0;
+    // Over everything drawn so far, alpha blended, each command scissored to
+    // its clip rectangle; no culling, no depth.
+    virtual void DrawScreenTriangles(const ScreenTriangles& triangles) = 0;
     // Shows the frame.
     virtual void Present() = 0;
 

@@ -14,6 +14,7 @@ public:
     void DrawMeshes(const Mesh&, std::span<const MeshInstance>) override {}
     void DrawParticles(std::span<const ParticleInstance>, ParticleSettings::Blend) override {}
     void DrawScreenQuads(std::span<const ScreenQuad>, const Texture*) override {}
+    void DrawScreenTriangles(const ScreenTriangles&) override {}
     void Present() override {}
     void ReleaseResources() override {}
     void CreateResources() override {}

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -130,6 +131,17 @@ void Renderer::Render(const Scene& scene) {
 
 void Renderer::DrawScreenQuads(std::span<const ScreenQuad> quads, const Texture* texture) {
     _backend.DrawScreenQuads(quads, texture);
+}
+
+void Renderer::DrawScreenTriangles(const ScreenTriangles& triangles) {
+#ifndef NDEBUG
+    for (const ScreenTriangles::Command& command : triangles.Commands) {
+        assert(command.IndexOffset + static_cast<std::size_t>(command.IndexCount) <=
+                   triangles.Indices.size() &&
+               "command reads past the indices");
+    }
+#endif
+    _backend.DrawScreenTriangles(triangles);
 }
 
 }  // namespace Engine

@@ -15,7 +15,7 @@
 //
 // The world is left-handed (y up, z forward, x right); screen pixels count
 // from the bottom-left corner. A frame is Render(scene), any screen-space
-// quads (the UI), then Present().
+// quads and triangles (the UI), then Present().
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -50,6 +50,9 @@ public:
     // Over what was drawn since Render, in drawable pixels; `texture` may be
     // nullptr for solid colours. The quads need to live only during the call.
     void DrawScreenQuads(std::span<const ScreenQuad> quads, const Texture* texture = nullptr);
+    // Over what was drawn since Render, command by command (the debug GUI's
+    // windows and text). Every command's indices must lie inside Indices.
+    void DrawScreenTriangles(const ScreenTriangles& triangles);
     void Present() { _backend.Present(); }
 
     const FrameStats& LastFrame() const { return _stats; }
