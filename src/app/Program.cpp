@@ -20,13 +20,13 @@
 namespace Volley {
 namespace {
 
-void SaveScreenshot(Engine::Scene& scene, const std::filesystem::path& file) {
+void SaveScreenshot(Engine::Application& application, const std::filesystem::path& file) {
     Engine::GraphicsDevice device({Engine::GraphicsDevice::Mode::Offscreen, 720, 1280, "Volley", false});
     Engine::GlRenderBackend backend(device);
     Engine::Renderer renderer(backend);
-    renderer.Render(scene);
+    renderer.Render(application.GetScene());
     Engine::UiOverlay ui(Engine::FontAtlas::HasCurrent() ? &Engine::FontAtlas::Current() : nullptr);
-    ui.Draw(renderer, 720.0f, 1280.0f);
+    ui.Draw(renderer, 720.0f, 1280.0f, application.GetDebugGui());
     device.Finish();
     if (!device.SavePng(file.string())) {
         throw std::runtime_error(file.string() + ": cannot write the screenshot");
@@ -69,7 +69,7 @@ int RunGame(const ProgramOptions& options) {
                     throw std::runtime_error(options.Screenshot.string() + ": cannot write the screenshot");
                 }
             } else {
-                SaveScreenshot(application.GetScene(), options.Screenshot);
+                SaveScreenshot(application, options.Screenshot);
             }
         }
     }

@@ -5,6 +5,8 @@
 #include "engine/nav/NavMesh.h"
 #include <exception>
 
+#include "engine/ui/DebugGui.h"
+
 namespace Engine {
 
 Application::Application(std::unique_ptr<IPlatform> platform) : _platform(std::move(platform)) {
@@ -13,6 +15,11 @@ Application::Application(std::unique_ptr<IPlatform> platform) : _platform(std::m
     } catch (const std::exception& error) {
         // Without the font, texts draw nothing; the game still plays.
         std::fprintf(stderr, "volley: warning: %s\n", error.what());
+    }
+    try {
+        _debugGui = std::make_unique<DebugGui>();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "volley: warning: no debug GUI: %s\n", error.what());
     }
 }
 
@@ -31,6 +38,19 @@ void Application::RouteTouchesToUi() {
         _pointerEvents.push_back(PointerEvent{touch.FingerId, touch.Position, phase});
     }
     _events.Process(size, _pointerEvents);
+}
+
+void Application::BeginDebugGui() {
+    if (!_debugGui) {
+        return;
+    }
+    bool down = false;
+    if (_input.TouchCount() > 0) {
+        const Touch& touch = _input.GetTouch(0);
+        _debugPointer = touch.Position;
+        down = touch.Phase != TouchPhase::Ended && touch.Phase != TouchPhase::Canceled;
+    }
+    _debugGui->BeginFrame(_screen.Size(), _time.UnscaledDelta(), _debugPointer, down);
 }
 
 Application::~Application() {
@@ -56,6 +76,7 @@ void Application::Step(float unscaledDelta) {
     }
 
     RouteTouchesToUi();
+    BeginDebugGui();
     for (auto& update : _preUpdates) {
         update(_time.Delta());
     }
@@ -78,6 +99,9 @@ void Application::Step(float unscaledDelta) {
 
     _streams.PublishEndOfFrame();
     _scene.ProcessDestroyed();
+    if (_debugGui) {
+        _debugGui->EndFrame();
+    }
 }
 
 }  // namespace Engine

@@ -4,11 +4,13 @@
 //  1. platform events (input, focus, pause, quit);
 //  2. time advances (game delta = min(unscaled, 1/3 s) × time scale);
 //  3. fixed steps while the game-time accumulator holds a fixed delta;
-//  4. Start, Update, every-update streams, routines, timers, tweens,
-//     navigation agents (the current navigation mesh, if any);
+//  4. touches routed to the UI, the debug GUI's frame begun; then Start,
+//     Update, every-update streams, routines, timers, tweens, navigation
+//     agents (the current navigation mesh, if any);
 //  5. LateUpdate, every-late-update streams;
-//  6. end of frame: batched deliveries, then destruction of destroyed objects;
-//  7. the platform shows the frame and paces it.
+//  6. end of frame: batched deliveries, then destruction of destroyed
+//     objects; the debug GUI's frame ends, its draw list ready;
+//  7. the platform shows the frame (scene, canvases, debug GUI) and paces it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +31,8 @@
 
 namespace Engine {
 
+class DebugGui;
+
 class Application {
 public:
     explicit Application(std::unique_ptr<IPlatform> platform);
@@ -46,6 +50,9 @@ public:
     Screen& GetScreen() { return _screen; }
     Scene& GetScene() { return _scene; }
     IPlatform& Platform() { return *_platform; }
+    // Open for widgets from Update to LateUpdate (also as DebugGui::Current());
+    // nullptr when it could not be made.
+    DebugGui* GetDebugGui() { return _debugGui.get(); }
 
     // Systems stepped with the physics' fixed delta (step 3).
     void AddFixedStep(std::function<void(float)> step) { _fixedSteps.push_back(std::move(step)); }
@@ -63,6 +70,7 @@ public:
 
 private:
     void RouteTouchesToUi();
+    void BeginDebugGui();
 
     std::unique_ptr<IPlatform> _platform;
     Time _time;
@@ -74,6 +82,9 @@ private:
     Screen _screen;
     EventSystem _events;
     std::unique_ptr<FontAtlas> _font;
+    std::unique_ptr<DebugGui> _debugGui;
+    // Where the first finger was last seen: the GUI's pointer stays there after a lift.
+    Vector2 _debugPointer{0.0f};
     std::vector<PointerEvent> _pointerEvents;
     std::vector<std::function<void(float)>> _fixedSteps;
     std::vector<std::function<void(float)>> _preUpdates;

@@ -3,6 +3,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DebugGui.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiTexture.h"
@@ -24,7 +25,7 @@ UiOverlay::UiOverlay(const FontAtlas* font) : _sprites(ToTexture(SpriteAtlas::Sh
 
 UiOverlay::~UiOverlay() = default;
 
-void UiOverlay::Draw(Renderer& renderer, float screenWidth, float screenHeight) {
+void UiOverlay::Draw(Renderer& renderer, float screenWidth, float screenHeight, const DebugGui* debugGui) {
     _drawList.Clear();
     for (Canvas* canvas : Canvas::ActiveCanvases()) {
         canvas->BuildDrawList(screenWidth, screenHeight, _drawList);
@@ -43,14 +44,48 @@ void UiOverlay::Draw(Renderer& renderer, float screenWidth, float screenHeight) 
     if (!_run.empty()) {
         Flush(renderer, texture);
     }
+    if (debugGui != nullptr) {
+        DrawDebugGui(renderer, *debugGui);
+    }
+}
+
+const Texture* UiOverlay::TextureFor(uint32_t texture) const {
+    switch (texture) {
+        case UiTexture::Font:
+            return _font.get();
+        case UiTexture::DebugFont:
+            return _debugFont.get();
+        default:
+            return _sprites.get();
+    }
 }
 
 void UiOverlay::Flush(Renderer& renderer, uint32_t texture) {
-    const Texture* source = texture == UiTexture::Font ? _font.get() : _sprites.get();
-    if (source != nullptr) {
+    if (const Texture* source = TextureFor(texture)) {
         renderer.DrawScreenQuads(_run, source);
     }
     _run.clear();
+}
+
+void UiOverlay::DrawDebugGui(Renderer& renderer, const DebugGui& gui) {
+    if (_debugFontSource != &gui) {
+        _debugFont = ToTexture(gui.FontBitmap());
+        _debugFontSource = &gui;
+    }
+    const DebugDrawList& list = gui.DrawList();
+    _debugTriangles.Clear();
+    for (const DebugDrawList::Vertex& vertex : list.Vertices) {
+        _debugTriangles.Vertices.push_back({vertex.Position, vertex.Uv, Color::FromVector(vertex.Color)});
+    }
+    _debugTriangles.Indices.assign(list.Indices.begin(), list.Indices.end());
+    for (const DebugDrawList::Command& command : list.Commands) {
+        // Without its texture a command would draw solid boxes instead of glyphs.
+        if (const Texture* source = TextureFor(command.Texture)) {
+            _debugTriangles.Commands.push_back(
+                {command.IndexOffset, command.IndexCount, command.Clip.Min(), command.Clip.Max(), source});
+        }
+    }
+    renderer.DrawScreenTriangles(_debugTriangles);
 }
 
 }  // namespace Engine

@@ -1,10 +1,12 @@
 #pragma once
 // Draws the active canvases over the rendered scene: the UI's draw list,
-// run by run of one texture, as screen quads.
+// run by run of one texture, as screen quads; then the debug GUI's last
+// finished frame over them, as screen triangles.
 #include <memory>
 #include <vector>
 
 #include "engine/render/ScreenQuad.h"
+#include "engine/render/ScreenTriangles.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace Engine {
@@ -12,6 +14,7 @@ namespace Engine {
 class Renderer;
 class Texture;
 class FontAtlas;
+class DebugGui;
 
 class UiOverlay {
 public:
@@ -20,15 +23,22 @@ public:
     UiOverlay(const UiOverlay&) = delete;
     UiOverlay& operator=(const UiOverlay&) = delete;
 
-    void Draw(Renderer& renderer, float screenWidth, float screenHeight);
+    // `debugGui` may be nullptr; its font texture is made at its first draw.
+    void Draw(Renderer& renderer, float screenWidth, float screenHeight, const DebugGui* debugGui = nullptr);
 
 private:
     void Flush(Renderer& renderer, uint32_t texture);
+    void DrawDebugGui(Renderer& renderer, const DebugGui& gui);
+    // The texture bound for a UiTexture id; nullptr when it is missing.
+    const Texture* TextureFor(uint32_t texture) const;
 
     std::unique_ptr<Texture> _sprites;
     std::unique_ptr<Texture> _font;
+    std::unique_ptr<Texture> _debugFont;
+    const DebugGui* _debugFontSource = nullptr;
     UiDrawList _drawList;
     std::vector<ScreenQuad> _run;
+    ScreenTriangles _debugTriangles;
 };
 
 }  // namespace Engine

@@ -81,7 +81,7 @@ void WindowPlatform::Draw(Application& application) {
         _ui = std::make_unique<UiOverlay>(FontAtlas::HasCurrent() ? &FontAtlas::Current() : nullptr);
     }
     Vector2 screen = ScreenSize();
-    _ui->Draw(*_renderer, screen.x, screen.y);
+    _ui->Draw(*_renderer, screen.x, screen.y, application.GetDebugGui());
     for (auto& overlay : _overlays) {
         overlay(*_renderer);
     }

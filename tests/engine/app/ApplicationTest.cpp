@@ -1,0 +1,76 @@
+#include "engine/app/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/app/HeadlessPlatform.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/ui/DebugGui.h"
+
+using namespace Engine;
+
+namespace {
+
+// A window in the screen's top-left corner holding one big button.
+const UiRect WindowArea{0.0f, 1280.0f - 400.0f, 400.0f, 400.0f};
+// Inside the button whatever the exact padding and title bar height.
+const Vector2 OnTheButton{150.0f, 1280.0f - 150.0f};
+
+class DebugPanel final : public Component {
+public:
+    int Clicks = 0;
+    bool WantedPointerWhilePressed = false;
+
+protected:
+    void Update() override {
+        DebugGui& gui = DebugGui::Current();
+        if (gui.BeginWindow("Tuning", WindowArea) && gui.Button("Spawn", {300.0f, 200.0f})) {
+            ++Clicks;
+        }
+        gui.EndWindow();
+        WantedPointerWhilePressed = WantedPointerWhilePressed || gui.WantsPointer();
+    }
+};
+
+struct ScriptedApplication {
+    ScriptedApplication() {
+        auto platform = std::make_unique<HeadlessPlatform>();
+        platform->SetScript(&script);
+        application = std::make_unique<Application>(std::move(platform));
+        panel = &application->GetScene().CreateGameObject("Panel").AddComponent<DebugPanel>();
+    }
+
+    void RunUntilIdle() {
+        while (!script.IsIdle()) {
+            application->RunFrame();
+        }
+        application->RunFrame();
+    }
+
+    ScriptedInputSource script;
+    std::unique_ptr<Application> application;
+    DebugPanel* panel = nullptr;
+};
+
+}  // namespace
+
+TEST(Application, TheFirstTouchDrivesTheDebugGuiFromTheBottomLeft) {
+    ScriptedApplication run;
+    ASSERT_NE(run.application->GetDebugGui(), nullptr);
+    // Mirrored top to bottom, the same point misses the window.
+    run.script.Wait(1).Tap({OnTheButton.x, 1280.0f - OnTheButton.y});
+    run.RunUntilIdle();
+    EXPECT_EQ(run.panel->Clicks, 0);
+    EXPECT_FALSE(run.panel->WantedPointerWhilePressed);
+
+    run.script.Tap(OnTheButton);
+    run.RunUntilIdle();
+    EXPECT_EQ(run.panel->Clicks, 1);
+    EXPECT_TRUE(run.panel->WantedPointerWhilePressed);
+
+    // Held while it slides off the button, the finger clicks nothing when lifted.
+    run.script.Press(OnTheButton).Wait(2).MoveTo({600.0f, 200.0f}, 3).Release();
+    run.RunUntilIdle();
+    EXPECT_EQ(run.panel->Clicks, 1);
+}
