@@ -60,7 +60,8 @@ protected:
     // Plays about seven seconds in a window; with `drag`, the mouse drags down the screen.
     fs::path Play(const std::string& name, bool drag) {
         fs::path shot = _dir / (name + ".png");
-        std::string env = "DISPLAY=" + _display + " ";
+        // Under the sanitizer build, system libraries of a real window leak a little on their own.
+        std::string env = "DISPLAY=" + _display + " LSAN_OPTIONS=suppressions=" VOLLEY_SOURCE_DIR "/tests/lsan.supp ";
         std::string game = env + VOLLEY_BINARY + " --frames 420 --screenshot " + shot.string() + " --prefs " +
                            (_dir / (name + ".json")).string() + " --analytics " + (_dir / (name + ".jsonl")).string();
         std::string script = game + " & game=$!; ";
