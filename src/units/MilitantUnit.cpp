@@ -92,7 +92,6 @@ void MilitantUnit::DeadState() {
 }
 
 void MilitantUnit::PatrolBehaviourState(Transitor& machine, CompositeDisposable& composite) {
-    composite.Add(_patrol.StartObserve(Agent()));
     Engine::EveryUpdate()
         .Subscribe([this, &machine](const int64_t&) {
             if (_panicService != nullptr && _panicService->IsUnitInPanic(*this)) {
@@ -108,6 +107,11 @@ void MilitantUnit::PatrolBehaviourState(Transitor& machine, CompositeDisposable&
                          ->StartFrom(State::Walking);
     _patrolMachine = patrol;
     composite.Add(patrol);
+    // The observer comes after the patrol machine so that leaving Patrol ends
+    // the machine first: the observer's closing "off point" must not walk a
+    // waiting unit again on its way out. Walking sees the first test as it is
+    // made, so a unit already on its point still passes to Wait at once.
+    composite.Add(_patrol.StartObserve(Agent()));
 }
 
 void MilitantUnit::WalkingState(Transitor& machine, CompositeDisposable& composite) {
