@@ -12,6 +12,12 @@ struct PatrolWorld : World {
     Engine::NavMeshAgent& Agent = AddAgent();
     UnitPatrol Patrol;
 
+    // The agent joined the mesh, observed, standing on its (origin) waypoint.
+    Engine::Subscription ObserveOnTheMesh() {
+        App.RunFrame();
+        return Patrol.StartObserve(Agent);
+    }
+
     Engine::NavMeshAgent& AddAgent() {
         auto& object = App.GetScene().CreateGameObject("Agent");
         auto& agent = object.AddComponent<Engine::NavMeshAgent>();
@@ -56,8 +62,7 @@ TEST(UnitPatrol, AnObservedWaypointChangeIsTestedBeforeSetWaypointReturns) {
 
 TEST(UnitPatrol, DisposingTheObserverTurnsOnPointFalseAndStopsTesting) {
     PatrolWorld world;
-    world.App.RunFrame();
-    auto observer = world.Patrol.StartObserve(world.Agent);
+    auto observer = world.ObserveOnTheMesh();
     ASSERT_TRUE(world.Patrol.IsOnPoint().Value());
     observer.Dispose();
     EXPECT_FALSE(world.Patrol.IsOnPoint().Value());
@@ -68,8 +73,7 @@ TEST(UnitPatrol, DisposingTheObserverTurnsOnPointFalseAndStopsTesting) {
 
 TEST(UnitPatrol, AnAgentOffTheMeshKeepsTheLastTest) {
     PatrolWorld world;
-    world.App.RunFrame();
-    auto observer = world.Patrol.StartObserve(world.Agent);
+    auto observer = world.ObserveOnTheMesh();
     ASSERT_TRUE(world.Patrol.IsOnPoint().Value());
     world.Agent.SetEnabled(false);  // off the mesh
     world.Patrol.SetWaypoint(Waypoint({10.0f, 0.0f, 0.0f}));
