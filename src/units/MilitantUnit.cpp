@@ -33,23 +33,23 @@ MilitantUnit::State KeyOf(const std::weak_ptr<Gantry::IStateMachine<MilitantUnit
 
 void MilitantUnit::Inject(Engine::Container& container) { _panicService = container.TryResolve<UnitsPanicService>(); }
 
-BaseMilitantPresenter& MilitantUnit::Presenter() {
+BaseMilitantPresenter& MilitantUnit::Presenter() const {
     if (_presenter == nullptr) {
         _presenter = GetComponent<BaseMilitantPresenter>();
     }
     return *_presenter;
 }
 
-Engine::NavMeshAgent& MilitantUnit::Agent() {
+Engine::NavMeshAgent& MilitantUnit::Agent() const {
     if (!_agent) {
         _agent = GetComponent<Engine::NavMeshAgent>();
     }
     return *_agent;
 }
 
-float MilitantUnit::Radius() { return Agent().Radius(); }
+float MilitantUnit::Radius() const { return Agent().Radius(); }
 
-int MilitantUnit::AreaMask() const { return const_cast<MilitantUnit*>(this)->Agent().AreaMask(); }
+int MilitantUnit::AreaMask() const { return Agent().AreaMask(); }
 
 MilitantUnit::State MilitantUnit::LifeState() const { return KeyOf(_lifeMachine); }
 MilitantUnit::State MilitantUnit::BehaviourState() const { return KeyOf(_behaviourMachine); }

@@ -50,9 +50,9 @@ public:
     void SetConfig(const UnitConfig* config) { _config = config; }
 
     // Found on the unit's own object on first use.
-    BaseMilitantPresenter& Presenter();
-    Engine::NavMeshAgent& Agent();
-    float Radius();
+    BaseMilitantPresenter& Presenter() const;
+    Engine::NavMeshAgent& Agent() const;
+    float Radius() const;
     // The mesh areas the unit may walk; positions snapped for it use these.
     int AreaMask() const;
 
@@ -89,8 +89,9 @@ private:
 
     const UnitConfig* _config = nullptr;
     UnitsPanicService* _panicService = nullptr;
-    BaseMilitantPresenter* _presenter = nullptr;
-    Engine::Ref<Engine::NavMeshAgent> _agent;
+    // Look-up caches.
+    mutable BaseMilitantPresenter* _presenter = nullptr;
+    mutable Engine::Ref<Engine::NavMeshAgent> _agent;
     UnitLiveStatus _liveStatus;
     UnitPatrol _patrol;
     UnitFighter _fighter;
