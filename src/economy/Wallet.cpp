@@ -1,0 +1,32 @@
+#include "economy/Wallet.h"
+
+#include <string>
+
+#include "flow/GameStorage.h"
+#include "framework/InvalidOperationException.h"
+
+namespace Volley {
+
+const Engine::IReadOnlyReactiveProperty<int>& Wallet::Value() const { return _gameStorage.Money; }
+
+void Wallet::Add(int value) {
+    if (value < 0) {
+        throw Gantry::InvalidOperationException("Can't add less than zero money value");
+    }
+    _gameStorage.Money.SetValue(_gameStorage.Money.Value() + value);
+}
+
+bool Wallet::IsEnough(int value) const { return _gameStorage.Money.Value() >= value; }
+
+void Wallet::Withdraw(int value) {
+    if (value < 0) {
+        throw Gantry::InvalidOperationException("Can't withdraw less than zero money value");
+    }
+    if (!IsEnough(value)) {
+        throw Gantry::InvalidOperationException("The balance: " + std::to_string(_gameStorage.Money.Value()) +
+                                                " not enough for withdraw " + std::to_string(value));
+    }
+    _gameStorage.Money.SetValue(_gameStorage.Money.Value() - value);
+}
+
+}  // namespace Volley

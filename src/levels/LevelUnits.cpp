@@ -1,0 +1,46 @@
+#include "levels/LevelUnits.h"
+
+namespace Volley {
+
+void LevelUnits::SetSquads(std::vector<UnitsSquad::Data> squads) {
+    _squads.clear();
+    _squads.reserve(squads.size());
+    for (auto& data : squads) {
+        _squads.push_back(std::make_unique<UnitsSquad>(std::move(data)));
+    }
+}
+
+void LevelUnits::Init() {
+    for (auto& squad : _squads) {
+        squad->StartBehaviour();
+    }
+}
+
+void LevelUnits::ToFight() {
+    for (auto& squad : _squads) {
+        squad->ToFight();
+    }
+}
+
+UnitSequence LevelUnits::GetAliveUnits() const {
+    return UnitSequence(this, [](const void* source, UnitSequence::Visit visit, void* state) {
+        for (const auto& squad : static_cast<const LevelUnits*>(source)->_squads) {
+            bool stopped = false;
+            squad->AliveUnits().ForEach([&](MilitantUnit& unit) {
+                stopped = !visit(state, unit);
+                return !stopped;
+            });
+            if (stopped) {
+                return;
+            }
+        }
+    });
+}
+
+void LevelUnits::OnDestroy() {
+    for (auto& squad : _squads) {
+        squad->Dispose();
+    }
+}
+
+}  // namespace Volley

@@ -1,0 +1,32 @@
+#pragma once
+// One army of a level: its squads, started with the level, sent to fight
+// together, and disposed when the level's objects are destroyed.
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "units/UnitSequence.h"
+#include "units/UnitsSquad.h"
+
+namespace Volley {
+
+class LevelUnits final : public Engine::Component {
+public:
+    const std::vector<std::unique_ptr<UnitsSquad>>& Squads() const { return _squads; }
+    void SetSquads(std::vector<UnitsSquad::Data> squads);
+
+    // Starts every squad, in order.
+    void Init();
+    void ToFight();
+    // The army's living units, squad by squad in squad order, re-read at every
+    // pass: a unit that died between two passes is missing from the second.
+    UnitSequence GetAliveUnits() const;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    std::vector<std::unique_ptr<UnitsSquad>> _squads;
+};
+
+}  // namespace Volley

@@ -1,0 +1,22 @@
+#pragma once
+#include <cassert>
+#include <span>
+
+#include "engine/core/Random.h"
+
+namespace Volley::ArrayExtensions {
+
+// An element at a uniformly random index, drawn from the game's shared source.
+// The array must not be empty.
+template <class T>
+const T& RandomElement(std::span<const T> array) {
+    assert(!array.empty() && "RandomElement of an empty array");
+    return array[static_cast<std::size_t>(Engine::Random::Shared().Range(0, static_cast<int>(array.size())))];
+}
+
+template <class Container>
+const auto& RandomElement(const Container& array) {
+    return RandomElement(std::span<const typename Container::value_type>(array));
+}
+
+}  // namespace Volley::ArrayExtensions

@@ -1,0 +1,195 @@
+#include "units/MilitantUnit.h"
+
+#include <optional>
+
+#include "engine/di/Container.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/rx/FrameStreams.h"
+#include "engine/scene/Transform.h"
+#include "framework/DelegateStateMachine.h"
+#include "framework/TweenLifetimeExtensions.h"
+#include "presentation/BaseMilitantPresenter.h"
+#include "units/StreamExtensions.h"
+#include "units/UnitConfig.h"
+#include "units/UnitsPanicService.h"
+
+namespace Volley {
+
+using Engine::CompositeDisposable;
+using Gantry::DelegateStateMachine;
+using StreamExtensions::WhenFalse;
+using StreamExtensions::WhenTrue;
+
+namespace {
+
+constexpr float ShootTurnDuration = 0.5f;
+
+MilitantUnit::State KeyOf(const std::weak_ptr<Gantry::IStateMachine<MilitantUnit::State>>& machine) {
+    auto locked = machine.lock();
+    return locked ? locked->CurrentKey() : MilitantUnit::State{};
+}
+
+}  // namespace
+
+void MilitantUnit::Inject(Engine::Container& container) { _panicService = container.TryResolve<UnitsPanicService>(); }
+
+BaseMilitantPresenter& MilitantUnit::Presenter() const {
+    if (_presenter == nullptr) {
+        _presenter = GetComponent<BaseMilitantPresenter>();
+    }
+    return *_presenter;
+}
+
+Engine::NavMeshAgent& MilitantUnit::Agent() const {
+    if (!_agent) {
+        _agent = GetComponent<Engine::NavMeshAgent>();
+    }
+    return *_agent;
+}
+
+float MilitantUnit::Radius() const { return Agent().Radius(); }
+
+int MilitantUnit::AreaMask() const { return Agent().AreaMask(); }
+
+MilitantUnit::State MilitantUnit::LifeState() const { return KeyOf(_lifeMachine); }
+MilitantUnit::State MilitantUnit::BehaviourState() const { return KeyOf(_behaviourMachine); }
+MilitantUnit::State MilitantUnit::PatrolState() const { return KeyOf(_patrolMachine); }
+
+void MilitantUnit::StartBehaviour() {
+    Machine life = DelegateStateMachine<State>::Create()
+                       ->Bind(State::Alive, [this](Transitor& m, CompositeDisposable& c) { AliveState(m, c); })
+                       ->Bind(State::Dead, [this](Transitor&, CompositeDisposable&) { DeadState(); })
+                       ->StartFrom(State::Alive);
+    _lifeMachine = life;
+    GetGameObject().Disposables().Add(life);
+}
+
+void MilitantUnit::AliveState(Transitor& machine, CompositeDisposable& composite) {
+    Agent().SetEnabled(true);
+    // A unit's first waypoint is the spot where it was placed.
+    const Engine::Transform& transform = GetTransform();
+    _patrol.SetWaypoint(Waypoint(transform.Position(), transform.Rotation()));
+
+    Machine behaviour =
+        DelegateStateMachine<State>::Create()
+            ->Bind(State::Patrol, [this](Transitor& m, CompositeDisposable& c) { PatrolBehaviourState(m, c); })
+            ->Bind(State::Panic, [this](Transitor& m, CompositeDisposable& c) { PanicState(m, c); })
+            ->Bind(State::Fight, [this](Transitor&, CompositeDisposable& c) { FightState(c); })
+            ->StartFrom(State::Patrol);
+    _behaviourMachine = behaviour;
+    composite.Add(behaviour);
+
+    WhenTrue(IsDead()).Subscribe([&machine](bool) { machine.EnterTo(State::Dead); }).AddTo(composite);
+}
+
+void MilitantUnit::DeadState() {
+    Agent().SetEnabled(false);
+    if (_liveStatus.Status().Value() == UnitLiveStatus::State::Dead) {
+        Presenter().PlayDeath();
+    } else {
+        Presenter().PlayExplode(_liveStatus.ExplosionData());
+    }
+}
+
+void MilitantUnit::PatrolBehaviourState(Transitor& machine, CompositeDisposable& composite) {
+    Engine::EveryUpdate()
+        .Subscribe([this, &machine](const int64_t&) {
+            if (_panicService != nullptr && _panicService->IsUnitInPanic(*this)) {
+                machine.EnterTo(State::Panic);
+            }
+        })
+        .AddTo(composite);
+    WhenTrue(_fighter.IsFighting()).Subscribe([&machine](bool) { machine.EnterTo(State::Fight); }).AddTo(composite);
+
+    Machine patrol = DelegateStateMachine<State>::Create()
+                         ->Bind(State::Walking, [this](Transitor& m, CompositeDisposable& c) { WalkingState(m, c); })
+                         ->Bind(State::Wait, [this](Transitor& m, CompositeDisposable& c) { WaitState(m, c); })
+                         ->StartFrom(State::Walking);
+    _patrolMachine = patrol;
+    composite.Add(patrol);
+    // The observer comes after the patrol machine so that leaving Patrol ends
+    // the machine first: the observer's closing "off point" must not walk a
+    // waiting unit again on its way out. Walking sees the first test as it is
+    // made, so a unit already on its point still passes to Wait at once.
+    composite.Add(_patrol.StartObserve(Agent()));
+}
+
+void MilitantUnit::WalkingState(Transitor& machine, CompositeDisposable& composite) {
+    Agent().SetSpeed(Config().PatrolMoveSpeed());
+    Presenter().PlayWalking();
+    _patrol.Waypoint()
+        .Subscribe([this](const Waypoint& waypoint) { Agent().SetDestination(waypoint.Position); })
+        .AddTo(composite);
+    // Stuck check: a unit that did not move at all between two frames, on a
+    // path that cannot reach its waypoint, settles for the path's end.
+    auto previous = std::make_shared<std::optional<Engine::Vector3>>();
+    Engine::EveryUpdate()
+        .Subscribe([this, previous](const int64_t&) {
+            Engine::Vector3 position = GetTransform().Position();
+            if (previous->has_value() && Engine::Math::Distance(**previous, position) < Engine::Math::Epsilon) {
+                CheckStuck();
+            }
+            *previous = GetTransform().Position();
+        })
+        .AddTo(composite);
+    WhenTrue(_patrol.IsOnPoint())
+        .Subscribe([&machine](bool) { machine.EnterTo(State::Wait); })
+        .AddTo(composite);
+}
+
+void MilitantUnit::CheckStuck() {
+    Engine::NavMeshAgent& agent = Agent();
+    if (agent.PathStatus() == Engine::NavMeshPathStatus::Complete) {
+        return;
+    }
+    agent.PathCorners(_corners);
+    if (_corners.size() > 1) {
+        _patrol.SetWaypointPosition(_corners.back());
+    }
+}
+
+void MilitantUnit::WaitState(Transitor& machine, CompositeDisposable& composite) {
+    Gantry::TweenLifetimeExtensions::AddTo(
+        Presenter().RotateTo(_patrol.Waypoint().Value().Rotation, Config().RotatingIdleDuration()), composite, false);
+    Presenter().PlayIdle();
+    WhenFalse(_patrol.IsOnPoint()).Subscribe([&machine](bool) { machine.EnterTo(State::Walking); }).AddTo(composite);
+}
+
+void MilitantUnit::PanicState(Transitor& machine, CompositeDisposable& composite) {
+    Agent().SetDestination(_panicService->GetUnitPanicPoint(*this));
+    Agent().SetSpeed(Config().PanicMoveSpeed());
+    Presenter().PlayRunning();
+    Engine::Timer(Config().PanicDuration())
+        .Subscribe([&machine](const Engine::Unit&) { machine.EnterTo(State::Patrol); })
+        .AddTo(composite);
+}
+
+void MilitantUnit::FightState(CompositeDisposable& composite) {
+    Agent().SetEnabled(false);
+    Gantry::TweenLifetimeExtensions::AddTo(
+        Presenter().RotateTo(_patrol.Waypoint().Value().Rotation, Config().RotatingIdleDuration()), composite, false);
+    Presenter().PlayShooting();
+    _fighter.Target
+        .Subscribe([this, &composite](const Engine::Ref<MilitantUnit>& target) {
+            if (!target) {
+                return;
+            }
+            Gantry::TweenLifetimeExtensions::AddTo(
+                Presenter().RotateShootTarget(target->GetTransform(), ShootTurnDuration), composite, false);
+        })
+        .AddTo(composite);
+    Engine::Timer(_fighter.FightDuration)
+        .Subscribe([this](const Engine::Unit&) {
+            Presenter().StopShooting();
+            Presenter().PlayIdle();
+        })
+        .AddTo(composite);
+}
+
+void MilitantUnit::OnDestroy() {
+    if (Engine::NavMeshAgent* agent = GetComponent<Engine::NavMeshAgent>()) {
+        agent->SetEnabled(false);
+    }
+}
+
+}  // namespace Volley

@@ -1,0 +1,111 @@
+#include "units/UnitContent.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/content/AssetRegistry.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/FieldKind.h"
+#include "levels/LevelUnits.h"
+#include "units/DynamicSquareUnitsFormation.h"
+#include "units/InfantryUnit.h"
+#include "units/StaticPointsUnitsFormation.h"
+#include "units/UnitConfig.h"
+#include "units/UnitsPanicServiceConfig.h"
+#include "units/UnitsSquad.h"
+#include "units/UnitsWaypoint.h"
+
+// A squad is authored inline in its army: {"units": [...], "points": [...], "fightPoint": ...},
+// each an object path inside the level's template.
+template <>
+struct Engine::FieldKind<Volley::UnitsSquad::Data> {
+    using UnitsKind = FieldKind<std::vector<Ref<Volley::MilitantUnit>>>;
+    using PointsKind = FieldKind<std::vector<Volley::UnitsWaypoint*>>;
+    using PointKind = FieldKind<Volley::UnitsWaypoint*>;
+    struct Decoded {
+        UnitsKind::Decoded Units;
+        PointsKind::Decoded Points;
+        std::optional<PointKind::Decoded> FightPoint;
+    };
+    static constexpr bool ReferencesObjects = true;
+
+    Decoded Read(const nlohmann::json& json, ReadContext& context) const {
+        if (!json.is_object()) {
+            context.Fail("expected an object with units, points and fightPoint");
+        }
+        detail::CheckMembers(json, context, [](const std::string& name) {
+            return name == "units" || name == "points" || name == "fightPoint";
+        });
+        Decoded decoded;
+        if (auto it = json.find("units"); it != json.end()) {
+            auto scope = context.Enter("units");
+            decoded.Units = _units.Read(*it, context);
+        }
+        if (auto it = json.find("points"); it != json.end()) {
+            auto scope = context.Enter("points");
+            decoded.Points = _points.Read(*it, context);
+        }
+        if (auto it = json.find("fightPoint"); it != json.end() && !it->is_null()) {
+            auto scope = context.Enter("fightPoint");
+            decoded.FightPoint = _point.Read(*it, context);
+        }
+        return decoded;
+    }
+
+    Volley::UnitsSquad::Data Resolve(const Decoded& decoded, const BuiltObjects& objects) const {
+        Volley::UnitsSquad::Data data;
+        data.Units = _units.Resolve(decoded.Units, objects);
+        data.Points = _points.Resolve(decoded.Points, objects);
+        if (decoded.FightPoint) {
+            data.FightPoint = _point.Resolve(*decoded.FightPoint, objects);
+        }
+        return data;
+    }
+
+private:
+    UnitsKind _units;
+    PointsKind _points;
+    PointKind _point;
+};
+
+namespace Volley {
+
+namespace {
+
+template <class T>
+void RegisterUnit(Engine::ComponentRegistry& components, std::string name) {
+    components.Register<T>(std::move(name)).Field("config", &MilitantUnit::SetConfig).Required();
+}
+
+void RegisterWaypoint(Engine::ComponentRegistry& components) {
+    using Square = DynamicSquareUnitsFormation;
+    auto square = [](UnitsWaypoint& waypoint) -> Square& { return waypoint.FormationAs<Square>(); };
+    components.Register<UnitsWaypoint>("UnitsWaypoint")
+        .Field("waitDuration", &UnitsWaypoint::SetWaitDuration)
+        .Field<Engine::Transform*>("centerPoint",
+                                   [square](UnitsWaypoint& w, Engine::Transform* t) { square(w).CenterPoint = t; })
+        .Field<Engine::Vector2>("minMaxRotationAngle",
+                                [square](UnitsWaypoint& w, Engine::Vector2 v) { square(w).MinMaxRotationAngle = v; })
+        .Field<float>("noise", [square](UnitsWaypoint& w, float v) { square(w).Noise = v; })
+        .Field<float>("noiseSpread", [square](UnitsWaypoint& w, float v) { square(w).NoiseSpread = v; })
+        .Field<bool>("hollow", [square](UnitsWaypoint& w, bool v) { square(w).Hollow = v; })
+        .Field<float>("nthOffset", [square](UnitsWaypoint& w, float v) { square(w).NthOffset = v; })
+        .Field<std::vector<Engine::Transform*>>("points", [](UnitsWaypoint& w, std::vector<Engine::Transform*> p) {
+            w.FormationAs<StaticPointsUnitsFormation>().SetPoints(std::move(p));
+        });
+}
+
+}  // namespace
+
+void RegisterUnitContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
+    RegisterUnit<InfantryUnit>(components, "InfantryUnit");
+    RegisterUnit<MilitantUnit>(components, "MilitantUnit");
+    RegisterWaypoint(components);
+    components.Register<LevelUnits>("LevelUnits").Field("squads", &LevelUnits::SetSquads);
+    assets.Register<UnitConfig>("UnitConfig");
+    assets.Register<UnitsPanicServiceConfig>("UnitsPanicServiceConfig");
+}
+
+}  // namespace Volley

@@ -1,0 +1,116 @@
+#pragma once
+// A group of one army's units that moves together. Before the fight it walks
+// its route: at each stop it lays the stop's formation, hands every living
+// unit a slot, waits until all stand on their slots, lingers for the stop's
+// wait duration and moves on, looping. ToFight sends it to its fight point.
+// The squad never moves a unit itself: it only writes each unit's patrol
+// waypoint.
+//
+//   squad:  Patrol ──ToFight──▶ Fight
+//   route:  (inside Patrol) Walk ──all living units on point──▶ Wait ──WaitDuration──▶ Walk (next stop)
+#include <memory>
+#include <vector>
+
+#include "engine/rx/CompositeDisposable.h"
+#include "engine/rx/ReactiveProperty.h"
+#include "engine/scene/Ref.h"
+#include "framework/IStateMachine.h"
+#include "framework/IStateMachineTransitor.h"
+#include "units/MilitantUnit.h"
+#include "units/SquadWaypoints.h"
+#include "units/UnitSequence.h"
+#include "units/Waypoint.h"
+
+namespace Volley {
+
+class UnitsWaypoint;
+
+class UnitsSquad final {
+public:
+    enum class SquadState : int { Patrol = 0, Walk = 1, Wait = 2, Fight = 3, Shoot = 4 };
+
+    // Authored with the level.
+    struct Data {
+        // In a fixed order: slot i goes to the i-th living unit.
+        std::vector<Engine::Ref<MilitantUnit>> Units;
+        // The route, in order; may be empty.
+        std::vector<UnitsWaypoint*> Points;
+        // May be absent.
+        UnitsWaypoint* FightPoint = nullptr;
+    };
+
+    explicit UnitsSquad(Data data) : _data(std::move(data)) {}
+    UnitsSquad(const UnitsSquad&) = delete;
+    UnitsSquad& operator=(const UnitsSquad&) = delete;
+    ~UnitsSquad() { Dispose(); }
+
+    const Data& GetData() const { return _data; }
+
+    // The living units in squad order, re-read at every pass.
+    UnitSequence AliveUnits() const;
+    template <class F>
+    void ForEachAliveUnit(F&& f) const {
+        for (const auto& unit : _data.Units) {
+            if (unit && !unit->IsDead().Value()) {
+                f(*unit);
+            }
+        }
+    }
+
+    // Starts the units, then the squad's machine; once, when the level starts.
+    void StartBehaviour();
+    void ToFight() { _isFight.SetValue(true); }
+    // Ends the squad's machines; the units' own machines go on.
+    void Dispose() { _composites.Dispose(); }
+
+    // Pairs the slots of the cursor's current stop with the living units in
+    // squad order, each slot snapped to the mesh for its unit; without stops
+    // each unit keeps its own spot. Calls visit(slot, unit) per pair.
+    template <class F>
+    void GetWayPointsFor(const SquadWaypoints& waypoints, F&& visit) const;
+
+    // The state last entered by each machine (the key's default before it started).
+    SquadState SquadMachineState() const;
+    SquadState RouteState() const;
+    const SquadWaypoints& Waypoints() const { return _waypoints; }
+
+private:
+    using Transitor = Gantry::IStateMachineTransitor<SquadState>;
+
+    void PatrolState(Transitor& machine, Engine::CompositeDisposable& composite);
+    void WalkState(Transitor& machine, Engine::CompositeDisposable& composite);
+    void WaitState(Transitor& machine, Engine::CompositeDisposable& composite);
+    void FightState();
+    void HandOut(const SquadWaypoints& waypoints);
+    bool AllAliveOnPoint() const;
+    int AliveCount() const;
+    static std::vector<Waypoint> Evaluate(const SquadWaypoints& waypoints, int amount);
+    static Waypoint Snap(const Waypoint& slot, const MilitantUnit& unit);
+
+    Data _data;
+    SquadWaypoints _waypoints;
+    Engine::CompositeDisposable _composites;
+    Engine::ReactiveProperty<bool> _isFight{false};
+    std::weak_ptr<Gantry::IStateMachine<SquadState>> _squadMachine;
+    std::weak_ptr<Gantry::IStateMachine<SquadState>> _routeMachine;
+};
+
+template <class F>
+void UnitsSquad::GetWayPointsFor(const SquadWaypoints& waypoints, F&& visit) const {
+    if (!waypoints.HasPoints()) {
+        ForEachAliveUnit([&visit](MilitantUnit& unit) {
+            const Engine::Transform& transform = unit.GetTransform();
+            visit(Waypoint(transform.Position(), transform.Rotation()), unit);
+        });
+        return;
+    }
+    std::vector<Waypoint> slots = Evaluate(waypoints, AliveCount());
+    std::size_t next = 0;
+    ForEachAliveUnit([&](MilitantUnit& unit) {
+        if (next < slots.size()) {
+            visit(Snap(slots[next++], unit), unit);
+        }
+    });
+}
+
+}  // namespace Volley

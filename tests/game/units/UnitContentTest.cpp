@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/ContentFolder.h"
+#include "engine/scene/Scene.h"
+#include "levels/LevelUnits.h"
+#include "units/DynamicSquareUnitsFormation.h"
+#include "units/InfantryUnit.h"
+#include "units/StaticPointsUnitsFormation.h"
+#include "units/UnitConfig.h"
+#include "units/UnitContent.h"
+#include "units/UnitsPanicServiceConfig.h"
+#include "units/UnitsWaypoint.h"
+
+using namespace Volley;
+
+namespace {
+
+struct UnitContent {
+    Engine::ComponentRegistry Components;
+    Engine::AssetRegistry Assets;
+    ContentTesting::ContentFolder Folder;
+
+    UnitContent() {
+        RegisterUnitContent(Components, Assets);
+        Folder.Write("configs/rifleman.json",
+                     R"({"type": "UnitConfig", "patrolMoveSpeed": 3, "panicMoveSpeed": 6, "rotatingIdleDuration": 0.5,
+                         "panicDuration": 2, "cost": 15, "power": 10, "ignorePanic": true})");
+    }
+
+    std::string Army(const std::string& squad) const {
+        return R"({"template": "Army", "root": {"name": "Army", "components": [{"type": "LevelUnits", "squads": [)" +
+               squad + R"(]}], "children": [
+            {"name": "A", "components": [{"type": "InfantryUnit", "config": "configs/rifleman.json"}]},
+            {"name": "B", "components": [{"type": "InfantryUnit", "config": "configs/rifleman.json"}]},
+            {"name": "Stop", "components": [{"type": "UnitsWaypoint", "waitDuration": 0, "centerPoint": "Stop",
+                                             "noise": 0.5, "hollow": true}]},
+            {"name": "Fight", "components": [{"type": "UnitsWaypoint", "points": ["Fight/P"]}],
+             "children": [{"name": "P", "position": [1, 0, 2]}]}]}})";
+    }
+};
+
+}  // namespace
+
+TEST(UnitContent, AnArmyIsAuthoredWithItsSquadsUnitsRoutesAndFormations) {
+    UnitContent content;
+    content.Folder.Write("army.json", content.Army(R"({"units": ["A", "B"], "points": ["Stop"], "fightPoint": "Fight"})"));
+    Engine::AssetDatabase database(content.Folder.Path(), content.Components, content.Assets);
+    Engine::Scene scene;
+    Engine::GameObject& army = scene.Instantiate(database.LoadTemplate("army.json"));
+    const auto& squads = army.GetComponent<LevelUnits>()->Squads();
+    ASSERT_EQ(squads.size(), 1u);
+    const UnitsSquad::Data& data = squads[0]->GetData();
+    ASSERT_EQ(data.Units.size(), 2u);
+    EXPECT_EQ(data.Units[1]->GetGameObject().Name(), "B");
+    EXPECT_EQ(data.Units[0]->Config().Cost(), 15);
+    EXPECT_TRUE(data.Units[0]->Config().IgnorePanic());
+    ASSERT_EQ(data.Points.size(), 1u);
+    EXPECT_EQ(data.Points[0]->WaitDuration(), 0.01f);  // no wait below 0.01 s
+    const auto* square = dynamic_cast<const DynamicSquareUnitsFormation*>(data.Points[0]->Formation());
+    ASSERT_NE(square, nullptr);
+    EXPECT_TRUE(square->Hollow);
+    EXPECT_EQ(square->Noise, 0.5f);
+    EXPECT_EQ(square->NoiseSpread, 2.0f);  // the default stays
+    ASSERT_NE(data.FightPoint, nullptr);
+    auto slots = data.FightPoint->EvaluatePoints(2);
+    ASSERT_EQ(slots.size(), 2u);
+    EXPECT_EQ(slots[1].Position, Engine::Vector3(1.0f, 0.0f, 2.0f));
+}
+
+TEST(UnitContent, ASquadWithAnUnknownMemberOrAMissingUnitNamesTheField) {
+    struct Case {
+        const char* Squad;
+        const char* Pointer;
+    };
+    const Case cases[] = {
+        {R"({"units": ["A"], "route": []})", "/root/components/0/squads/0"},
+        {R"({"units": ["A", "Nobody"]})", "/root/components/0/squads/0/units/1"},
+        {R"({"units": ["Stop"]})", "/root/components/0/squads/0/units/0"},
+    };
+    for (const auto& c : cases) {
+        UnitContent content;
+        content.Folder.Write("army.json", content.Army(c.Squad));
+        Engine::AssetDatabase database(content.Folder.Path(), content.Components, content.Assets);
+        Engine::Scene scene;
+        try {
+            scene.Instantiate(database.LoadTemplate("army.json"));
+            ADD_FAILURE() << c.Squad << ": no error";
+        } catch (const Engine::ContentError& error) {
+            EXPECT_EQ(error.File(), "army.json") << c.Squad;
+            EXPECT_EQ(error.Field().rfind(c.Pointer, 0), 0u) << c.Squad << ": " << error.what();
+        }
+    }
+}
+
+TEST(UnitContent, ThePanicConfigurationIsAnAsset) {
+    UnitContent content;
+    content.Folder.Write("panic.json",
+                         R"({"type": "UnitsPanicServiceConfig", "radius": 7, "minMaxRunAngle": [-30, 45], "runPointDistance": 1.5})");
+    Engine::AssetDatabase database(content.Folder.Path(), content.Components, content.Assets);
+    const auto& config = database.Load<UnitsPanicServiceConfig>("panic.json");
+    EXPECT_EQ(config.Radius(), 7.0f);
+    EXPECT_EQ(config.MinMaxRunAngle(), Engine::Vector2(-30.0f, 45.0f));
+    EXPECT_EQ(config.RunPointDistance(), 1.5f);
+}
