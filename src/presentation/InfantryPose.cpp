@@ -188,6 +188,10 @@ void InfantryPose::Apply(float bodyHorizontal, int deathType) {
             position = _hip + upper * (position - _hip);
             rotation = upper * rotation;
         }
+        if (i == LeftArm || i == RightArm) {
+            // The shoulders turn with the body; the arms keep the gun on target.
+            rotation = Math::AngleAxis(-bodyHorizontal * UpperBodyTurn, Math::Up) * rotation;
+        }
         position += bone.Offset;
         position = figure * position + Vector3(0.0f, FallLift * fall, 0.0f);
         rotation = figure * rotation;
