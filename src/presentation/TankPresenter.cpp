@@ -32,35 +32,21 @@ Engine::GameObject& TankPresenter::Model() const {
     return _model != nullptr ? _model->GetGameObject() : GetGameObject();
 }
 
-void TankPresenter::PlayRunning() {
+void TankPresenter::ForEachPart(void (BaseVehicleSubPresenter::*request)()) {
     for (BaseVehicleSubPresenter* part : SubPresenters()) {
-        part->PlayRunning();
+        (part->*request)();
     }
 }
 
-void TankPresenter::PlayWalking() {
-    for (BaseVehicleSubPresenter* part : SubPresenters()) {
-        part->PlayWalking();
-    }
-}
+void TankPresenter::PlayRunning() { ForEachPart(&BaseVehicleSubPresenter::PlayRunning); }
 
-void TankPresenter::PlayIdle() {
-    for (BaseVehicleSubPresenter* part : SubPresenters()) {
-        part->PlayIdle();
-    }
-}
+void TankPresenter::PlayWalking() { ForEachPart(&BaseVehicleSubPresenter::PlayWalking); }
 
-void TankPresenter::PlayShooting() {
-    for (BaseVehicleSubPresenter* part : SubPresenters()) {
-        part->PlayShooting();
-    }
-}
+void TankPresenter::PlayIdle() { ForEachPart(&BaseVehicleSubPresenter::PlayIdle); }
 
-void TankPresenter::StopShooting() {
-    for (BaseVehicleSubPresenter* part : SubPresenters()) {
-        part->StopShooting();
-    }
-}
+void TankPresenter::PlayShooting() { ForEachPart(&BaseVehicleSubPresenter::PlayShooting); }
+
+void TankPresenter::StopShooting() { ForEachPart(&BaseVehicleSubPresenter::StopShooting); }
 
 Engine::Tween TankPresenter::RotateTo(const Engine::Quaternion& rotate, float duration) {
     return Engine::Tweens::Rotate(GetTransform(), rotate, duration);

@@ -50,6 +50,8 @@ protected:
 private:
     // The model's root object: the presenter's own when none is authored.
     Engine::GameObject& Model() const;
+    // Passes an animation request on to every part, in order.
+    void ForEachPart(void (BaseVehicleSubPresenter::*request)());
 
     Engine::Transform* _model = nullptr;
     Engine::Vector4 _explodeTintColor{0.2f, 0.2f, 0.2f, 1.0f};
