@@ -1,0 +1,73 @@
+#include "presentation/InfantryPresenter.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "presentation/BodyParts.h"
+#include "presentation/InfantryView.h"
+#include "presentation/RagdollLayer.h"
+#include "presentation/Weapon.h"
+#include "presentation/YawTowards.h"
+
+namespace Volley {
+
+void InfantryPresenter::Awake() {
+    RagdollLayer::ConfigureCurrentWorld();
+}
+
+InfantryView& InfantryPresenter::View() {
+    if (_view == nullptr) {
+        _view = GetComponentInChildren<InfantryView>(true);
+    }
+    return *_view;
+}
+
+Weapon* InfantryPresenter::FindWeapon() const { return GetComponentInChildren<Weapon>(true); }
+
+void InfantryPresenter::PlayRunning() { View().PlayRunning(); }
+
+void InfantryPresenter::PlayWalking() { View().PlayWalking(); }
+
+void InfantryPresenter::PlayIdle() { View().PlayIdle(); }
+
+void InfantryPresenter::PlayShooting() {
+    View().PlayShooting();
+    if (Weapon* weapon = FindWeapon()) {
+        weapon->StartShooting();
+    }
+}
+
+void InfantryPresenter::StopShooting() {
+    View().StopShooting();
+    if (Weapon* weapon = FindWeapon()) {
+        weapon->StopShooting();
+    }
+}
+
+Engine::Tween InfantryPresenter::RotateTo(const Engine::Quaternion& rotate, float duration) {
+    return Engine::Tweens::Rotate(GetTransform(), rotate, duration);
+}
+
+Engine::Tween InfantryPresenter::RotateShootTarget(Engine::Transform& target, float duration) {
+    return RotateTo(YawTowards(GetTransform().Position(), target.Position()), duration);
+}
+
+void InfantryPresenter::PlayExplode(ExplosionData data) {
+    View().SetEnabled(false);
+    View().Desaturate();
+    // A thrown body does not keep firing.
+    if (Weapon* weapon = FindWeapon()) {
+        weapon->StopShooting();
+    }
+    BodyParts::Throw(View().GetGameObject(), data);
+}
+
+void InfantryPresenter::PlayDeath() {
+    View().PlayDeath();
+    View().Desaturate();
+    if (Weapon* weapon = FindWeapon()) {
+        weapon->StopShooting();
+    }
+}
+
+}  // namespace Volley

@@ -1,0 +1,38 @@
+#pragma once
+// Shows an infantry soldier's decisions: animation through its InfantryView,
+// the gun's muzzle flashes, and a ragdoll thrown by explosions. The ragdoll's
+// bones are the figure's kinematic rigid bodies on RagdollLayer::Layer.
+#include "presentation/BaseMilitantPresenter.h"
+
+namespace Volley {
+
+class InfantryView;
+class Weapon;
+
+class InfantryPresenter : public BaseMilitantPresenter {
+public:
+    // The first InfantryView on this object or below, found once.
+    InfantryView& View();
+
+    void PlayRunning() override;
+    void PlayWalking() override;
+    void PlayIdle() override;
+    void PlayShooting() override;
+    void StopShooting() override;
+    Engine::Tween RotateTo(const Engine::Quaternion& rotate, float duration) override;
+    // Turns about the vertical only; a target straight above gives the identity.
+    Engine::Tween RotateShootTarget(Engine::Transform& target, float duration) override;
+    // Freezes and greys the figure, stops its gun, and throws every bone.
+    void PlayExplode(ExplosionData data) override;
+    void PlayDeath() override;
+
+protected:
+    void Awake() override;
+
+private:
+    Weapon* FindWeapon() const;
+
+    InfantryView* _view = nullptr;
+};
+
+}  // namespace Volley

@@ -1,0 +1,25 @@
+#include "presentation/MuzzleFlash.h"
+
+#include <algorithm>
+
+#include "engine/render/ParticleEffect.h"
+#include "engine/scene/Ref.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
+
+namespace Volley {
+
+Engine::Tween MuzzleFlash::Loop(Engine::ParticleEffect* muzzle, float interval, Engine::GameObject& owner) {
+    Engine::Ref<Engine::ParticleEffect> effect(muzzle);
+    return Engine::Tweens::Sequence()
+        .AppendCallback([effect] {
+            if (effect) {
+                effect->Play();
+            }
+        })
+        .AppendInterval(std::max(interval, MinInterval))
+        .SetLoops(-1, Engine::LoopType::Restart)
+        .SetLink(owner);
+}
+
+}  // namespace Volley

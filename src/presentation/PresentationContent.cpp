@@ -1,0 +1,29 @@
+#include "presentation/PresentationContent.h"
+
+#include "engine/content/AssetRegistry.h"
+#include "engine/content/ComponentRegistry.h"
+#include "presentation/InfantryFigure.h"
+#include "presentation/InfantryPresenter.h"
+#include "presentation/InfantryView.h"
+#include "presentation/InfantryWeaponBuilder.h"
+#include "presentation/InfantryWeaponFactoryConfig.h"
+#include "presentation/TankPresenter.h"
+#include "presentation/TankTurret.h"
+#include "presentation/VehicleRotorPresenter.h"
+#include "presentation/Weapon.h"
+
+namespace Volley {
+
+void RegisterPresentationContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
+    components.Register<InfantryPresenter>("InfantryPresenter");
+    components.Register<InfantryView>("InfantryView");
+    components.Register<InfantryFigure>("InfantryFigure");
+    components.Register<InfantryWeaponBuilder>("InfantryWeaponBuilder");
+    components.Register<Weapon>("Weapon");
+    components.Register<TankPresenter>("TankPresenter");
+    components.Register<TankTurret>("TankTurret");
+    components.Register<VehicleRotorPresenter>("VehicleRotorPresenter");
+    assets.Register<InfantryWeaponFactoryConfig>("InfantryWeaponFactoryConfig");
+}
+
+}  // namespace Volley

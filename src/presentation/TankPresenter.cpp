@@ -1,0 +1,87 @@
+#include "presentation/TankPresenter.h"
+
+#include "engine/content/ComponentDescription.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
+#include "presentation/BaseVehicleSubPresenter.h"
+#include "presentation/BodyParts.h"
+#include "presentation/RagdollLayer.h"
+
+namespace Volley {
+
+void TankPresenter::Describe(Engine::ComponentDescription<TankPresenter>& description) {
+    description.Field("_model", &TankPresenter::_model).Field("_explodeTintColor", &TankPresenter::_explodeTintColor);
+}
+
+void TankPresenter::Awake() {
+    RagdollLayer::ConfigureCurrentWorld();
+}
+
+const std::vector<BaseVehicleSubPresenter*>& TankPresenter::SubPresenters() {
+    if (_subPresenters.empty()) {
+        GetGameObject().GetComponentsInChildren(_subPresenters);
+    }
+    return _subPresenters;
+}
+
+Engine::GameObject& TankPresenter::Model() const {
+    return _model != nullptr ? _model->GetGameObject() : GetGameObject();
+}
+
+void TankPresenter::ForEachPart(void (BaseVehicleSubPresenter::*request)()) {
+    for (BaseVehicleSubPresenter* part : SubPresenters()) {
+        (part->*request)();
+    }
+}
+
+void TankPresenter::PlayRunning() { ForEachPart(&BaseVehicleSubPresenter::PlayRunning); }
+
+void TankPresenter::PlayWalking() { ForEachPart(&BaseVehicleSubPresenter::PlayWalking); }
+
+void TankPresenter::PlayIdle() { ForEachPart(&BaseVehicleSubPresenter::PlayIdle); }
+
+void TankPresenter::PlayShooting() { ForEachPart(&BaseVehicleSubPresenter::PlayShooting); }
+
+void TankPresenter::StopShooting() { ForEachPart(&BaseVehicleSubPresenter::StopShooting); }
+
+Engine::Tween TankPresenter::RotateTo(const Engine::Quaternion& rotate, float duration) {
+    return Engine::Tweens::Rotate(GetTransform(), rotate, duration);
+}
+
+Engine::Tween TankPresenter::RotateShootTarget(Engine::Transform& target, float duration) {
+    Engine::Sequence turns = Engine::Tweens::Sequence();
+    for (BaseVehicleSubPresenter* part : SubPresenters()) {
+        Engine::Tween turn = part->RotateShootTarget(target, duration);
+        if (turn.IsActive()) {
+            turns.Insert(0.0f, turn);
+        }
+    }
+    return turns;
+}
+
+void TankPresenter::PlayExplode(ExplosionData data) {
+    for (BaseVehicleSubPresenter* part : SubPresenters()) {
+        part->PlayExplode(data);
+    }
+    Engine::GameObject& model = Model();
+    BodyParts::Throw(model, data);
+    static const int baseColorId = Engine::Material::PropertyToId("_BaseColor");
+    static const int saturationId = Engine::Material::PropertyToId("_Saturation");
+    std::vector<Engine::MeshRenderer*> renderers;
+    model.GetComponentsInChildren(renderers, true);
+    for (Engine::MeshRenderer* renderer : renderers) {
+        Engine::Material& material = renderer->GetMaterial();
+        material.SetColor(baseColorId, Engine::Color::FromVector(_explodeTintColor));
+        material.SetFloat(saturationId, 0.0f);
+    }
+}
+
+void TankPresenter::PlayDeath() {
+    PlayExplode(ExplosionData{Model().GetTransform().Position(), DeathRadius, DeathForce, DeathUpwardsModifier});
+}
+
+}  // namespace Volley

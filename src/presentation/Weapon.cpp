@@ -1,0 +1,25 @@
+#include "presentation/Weapon.h"
+
+#include "engine/content/ComponentDescription.h"
+#include "engine/render/ParticleEffect.h"
+#include "presentation/MuzzleFlash.h"
+
+namespace Volley {
+
+void Weapon::Describe(Engine::ComponentDescription<Weapon>& description) {
+    description.Field("_shootInterval", &Weapon::_shootInterval).Field("_muzzle", &Weapon::_muzzle);
+}
+
+void Weapon::StartShooting() {
+    StopShooting();
+    _shooting = MuzzleFlash::Loop(_muzzle, _shootInterval, GetGameObject());
+}
+
+void Weapon::StopShooting() {
+    _shooting.Kill(false);
+    _shooting = {};
+}
+
+void Weapon::OnDestroy() { StopShooting(); }
+
+}  // namespace Volley
