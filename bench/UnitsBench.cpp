@@ -57,8 +57,10 @@ struct Battlefield {
     std::unique_ptr<Volley::UnitsPanicService> Panic;
     Engine::Container Services;
     std::vector<std::unique_ptr<Volley::UnitsSquad>> Squads;
+    bool Routes;
 
-    explicit Battlefield(int units) {
+    // Without routes every unit stands on its own spot.
+    explicit Battlefield(int units, bool routes = true) : Routes(routes) {
         Engine::Random::Shared().Seed(3);
         Engine::NavMeshBuildInput ground;
         ground.AddGroundPlane({0.0f, 0.0f, 0.0f}, FieldSize, FieldSize);
@@ -66,12 +68,13 @@ struct Battlefield {
         Missile = &App.GetScene().CreateGameObject("Missile").AddComponent<Volley::MissileService>();
         Panic = std::make_unique<Volley::UnitsPanicService>(*Missile, PanicConfig);
         Services.BindInstance<Volley::UnitsPanicService>(*Panic);
-        // Squads on a grid of 40 m cells, each walking a triangle inside its cell.
+        // Squads on a grid of 28 m cells, eight to a row, each walking a
+        // triangle around its cell; all of it on the field.
         int squads = units / SquadSize;
-        int perRow = 6;
+        int perRow = 8;
         for (int s = 0; s < squads; ++s) {
-            Vector3 cell{-100.0f + 40.0f * static_cast<float>(s % perRow), 0.0f,
-                         -100.0f + 40.0f * static_cast<float>(s / perRow)};
+            Vector3 cell{-98.0f + 28.0f * static_cast<float>(s % perRow), 0.0f,
+                         -98.0f + 28.0f * static_cast<float>(s / perRow)};
             Squads.push_back(MakeSquad(cell));
         }
         for (auto& squad : Squads) {
@@ -103,7 +106,10 @@ struct Battlefield {
             auto& square = stop.FormationAs<Volley::DynamicSquareUnitsFormation>();
             square.CenterPoint = &object.GetTransform();
             square.MinMaxRotationAngle = {-20.0f, 20.0f};
-            data.Points.push_back(&stop);
+            square.Noise = 0.2f;  // slots far enough apart for agents of radius 0.5
+            if (Routes) {
+                data.Points.push_back(&stop);
+            }
         }
         for (int i = 0; i < SquadSize; ++i) {
             auto& object = App.GetScene().CreateGameObject("Unit");
@@ -139,6 +145,18 @@ void BM_UnitsPatrolFrame(benchmark::State& state) {
     state.counters["us_per_unit"] = benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0),
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_UnitsPatrolFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+// The same 10 s of game time at both sizes, so both average the same phases of the routes.
+BENCHMARK(BM_UnitsPatrolFrame)->Arg(100)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// 1000 units of squads without routes, standing on their spots: frames in
+// which no machine changes state, which must allocate nothing.
+void BM_UnitsStandingFrame(benchmark::State& state) {
+    Battlefield field(1000, false);
+    for (int i = 0; i < 60; ++i) {
+        field.App.RunFrame();
+    }
+    Bench::RunSteadyFrames(state, [&] { field.App.RunFrame(); });
+}
+BENCHMARK(BM_UnitsStandingFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
