@@ -2,13 +2,16 @@
 
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/EngineContent.h"
+#include "presentation/PresentationContent.h"
+#include "units/UnitContent.h"
 
 namespace Volley {
 
 void RegisterGameContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
-    // Each subsystem adds its types here as its content arrives.
-    (void)components;
-    (void)assets;
+    Engine::RegisterEngineContent(components, assets);
+    RegisterUnitContent(components, assets);
+    RegisterPresentationContent(components, assets);
 }
 
 }  // namespace Volley

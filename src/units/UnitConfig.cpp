@@ -5,13 +5,13 @@
 namespace Volley {
 
 void UnitConfig::Describe(Engine::AssetDescription<UnitConfig>& description) {
-    description.Field("patrolMoveSpeed", &UnitConfig::_patrolMoveSpeed)
-        .Field("panicMoveSpeed", &UnitConfig::_panicMoveSpeed)
-        .Field("rotatingIdleDuration", &UnitConfig::_rotatingIdleDuration)
-        .Field("panicDuration", &UnitConfig::_panicDuration)
-        .Field("cost", &UnitConfig::_cost)
-        .Field("power", &UnitConfig::_power)
-        .Field("ignorePanic", &UnitConfig::_ignorePanic);
+    description.Field("_patrolMoveSpeed", &UnitConfig::_patrolMoveSpeed)
+        .Field("_panicMoveSpeed", &UnitConfig::_panicMoveSpeed)
+        .Field("_rotatingIdleDuration", &UnitConfig::_rotatingIdleDuration)
+        .Field("_panicDuration", &UnitConfig::_panicDuration)
+        .Field("_cost", &UnitConfig::_cost)
+        .Field("_power", &UnitConfig::_power)
+        .Field("_ignorePanic", &UnitConfig::_ignorePanic);
 }
 
 }  // namespace Volley

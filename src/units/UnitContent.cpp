@@ -76,23 +76,23 @@ namespace {
 
 template <class T>
 void RegisterUnit(Engine::ComponentRegistry& components, std::string name) {
-    components.Register<T>(std::move(name)).Field("config", &MilitantUnit::SetConfig).Required();
+    components.Register<T>(std::move(name)).Field("_config", &MilitantUnit::SetConfig).Required();
 }
 
 void RegisterWaypoint(Engine::ComponentRegistry& components) {
     using Square = DynamicSquareUnitsFormation;
     auto square = [](UnitsWaypoint& waypoint) -> Square& { return waypoint.FormationAs<Square>(); };
     components.Register<UnitsWaypoint>("UnitsWaypoint")
-        .Field("waitDuration", &UnitsWaypoint::SetWaitDuration)
-        .Field<Engine::Transform*>("centerPoint",
+        .Field("_waitDuration", &UnitsWaypoint::SetWaitDuration)
+        .Field<Engine::Transform*>("_centerPoint",
                                    [square](UnitsWaypoint& w, Engine::Transform* t) { square(w).CenterPoint = t; })
-        .Field<Engine::Vector2>("minMaxRotationAngle",
+        .Field<Engine::Vector2>("_minMaxRotationAngle",
                                 [square](UnitsWaypoint& w, Engine::Vector2 v) { square(w).MinMaxRotationAngle = v; })
-        .Field<float>("noise", [square](UnitsWaypoint& w, float v) { square(w).Noise = v; })
-        .Field<float>("noiseSpread", [square](UnitsWaypoint& w, float v) { square(w).NoiseSpread = v; })
-        .Field<bool>("hollow", [square](UnitsWaypoint& w, bool v) { square(w).Hollow = v; })
-        .Field<float>("nthOffset", [square](UnitsWaypoint& w, float v) { square(w).NthOffset = v; })
-        .Field<std::vector<Engine::Transform*>>("points", [](UnitsWaypoint& w, std::vector<Engine::Transform*> p) {
+        .Field<float>("_noise", [square](UnitsWaypoint& w, float v) { square(w).Noise = v; })
+        .Field<float>("_noiseSpread", [square](UnitsWaypoint& w, float v) { square(w).NoiseSpread = v; })
+        .Field<bool>("_hollow", [square](UnitsWaypoint& w, bool v) { square(w).Hollow = v; })
+        .Field<float>("_nthOffset", [square](UnitsWaypoint& w, float v) { square(w).NthOffset = v; })
+        .Field<std::vector<Engine::Transform*>>("_points", [](UnitsWaypoint& w, std::vector<Engine::Transform*> p) {
             w.FormationAs<StaticPointsUnitsFormation>().SetPoints(std::move(p));
         });
 }
@@ -103,7 +103,7 @@ void RegisterUnitContent(Engine::ComponentRegistry& components, Engine::AssetReg
     RegisterUnit<InfantryUnit>(components, "InfantryUnit");
     RegisterUnit<MilitantUnit>(components, "MilitantUnit");
     RegisterWaypoint(components);
-    components.Register<LevelUnits>("LevelUnits").Field("squads", &LevelUnits::SetSquads);
+    components.Register<LevelUnits>("LevelUnits").Field("_squads", &LevelUnits::SetSquads);
     assets.Register<UnitConfig>("UnitConfig");
     assets.Register<UnitsPanicServiceConfig>("UnitsPanicServiceConfig");
 }

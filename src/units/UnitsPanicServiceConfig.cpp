@@ -5,9 +5,9 @@
 namespace Volley {
 
 void UnitsPanicServiceConfig::Describe(Engine::AssetDescription<UnitsPanicServiceConfig>& description) {
-    description.Field("radius", &UnitsPanicServiceConfig::_radius)
-        .Field("minMaxRunAngle", &UnitsPanicServiceConfig::_minMaxRunAngle)
-        .Field("runPointDistance", &UnitsPanicServiceConfig::_runPointDistance);
+    description.Field("_radius", &UnitsPanicServiceConfig::_radius)
+        .Field("_minMaxRunAngle", &UnitsPanicServiceConfig::_minMaxRunAngle)
+        .Field("_runPointDistance", &UnitsPanicServiceConfig::_runPointDistance);
 }
 
 }  // namespace Volley

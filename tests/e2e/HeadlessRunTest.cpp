@@ -160,3 +160,28 @@ TEST(CommandLine, HelpListsTheOptions) {
         EXPECT_NE(run.Output.find(flag), std::string::npos) << flag;
     }
 }
+
+TEST(Validate, ShippedContentIsCleanAndListsWhatWasChecked) {
+    RunResult run = RunVolley("validate");
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_NE(run.Output.find("units/rifleman.json (template Rifleman)"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find(" 0 errors"), std::string::npos) << run.Output;
+}
+
+TEST_F(HeadlessRun, ValidateNamesTheFileAndFieldOfEveryBrokenFile) {
+    fs::path content = _dir / "content";
+    fs::create_directories(content / "units");
+    std::ofstream(content / "broken.json") << "{ \"type\": ";
+    std::ofstream(content / "units" / "nameless.json") << R"({"template": "Nameless", "root": {"components": []}})";
+    std::ofstream(content / "units" / "unarmed.json")
+        << R"({"template": "Unarmed", "root": {"name": "Unarmed", "components": [{"type": "InfantryUnit"}]}})";
+    std::ofstream(content / "units" / "lost.json")
+        << R"({"template": "Lost", "root": {"name": "Lost", "components": [{"type": "InfantryUnit", "_config": "configs/none.json"}]}})";
+    RunResult run = RunVolley("validate " + content.string());
+    EXPECT_EQ(run.Status, 1) << run.Output;
+    for (const char* expected : {"volley: error: broken.json:", "units/nameless.json: /root/name:",
+                                 "units/unarmed.json: /root/components/0/_config:",
+                                 "units/lost.json: /root/components/0/_config:"}) {
+        EXPECT_NE(run.Output.find(expected), std::string::npos) << expected << "\n" << run.Output;
+    }
+}

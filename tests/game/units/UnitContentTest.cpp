@@ -24,18 +24,18 @@ struct UnitContent {
     UnitContent() {
         RegisterUnitContent(Components, Assets);
         Folder.Write("configs/rifleman.json",
-                     R"({"type": "UnitConfig", "patrolMoveSpeed": 3, "panicMoveSpeed": 6, "rotatingIdleDuration": 0.5,
-                         "panicDuration": 2, "cost": 15, "power": 10, "ignorePanic": true})");
+                     R"({"type": "UnitConfig", "_patrolMoveSpeed": 3, "_panicMoveSpeed": 6, "_rotatingIdleDuration": 0.5,
+                         "_panicDuration": 2, "_cost": 15, "_power": 10, "_ignorePanic": true})");
     }
 
     std::string Army(const std::string& squad) const {
-        return R"({"template": "Army", "root": {"name": "Army", "components": [{"type": "LevelUnits", "squads": [)" +
+        return R"({"template": "Army", "root": {"name": "Army", "components": [{"type": "LevelUnits", "_squads": [)" +
                squad + R"(]}], "children": [
-            {"name": "A", "components": [{"type": "InfantryUnit", "config": "configs/rifleman.json"}]},
-            {"name": "B", "components": [{"type": "InfantryUnit", "config": "configs/rifleman.json"}]},
-            {"name": "Stop", "components": [{"type": "UnitsWaypoint", "waitDuration": 0, "centerPoint": "Stop",
-                                             "noise": 0.5, "hollow": true}]},
-            {"name": "Fight", "components": [{"type": "UnitsWaypoint", "points": ["Fight/P"]}],
+            {"name": "A", "components": [{"type": "InfantryUnit", "_config": "configs/rifleman.json"}]},
+            {"name": "B", "components": [{"type": "InfantryUnit", "_config": "configs/rifleman.json"}]},
+            {"name": "Stop", "components": [{"type": "UnitsWaypoint", "_waitDuration": 0, "_centerPoint": "Stop",
+                                             "_noise": 0.5, "_hollow": true}]},
+            {"name": "Fight", "components": [{"type": "UnitsWaypoint", "_points": ["Fight/P"]}],
              "children": [{"name": "P", "position": [1, 0, 2]}]}]}})";
     }
 };
@@ -74,9 +74,9 @@ TEST(UnitContent, ASquadWithAnUnknownMemberOrAMissingUnitNamesTheField) {
         const char* Pointer;
     };
     const Case cases[] = {
-        {R"({"units": ["A"], "route": []})", "/root/components/0/squads/0"},
-        {R"({"units": ["A", "Nobody"]})", "/root/components/0/squads/0/units/1"},
-        {R"({"units": ["Stop"]})", "/root/components/0/squads/0/units/0"},
+        {R"({"units": ["A"], "route": []})", "/root/components/0/_squads/0"},
+        {R"({"units": ["A", "Nobody"]})", "/root/components/0/_squads/0/units/1"},
+        {R"({"units": ["Stop"]})", "/root/components/0/_squads/0/units/0"},
     };
     for (const auto& c : cases) {
         UnitContent content;
@@ -96,7 +96,7 @@ TEST(UnitContent, ASquadWithAnUnknownMemberOrAMissingUnitNamesTheField) {
 TEST(UnitContent, ThePanicConfigurationIsAnAsset) {
     UnitContent content;
     content.Folder.Write("panic.json",
-                         R"({"type": "UnitsPanicServiceConfig", "radius": 7, "minMaxRunAngle": [-30, 45], "runPointDistance": 1.5})");
+                         R"({"type": "UnitsPanicServiceConfig", "_radius": 7, "_minMaxRunAngle": [-30, 45], "_runPointDistance": 1.5})");
     Engine::AssetDatabase database(content.Folder.Path(), content.Components, content.Assets);
     const auto& config = database.Load<UnitsPanicServiceConfig>("panic.json");
     EXPECT_EQ(config.Radius(), 7.0f);
