@@ -2,13 +2,12 @@
 
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
+#include "levels/LevelContent.h"
 
 namespace Volley {
 
 void RegisterGameContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
-    // Each subsystem adds its types here as its content arrives.
-    (void)components;
-    (void)assets;
+    RegisterLevelContent(components, assets);
 }
 
 }  // namespace Volley
