@@ -72,12 +72,19 @@ void BuildDemoScene(Engine::Scene& scene) {
         ball.AddComponent<Engine::Rigidbody>().SetMass(2.0f);
     }
 
+    BuildViewCamera(scene, parent);
+    Engine::Transform& eye = scene.Find("Demo/Camera")->GetTransform();
+    eye.SetPosition({0, 12, 0});
+    eye.SetRotation(Engine::Math::Euler(30, 0, 0));
+}
+
+void BuildViewCamera(Engine::Scene& scene, Engine::Transform* parent) {
     auto& sun = scene.CreateGameObject("Sun", parent);
     sun.GetTransform().SetRotation(Engine::Math::Euler(50, -30, 0));
     sun.AddComponent<Engine::DirectionalLight>();
 
     auto& eye = scene.CreateGameObject("Camera", parent);
-    eye.GetTransform().SetPosition({0, 12, 0});
+    eye.GetTransform().SetPosition({0, 22, -38});
     eye.GetTransform().SetRotation(Engine::Math::Euler(30, 0, 0));
     auto& camera = eye.AddComponent<Engine::Camera>();
     camera.SetFieldOfView(60.0f);

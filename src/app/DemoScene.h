@@ -4,10 +4,14 @@
 // to check the renderer on a real frame.
 namespace Engine {
 class Scene;
+class Transform;
 }
 
 namespace Volley {
 
 void BuildDemoScene(Engine::Scene& scene);
+// The sun and a camera over the battlefield's start view, turned by drags
+// (the camera rig of the strikes takes over from it later).
+void BuildViewCamera(Engine::Scene& scene, Engine::Transform* parent = nullptr);
 
 }  // namespace Volley

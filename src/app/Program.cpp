@@ -15,6 +15,8 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
 #include "app/DemoScene.h"
+#include "engine/content/AssetDatabase.h"
+#include "flow/GameContent.h"
 #include "flow/GameScene.h"
 
 namespace Volley {
@@ -51,10 +53,14 @@ int RunGame(const ProgramOptions& options) {
     const Engine::Time& time = application.GetTime();
     Engine::FileAnalytics analytics(options.Analytics, [&time] { return time.UnscaledTime(); });
 
+    // Loaded content outlives the scene objects that point at it.
+    Engine::ComponentRegistry components;
+    Engine::AssetRegistry assets;
+    RegisterGameContent(components, assets);
+    Engine::AssetDatabase content(options.Content, components, assets);
     {
-        GameScene game(application.GetScene());
-        // The battlefield to look at until level content exists.
-        BuildDemoScene(application.GetScene());
+        GameScene game(application.GetScene(), content);
+        BuildViewCamera(application.GetScene());
         game.Start();
         int64_t frames = options.Frames.value_or(-1);
         for (int64_t frame = 0; frames < 0 || frame < frames; ++frame) {

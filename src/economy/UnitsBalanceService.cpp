@@ -20,12 +20,12 @@ UnitSequence AliveOf(const LevelUnits* army) { return army != nullptr ? army->Ge
 
 UnitSequence UnitsBalanceService::EnemyUnits() const {
     Level* level = _level.CurrentLevel();
-    return level != nullptr ? AliveOf(level->EnemyLevelUnits()) : UnitSequence{};
+    return level != nullptr ? AliveOf(&level->EnemyLevelUnits()) : UnitSequence{};
 }
 
 UnitSequence UnitsBalanceService::PlayerUnits() const {
     Level* level = _level.CurrentLevel();
-    return level != nullptr ? AliveOf(level->PlayerLevelUnits()) : UnitSequence{};
+    return level != nullptr ? AliveOf(&level->PlayerLevelUnits()) : UnitSequence{};
 }
 
 int UnitsBalanceService::CalcualtePower(const UnitSequence& units) {

@@ -7,7 +7,13 @@
 #include "flow/GameStorage.h"
 #include "flow/LevelResultService.h"
 #include "flow/LevelStorage.h"
+#include "economy/UnitsBalanceService.h"
 #include "framework/input/InputService.h"
+#include "levels/LevelProvider.h"
+#include "presentation/InfantryWeaponFactory.h"
+#include "presentation/InfantryWeaponFactoryConfig.h"
+#include "units/UnitsPanicService.h"
+#include "units/UnitsPanicServiceConfig.h"
 
 namespace Volley {
 
@@ -28,8 +34,14 @@ void Bootstrap::BindMainServices(Container& container) {
 
 void Bootstrap::BindLevelServices(Container& container) {
     Container::With<LevelStorage>::New<GameStorage>(container);
+    Container::With<LevelCatalogProvider>::New<LevelsCatalogsCatalog, LevelStorage>(container);
+    Container::With<LevelProvider>::New<LevelCatalogProvider, LevelStorage>(container);
     container.BindInstance<LevelBuilder>(*_levelBuilder, true);
     container.BindInstance<MovementControll>(*_movement, true);
+    Container::With<UnitsPanicService>::New<MissileService, UnitsPanicServiceConfig>(container);
+    container.BindInstance<MissileService>(*_missileService, true);
+    Container::With<UnitsBalanceService>::New<LevelBuilder>(container);
+    Container::With<InfantryWeaponFactory>::New<InfantryWeaponFactoryConfig>(container);
     Container::With<LevelResultService>::New<WinscreenUI>(container);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/di/IInstaller.h"
 #include "engine/scene/Component.h"
 #include "levels/LevelBuilder.h"
+#include "strike/MissileService.h"
 #include "strike/MovementControll.h"
 
 namespace Volley {
@@ -15,10 +16,12 @@ public:
     static constexpr int TargetFrameRate = 60;
 
     // The scene references, set when the scene is put together.
-    void SetReferences(GameStorage& storage, LevelBuilder& levelBuilder, MovementControll& movement) {
+    void SetReferences(GameStorage& storage, LevelBuilder& levelBuilder, MovementControll& movement,
+                       MissileService& missileService) {
         _storage = &storage;
         _levelBuilder = &levelBuilder;
         _movement = &movement;
+        _missileService = &missileService;
     }
 
     void InstallBindings(Engine::Container& container) override;
@@ -30,6 +33,7 @@ private:
     GameStorage* _storage = nullptr;
     LevelBuilder* _levelBuilder = nullptr;
     MovementControll* _movement = nullptr;
+    MissileService* _missileService = nullptr;
 };
 
 }  // namespace Volley

@@ -3,6 +3,8 @@
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EngineContent.h"
+#include "framework/ConfigAssetsInstaller.h"
+#include "levels/LevelContent.h"
 #include "presentation/PresentationContent.h"
 #include "units/UnitContent.h"
 
@@ -12,6 +14,8 @@ void RegisterGameContent(Engine::ComponentRegistry& components, Engine::AssetReg
     Engine::RegisterEngineContent(components, assets);
     RegisterUnitContent(components, assets);
     RegisterPresentationContent(components, assets);
+    RegisterLevelContent(components, assets);
+    assets.Register<Gantry::ConfigAssetsInstaller>("ConfigAssetsInstaller");
 }
 
 }  // namespace Volley

@@ -1,5 +1,6 @@
 #include "flow/GameScene.h"
 
+#include "engine/content/AssetDatabase.h"
 #include "engine/scene/Scene.h"
 #include "flow/Bootstrap.h"
 #include "flow/GameStorage.h"
@@ -7,13 +8,16 @@
 
 namespace Volley {
 
-GameScene::GameScene(Engine::Scene& scene) : _context(scene) {
+GameScene::GameScene(Engine::Scene& scene, Engine::AssetDatabase& content)
+    : _context(scene),
+      _configAssets(content.Load<Gantry::ConfigAssetsInstaller>(ConfigAssetsFile).Scriptables()) {
     Engine::GameObject& game = scene.CreateGameObject("Game");
     auto& bootstrap = game.AddComponent<Bootstrap>();
     _storage = &game.AddComponent<GameStorage>();
     auto& levelBuilder = scene.CreateGameObject("Levels", &game.GetTransform()).AddComponent<LevelBuilder>();
     auto& movement = scene.CreateGameObject("Strike", &game.GetTransform()).AddComponent<MovementControll>();
-    bootstrap.SetReferences(*_storage, levelBuilder, movement);
+    auto& missile = scene.CreateGameObject("Missile", &game.GetTransform()).AddComponent<MissileService>();
+    bootstrap.SetReferences(*_storage, levelBuilder, movement, missile);
 
     Engine::GameObject& canvas = scene.CreateGameObject("MainCanvas");
     auto& mainCanvas = canvas.AddComponent<MainCanvas>();

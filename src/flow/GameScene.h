@@ -7,8 +7,9 @@
 #include "framework/ConfigAssetsInstaller.h"
 
 namespace Engine {
+class AssetDatabase;
 class Scene;
-}
+}  // namespace Engine
 
 namespace Volley {
 
@@ -18,7 +19,9 @@ class MainCanvas;
 
 class GameScene {
 public:
-    explicit GameScene(Engine::Scene& scene);
+    // The installers' configuration assets come from "game/config_assets.json".
+    GameScene(Engine::Scene& scene, Engine::AssetDatabase& content);
+    static constexpr const char* ConfigAssetsFile = "game/config_assets.json";
     GameScene(const GameScene&) = delete;
     GameScene& operator=(const GameScene&) = delete;
 

@@ -21,6 +21,7 @@ public:
         : _scriptables(std::move(scriptables)) {}
 
     void Add(const IConfigAsset& asset) { _scriptables.push_back(&asset); }
+    const std::vector<const IConfigAsset*>& Scriptables() const { return _scriptables; }
     void InstallBindings(Engine::Container& container) override;
 
     static void Describe(Engine::AssetDescription<ConfigAssetsInstaller>& description);

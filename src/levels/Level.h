@@ -1,9 +1,41 @@
 #pragma once
-#include "levels/PlaceholderLevel.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+template <class T>
+class ComponentDescription;
+}
 
 namespace Volley {
 
-// The level the game flow talks to (a placeholder until level content exists).
-using Level = PlaceholderLevel;
+class LevelEnvironment;
+class LevelPoints;
+class LevelUnits;
+
+// The root of a level template: the two armies, and the way to its points
+// and its environment.
+class Level final : public Engine::Component {
+public:
+    LevelUnits& EnemyLevelUnits() const { return *_enemyLevelUnits; }
+    LevelUnits& PlayerLevelUnits() const { return *_playerLevelUnits; }
+
+    // Starts the enemy army, then the player's.
+    void Startup();
+    // The first such component on the level's root or below; looked up on every call.
+    LevelPoints* GetLevelPoints() const;
+    LevelEnvironment* GetLevelEnvironment() const;
+
+    // The armies of a level put together in code rather than authored.
+    void SetLevelUnits(LevelUnits& enemy, LevelUnits& player) {
+        _enemyLevelUnits = &enemy;
+        _playerLevelUnits = &player;
+    }
+
+    static void Describe(Engine::ComponentDescription<Level>& description);
+
+private:
+    LevelUnits* _enemyLevelUnits = nullptr;
+    LevelUnits* _playerLevelUnits = nullptr;
+};
 
 }  // namespace Volley

@@ -1,9 +1,45 @@
 #pragma once
-#include "levels/PlaceholderLevelBuilder.h"
+// Replaces the current level by a fresh copy of the template chosen from the
+// stored indices, as a child of its own transform, injected through the
+// container. The old level is destroyed at the end of the frame; only
+// CurrentLevel already names the new one. Each level gets the navigation mesh
+// of its own walkable surfaces and obstacles.
+#include <memory>
+
+#include "engine/di/IInjectable.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "levels/Level.h"
+
+namespace Engine {
+class Container;
+class NavMesh;
+class Template;
+}  // namespace Engine
 
 namespace Volley {
 
-// The level builder the game flow talks to (a placeholder until level content exists).
-using LevelBuilder = PlaceholderLevelBuilder;
+class LevelProvider;
+
+class LevelBuilder final : public Engine::Component, public Engine::IInjectable {
+public:
+    LevelBuilder();
+    ~LevelBuilder() override;
+
+    void Inject(Engine::Container& container) override;
+
+    void BuildLevel();
+    // Empty before the first build, or once the engine destroyed the level.
+    Level* CurrentLevel() const { return _currentLevel.Get(); }
+
+private:
+    void ClearCurrentLevel();
+    void BuildLevelInternal(const Engine::Template& levelTemplate);
+
+    LevelProvider* _levelProvider = nullptr;
+    Engine::Container* _container = nullptr;
+    Engine::Ref<Level> _currentLevel;
+    std::unique_ptr<Engine::NavMesh> _navMesh;
+};
 
 }  // namespace Volley

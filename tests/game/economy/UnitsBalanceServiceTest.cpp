@@ -4,6 +4,9 @@
 
 #include "economy/UnitsBalanceService.h"
 #include "game/units/UnitsTestWorld.h"
+#include "flow/GameStorage.h"
+#include "flow/LevelStorage.h"
+#include "levels/LevelProvider.h"
 #include "levels/LevelUnits.h"
 
 using namespace Volley;
@@ -11,14 +14,30 @@ using UnitsTest::World;
 
 namespace {
 
-// A level built by the builder, with two armies of single-unit squads.
+// A level built by the builder from a one-level catalogue, with two armies
+// of single-unit squads.
 struct BalanceWorld : World {
     BalanceWorld() {
+        Catalog._levels = {&LevelTemplate};
+        Catalogs._catalogs = {&Catalog};
+        Services.BindInstance<LevelProvider>(Provider);
         Services.BindInstance<LevelBuilder>(Builder);
         Builder.Inject(Services);
         Builder.BuildLevel();
-        Builder.CurrentLevel()->SetLevelUnits(&Enemy, &Player);
+        Builder.CurrentLevel()->SetLevelUnits(Enemy, Player);
     }
+
+    Engine::FunctionTemplate LevelTemplate{"Level", [](Engine::Scene& scene, Engine::Transform* parent) -> Engine::GameObject& {
+        auto& root = scene.CreateGameObject("Level", parent);
+        root.AddComponent<Level>();
+        return root;
+    }};
+    LevelsCatalog Catalog;
+    LevelsCatalogsCatalog Catalogs;
+    GameStorage& Storage = App.GetScene().CreateGameObject("Storage").AddComponent<GameStorage>();
+    LevelStorage Levels{Storage};
+    LevelCatalogProvider CatalogProvider{Catalogs, Levels};
+    LevelProvider Provider{CatalogProvider, Levels};
 
     // One squad per power; each power its own unit kind.
     std::vector<MilitantUnit*> Fill(LevelUnits& army, const std::vector<int>& powers) {

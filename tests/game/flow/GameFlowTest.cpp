@@ -9,7 +9,10 @@
 #include "engine/app/HeadlessPlatform.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/content/AssetDatabase.h"
 #include "flow/AnalyticService.h"
+#include "flow/GameContent.h"
+#include "levels/LevelUnits.h"
 #include "flow/GameScene.h"
 #include "flow/GameStateMachine.h"
 #include "flow/GameStorage.h"
@@ -28,11 +31,17 @@ struct GameWorld {
         game.reset();
         application.GetScene().Clear();
     }
+    GameWorld(const GameWorld&) = delete;
 
     Application application{std::make_unique<HeadlessPlatform>()};
     PreferenceStore preferences;
     MemoryAnalytics analytics{[this] { return application.GetTime().UnscaledTime(); }};
-    std::unique_ptr<GameScene> game = std::make_unique<GameScene>(application.GetScene());
+    // The shipped content.
+    ComponentRegistry components;
+    AssetRegistry assets;
+    bool registered = (RegisterGameContent(components, assets), true);  // before the database reads files
+    AssetDatabase content{VOLLEY_CONTENT_DIR, components, assets};
+    std::unique_ptr<GameScene> game = std::make_unique<GameScene>(application.GetScene(), content);
 
     Container& Services() { return game->GetContainer(); }
     Level* CurrentLevel() { return Services().Resolve<LevelBuilder>().CurrentLevel(); }
@@ -70,7 +79,7 @@ TEST(GameFlow, StartUpRunsInitToGameInsideOneCallAtTheStoredIndex) {
     EXPECT_EQ(machine->CurrentKey(), GameStateMachine::State::Game);
     EXPECT_EQ(world.Log(), (std::vector<std::string>{"Start Level 2"}));
     ASSERT_NE(world.CurrentLevel(), nullptr);
-    EXPECT_EQ(world.CurrentLevel()->StartupCount(), 1);
+    EXPECT_TRUE(world.CurrentLevel()->EnemyLevelUnits().GetAliveUnits().Any());
 }
 
 TEST(GameFlow, WinningWritesTheNextIndexBeforeTheNextLevelIsBuilt) {
@@ -97,7 +106,7 @@ TEST(GameFlow, LosingRebuildsTheSameLevelAndReportsANewStart) {
     world.application.RunFrame();
     EXPECT_EQ(world.Log(), (std::vector<std::string>{"Start Level 0", "Fail Level 0", "Start Level 0"}));
     EXPECT_FALSE(world.preferences.HasKey("LEVELINDEX"));
-    EXPECT_EQ(world.Services().Resolve<LevelBuilder>().BuiltCount(), 2);
+    EXPECT_EQ(world.Services().Resolve<LevelBuilder>().GetTransform().ChildCount(), 1u);
 }
 
 TEST(GameFlow, ManyLevelsRunWithoutTheCallStackGrowing) {

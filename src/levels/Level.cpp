@@ -1,0 +1,46 @@
+#include "levels/Level.h"
+
+#include <vector>
+
+#include "engine/content/ComponentDescription.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "levels/LevelEnvironment.h"
+#include "levels/LevelPoints.h"
+#include "levels/LevelUnits.h"
+
+namespace Volley {
+
+void Level::Startup() {
+    _enemyLevelUnits->Init();
+    _playerLevelUnits->Init();
+}
+
+LevelPoints* Level::GetLevelPoints() const { return GetGameObject().GetComponentInChildren<LevelPoints>(true); }
+
+LevelEnvironment* Level::GetLevelEnvironment() const {
+    return GetGameObject().GetComponentInChildren<LevelEnvironment>(true);
+}
+
+void Level::Describe(Engine::ComponentDescription<Level>& description) {
+    description.Field("_enemyLevelUnits", &Level::_enemyLevelUnits).Required();
+    description.Field("_playerLevelUnits", &Level::_playerLevelUnits).Required();
+}
+
+void LevelPoints::Describe(Engine::ComponentDescription<LevelPoints>& description) {
+    description.Field("MissileSpawn", &LevelPoints::MissileSpawn).Required();
+    description.Field("FightCamera", &LevelPoints::FightCamera).Required();
+    description.Field("StartCamera", &LevelPoints::StartCamera).Required();
+}
+
+void LevelEnvironment::SetSaturation(float value) {
+    static const int Saturation = Engine::Material::PropertyToId("_Saturation");
+    _renderers.clear();
+    GetGameObject().GetComponentsInChildren(_renderers, true);
+    for (Engine::MeshRenderer* renderer : _renderers) {
+        renderer->GetMaterial().SetFloat(Saturation, value);
+    }
+}
+
+}  // namespace Volley

@@ -1,0 +1,49 @@
+#include "levels/LevelBuilder.h"
+
+#include <stdexcept>
+
+#include "engine/di/Container.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshBuildInput.h"
+#include "engine/scene/Scene.h"
+#include "levels/LevelProvider.h"
+
+namespace Volley {
+
+LevelBuilder::LevelBuilder() = default;
+LevelBuilder::~LevelBuilder() = default;
+
+void LevelBuilder::Inject(Engine::Container& container) {
+    _levelProvider = &container.Resolve<LevelProvider>();
+    _container = &container;
+}
+
+void LevelBuilder::BuildLevel() {
+    ClearCurrentLevel();
+    BuildLevelInternal(_levelProvider->GetCurrentLevelTemplate());
+}
+
+void LevelBuilder::ClearCurrentLevel() {
+    // The old agents leave with their mesh; the new ones must not join it.
+    _navMesh.reset();
+    if (!_currentLevel) {
+        return;
+    }
+    GetScene().Destroy(_currentLevel->GetGameObject());
+    _currentLevel.Reset();
+}
+
+void LevelBuilder::BuildLevelInternal(const Engine::Template& levelTemplate) {
+    Engine::GameObject& root = _container->Instantiate(levelTemplate, &GetTransform());
+    Level* level = root.GetComponent<Level>();
+    if (level == nullptr) {
+        throw std::runtime_error(levelTemplate.Name() + ": the level template has no Level component on its root");
+    }
+    Engine::NavMeshBuildInput input = Engine::NavMeshBuildInput::FromObject(root);
+    if (!input.Indices.empty()) {
+        _navMesh = std::make_unique<Engine::NavMesh>(input);
+    }
+    _currentLevel = level;
+}
+
+}  // namespace Volley

@@ -1,0 +1,22 @@
+#pragma once
+#include "flow/LevelStorage.h"
+#include "levels/LevelsCatalogsCatalog.h"
+
+namespace Volley {
+
+// The catalogue for the stored catalogue index, read afresh on every call.
+class LevelCatalogProvider {
+public:
+    LevelCatalogProvider(const LevelsCatalogsCatalog& catalog, LevelStorage& storage)
+        : _catalog(catalog), _storage(storage) {}
+
+    const LevelsCatalog& GetCurrentLevelsCatalog() const {
+        return _catalog.GetCatalog(_storage.LevelsCatalogIndex().Value());
+    }
+
+private:
+    const LevelsCatalogsCatalog& _catalog;
+    LevelStorage& _storage;
+};
+
+}  // namespace Volley

@@ -1,0 +1,24 @@
+#include "levels/LevelContent.h"
+
+#include "engine/content/AssetRegistry.h"
+#include "engine/content/ComponentRegistry.h"
+#include "levels/Level.h"
+#include "levels/LevelEnvironment.h"
+#include "levels/LevelLabelUI.h"
+#include "levels/LevelLoaderUI.h"
+#include "levels/LevelPoints.h"
+#include "levels/LevelsCatalogsCatalog.h"
+
+namespace Volley {
+
+void RegisterLevelContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
+    components.Register<Level>("Level");
+    components.Register<LevelPoints>("LevelPoints");
+    components.Register<LevelEnvironment>("LevelEnvironment");
+    components.Register<LevelLabelUI>("LevelLabelUI");
+    components.Register<LevelLoaderUI>("LevelLoaderUI");
+    assets.Register<LevelsCatalog>("LevelsCatalog");
+    assets.Register<LevelsCatalogsCatalog>("LevelsCatalogsCatalog");
+}
+
+}  // namespace Volley
