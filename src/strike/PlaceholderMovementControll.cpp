@@ -14,9 +14,8 @@ void PlaceholderMovementControll::Inject(Engine::Container& container) {
 void PlaceholderMovementControll::StartControll(std::function<void()> callback) {
     _gameFinishedCallback = std::move(callback);
     _disposable.Clear();
-    Engine::EveryUpdate()
-        .First()
-        .Subscribe([this](const int64_t&) {
+    Engine::Timer(SecondsToDecide)
+        .Subscribe([this](const Engine::Unit&) {
             _levelResult->IsComplete = Engine::Random::Shared().Value() < 0.5f;
             _disposable.Clear();
             // A copy: the callback may start the next level, which stores a new one.

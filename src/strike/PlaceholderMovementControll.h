@@ -1,7 +1,8 @@
 #pragma once
-// PLACEHOLDER for the strike controller: decides the level on the first frame
-// after it was started, won or lost by the game's random source, and reports
-// it. Replaced by the controller of the player's strikes and the fight.
+// PLACEHOLDER for the strike controller: lets the battlefield live for a few
+// seconds of game time, then decides the level, won or lost by the game's
+// random source, and reports it. Replaced by the controller of the player's
+// strikes and the fight.
 #include <functional>
 
 #include "engine/di/IInjectable.h"
@@ -16,6 +17,9 @@ class PlaceholderMovementControll final : public Engine::Component, public Engin
 public:
     void Inject(Engine::Container& container) override;
     void StartControll(std::function<void()> callback);
+
+    // Game seconds before the level is decided; 0 decides it on the next frame.
+    static inline float SecondsToDecide = 4.0f;
 
 private:
     LevelResultService* _levelResult = nullptr;

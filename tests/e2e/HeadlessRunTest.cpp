@@ -69,7 +69,7 @@ protected:
 }  // namespace
 
 TEST_F(HeadlessRun, PlaysLevelsAndRecordsProgressAndAnalytics) {
-    RunResult run = RunVolley("--headless --frames 600 --seed 3 " + Files());
+    RunResult run = RunVolley("--headless --frames 2400 --seed 3 " + Files());
     ASSERT_EQ(run.Status, 0) << run.Output;
 
     auto events = ReadLines(_dir / "analytics.jsonl");

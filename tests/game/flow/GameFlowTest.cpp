@@ -26,8 +26,13 @@ namespace {
 
 // The whole game scene on a headless application with in-memory storage.
 struct GameWorld {
-    explicit GameWorld(uint64_t seed) { Random::Shared().Seed(seed); }
+    // The stand-in strike controller decides each level on the next frame.
+    explicit GameWorld(uint64_t seed) {
+        Random::Shared().Seed(seed);
+        MovementControll::SecondsToDecide = 0.0f;
+    }
     ~GameWorld() {
+        MovementControll::SecondsToDecide = 4.0f;
         game.reset();
         application.GetScene().Clear();
     }
