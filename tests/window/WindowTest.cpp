@@ -62,12 +62,15 @@ protected:
         fs::path shot = _dir / (name + ".png");
         // Under the sanitizer build, system libraries of a real window leak a little on their own.
         std::string env = "DISPLAY=" + _display + " LSAN_OPTIONS=suppressions=" VOLLEY_SOURCE_DIR "/tests/lsan.supp ";
-        std::string game = env + VOLLEY_BINARY + " --frames 420 --screenshot " + shot.string() + " --prefs " +
+        std::string game = env + VOLLEY_BINARY + " --frames 600 --screenshot " + shot.string() + " --prefs " +
                            (_dir / (name + ".json")).string() + " --analytics " + (_dir / (name + ".jsonl")).string();
         std::string script = game + " & game=$!; ";
         if (drag) {
             script += "for i in $(seq 1 150); do w=$(" + env + "xdotool search --name Volley 2>/dev/null | head -1);"
-                      " [ -n \"$w\" ] && break; sleep 0.1; done; sleep 0.5; " +
+                      " [ -n \"$w\" ] && break; sleep 0.1; done; " +
+                      // The first level's start is reported just before the frames begin.
+                      "for i in $(seq 1 300); do [ -s " + (_dir / (name + ".jsonl")).string() +
+                      " ] && break; sleep 0.1; done; sleep 0.5; " +
                       env + "xdotool mousemove --window $w 300 200 mousedown 1; "
                       "for i in $(seq 1 15); do " + env + "xdotool mousemove --window $w 300 $((200 + i * 10)); "
                       "sleep 0.02; done; " + env + "xdotool mouseup 1; ";
