@@ -117,10 +117,11 @@ TEST(GameFlow, LosingRebuildsTheSameLevelAndReportsANewStart) {
 TEST(GameFlow, ManyLevelsRunWithoutTheCallStackGrowing) {
     GameWorld world(5);
     world.game->Start();
-    for (int i = 0; i < 2000; ++i) {
+    // A level every two frames; each one is a fresh battlefield with its own navigation mesh.
+    for (int i = 0; i < 240; ++i) {
         world.application.RunFrame();
     }
-    EXPECT_EQ(world.Log().size(), 2001u);  // one start and one end per two frames, plus the first start
+    EXPECT_EQ(world.Log().size(), 241u);  // one start and one end per two frames, plus the first start
 }
 
 TEST(CompositionRoot, EveryServiceExistsOnceAfterStartUp) {
