@@ -70,25 +70,16 @@ void Application::Step(float unscaledDelta) {
 
     while (_time.ConsumeFixedStep()) {
         _physics.Step(_time.FixedDelta());
-        for (auto& step : _fixedSteps) {
-            step(_time.FixedDelta());
-        }
     }
 
     RouteTouchesToUi();
     BeginDebugGui();
-    for (auto& update : _preUpdates) {
-        update(_time.Delta());
-    }
     _scene.RunStart();
     _scene.RunUpdate();
     _streams.PublishUpdate();
     _routines.Update();
     _streams.PublishTimers();
     _tweens.Update(_time.Delta(), _time.UnscaledDelta());
-    for (auto& update : _postUpdates) {
-        update(_time.Delta(), _time.UnscaledDelta());
-    }
     // A level's navigation mesh exists only while the level does.
     if (NavMesh::HasCurrent()) {
         NavMesh::Current().Update(_time.Delta());

@@ -12,7 +12,6 @@
 //     objects; the debug GUI's frame ends, its draw list ready;
 //  7. the platform shows the frame (scene, canvases, debug GUI) and paces it.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,13 +53,6 @@ public:
     // nullptr when it could not be made.
     DebugGui* GetDebugGui() { return _debugGui.get(); }
 
-    // Systems stepped with the physics' fixed delta (step 3).
-    void AddFixedStep(std::function<void(float)> step) { _fixedSteps.push_back(std::move(step)); }
-    // Systems updated with the game delta before components (e.g. navigation).
-    void AddPreUpdate(std::function<void(float)> update) { _preUpdates.push_back(std::move(update)); }
-    // Systems updated after timers with (game delta, unscaled delta) (e.g. tweens).
-    void AddPostUpdate(std::function<void(float, float)> update) { _postUpdates.push_back(std::move(update)); }
-
     void RunFrame();
     // The frame body for a frame of `unscaledDelta` real seconds.
     void Step(float unscaledDelta);
@@ -86,9 +78,6 @@ private:
     // Where the first finger was last seen: the GUI's pointer stays there after a lift.
     Vector2 _debugPointer{0.0f};
     std::vector<PointerEvent> _pointerEvents;
-    std::vector<std::function<void(float)>> _fixedSteps;
-    std::vector<std::function<void(float)>> _preUpdates;
-    std::vector<std::function<void(float, float)>> _postUpdates;
     // Last: its teardown may still use the services above.
     Scene _scene;
     bool _quitRequested = false;

@@ -82,9 +82,6 @@ void WindowPlatform::Draw(Application& application) {
     }
     Vector2 screen = ScreenSize();
     _ui->Draw(*_renderer, screen.x, screen.y, application.GetDebugGui());
-    for (auto& overlay : _overlays) {
-        overlay(*_renderer);
-    }
 }
 
 bool WindowPlatform::SaveScreenshot(Application& application, const std::string& path) {

@@ -3,10 +3,8 @@
 // as they really take (capped by the time module), are drawn with the GL
 // renderer and paced to the target frame rate. The mouse acts as the finger.
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/app/IPlatform.h"
 
@@ -34,8 +32,6 @@ public:
     GraphicsDevice& Device() { return *_device; }
     // Draws the current frame again and writes it to a PNG file.
     bool SaveScreenshot(Application& application, const std::string& path);
-    // Drawn after the scene each frame (the UI).
-    void AddOverlay(std::function<void(Renderer&)> overlay) { _overlays.push_back(std::move(overlay)); }
 
 private:
     void Draw(Application& application);
@@ -45,7 +41,6 @@ private:
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<SdlInputSource> _input;
     std::unique_ptr<UiOverlay> _ui;
-    std::vector<std::function<void(Renderer&)>> _overlays;
     std::chrono::steady_clock::time_point _lastFrame;
     bool _firstFrame = true;
 };
