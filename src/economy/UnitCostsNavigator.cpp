@@ -1,0 +1,122 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+
+#include "economy/UnitCostBannerUI.h"
+#include "economy/UnitCostsNavigatorService.h"
+#include "economy/UnitCostsNavigatorUI.h"
+#include "engine/render/Camera.h"
+#include "engine/routine/RoutineRunner.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "levels/Level.h"
+#include "levels/LevelBuilder.h"
+#include "levels/LevelUnits.h"
+#include "units/MilitantUnit.h"
+#include "units/UnitConfig.h"
+
+namespace Volley {
+
+void UnitCostsNavigatorService::Show() {
+    Level* level = _levelBuilder.CurrentLevel();
+    if (level == nullptr) {
+        return;
+    }
+    // A snapshot: the live view re-reads who is alive on every pass.
+    _units.clear();
+    level->EnemyLevelUnits().GetAliveUnits().ForEach([this](MilitantUnit& unit) { _units.push_back(&unit); });
+    _navigatorUI.ShowCosts(_units);
+}
+
+void UnitCostsNavigatorService::Hide() { _navigatorUI.HideCosts(); }
+
+void UnitCostsNavigatorUI::ShowCosts(std::span<MilitantUnit* const> units) {
+    if (_bannerTemplate == nullptr) {
+        return;
+    }
+    for (MilitantUnit* unit : units) {
+        Engine::GameObject& banner = GetScene().Instantiate(*_bannerTemplate, &GetTransform());
+        if (auto* cost = banner.GetComponent<UnitCostBannerUI>()) {
+            cost->SetCost(*unit);
+        }
+    }
+}
+
+void UnitCostsNavigatorUI::HideCosts() {
+    Engine::Transform& transform = GetTransform();
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
+        GetScene().Destroy(transform.GetChild(i).GetGameObject());
+    }
+}
+
+namespace {
+
+// "0.###" of a float: 7 significant digits first, then three decimals rounded
+// half up, without trailing zeros or a bare point.
+std::string ThreeDecimals(float value) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.7g", static_cast<double>(value));
+    const double seven = std::strtod(digits, nullptr);
+    const double scaled = std::floor(std::fabs(seven) * 1000.0 + 0.5);
+    std::snprintf(digits, sizeof digits, "%s%.3f", seven < 0.0 && scaled > 0.0 ? "-" : "", scaled / 1000.0);
+    std::string text(digits);
+    if (const auto point = text.find('.'); point != std::string::npos) {
+        while (text.back() == '0') {
+            text.pop_back();
+        }
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string UnitCostBannerUI::ToText(float cost) {
+    if (cost >= 1000000.0f) {
+        return ThreeDecimals(cost / 1000000.0f) + "m$";
+    }
+    if (cost >= 1000.0f) {
+        return ThreeDecimals(cost / 1000.0f) + "k$";
+    }
+    return ThreeDecimals(cost) + "$";
+}
+
+float UnitCostBannerUI::ContentScaleAt(float depth) const {
+    const float t = _distance > 0.0f ? std::clamp(depth / _distance, 0.0f, 1.0f) : 1.0f;
+    return _minMaxContentScale.y + (_minMaxContentScale.x - _minMaxContentScale.y) * t;
+}
+
+void UnitCostBannerUI::SetCost(MilitantUnit& unit) {
+    _unit = unit;
+    if (_textMesh) {
+        _textMesh->SetString(ToText(static_cast<float>(unit.Config().Cost())));
+    }
+    Engine::StartRoutine(*this, [](UnitCostBannerUI& banner) -> Engine::Routine {
+        for (;;) {
+            banner.AlignStep();
+            co_await Engine::NextFrame{};
+        }
+    }(*this));
+}
+
+void UnitCostBannerUI::AlignStep() {
+    Engine::Camera* camera = Engine::Camera::Main();
+    if (!_unit || camera == nullptr) {
+        return;
+    }
+    const Engine::Vector3 above = _unit->GetTransform().Position() + Engine::Vector3(0.0f, 2.0f, 0.0f);
+    const Engine::Vector3 screen = camera->WorldToScreenPoint(above);
+    if (_content) {
+        _content->GetGameObject().SetActive(screen.z > 0.0f);
+        _content->GetTransform().SetLocalScale(Engine::Vector3(ContentScaleAt(screen.z)));
+    }
+    GetTransform().SetPosition(screen);
+}
+
+}  // namespace Volley

@@ -1,0 +1,27 @@
+#pragma once
+#include <vector>
+
+namespace Volley {
+
+class LevelBuilder;
+class MilitantUnit;
+class UnitCostsNavigatorUI;
+
+// Puts price banners over the current level's living enemy units.
+class UnitCostsNavigatorService final {
+public:
+    UnitCostsNavigatorService(UnitCostsNavigatorUI& navigatorUI, LevelBuilder& levelBuilder)
+        : _navigatorUI(navigatorUI), _levelBuilder(levelBuilder) {}
+
+    // One banner per enemy unit alive now, added to any already shown.
+    void Show();
+    // Removes every banner.
+    void Hide();
+
+private:
+    UnitCostsNavigatorUI& _navigatorUI;
+    LevelBuilder& _levelBuilder;
+    std::vector<MilitantUnit*> _units;
+};
+
+}  // namespace Volley

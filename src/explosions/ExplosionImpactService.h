@@ -1,0 +1,32 @@
+#pragma once
+#include <vector>
+
+#include "explosions/ExplosionData.h"
+
+namespace Engine {
+class Collider;
+}
+
+namespace Volley {
+
+class ExplosionImpactServiceConfig;
+class IExplodeInteractable;
+
+// Tells everything explodable within an explosion's reach that it exploded.
+class ExplosionImpactService final {
+public:
+    explicit ExplosionImpactService(const ExplosionImpactServiceConfig& config) : _config(config) {}
+
+    // Every IExplodeInteractable owning a collider (on the collider's object or
+    // its nearest ancestor that has one) inside the sphere on the configured
+    // layers, triggers included, explodes once, in query order, before this
+    // returns. Reuses its buffers: no allocation once they have grown.
+    void ImpactWithExplosion(const ExplosionData& data);
+
+private:
+    const ExplosionImpactServiceConfig& _config;
+    std::vector<Engine::Collider*> _colliders;
+    std::vector<IExplodeInteractable*> _hit;
+};
+
+}  // namespace Volley

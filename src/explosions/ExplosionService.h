@@ -1,0 +1,23 @@
+#pragma once
+#include "explosions/ExplosionData.h"
+
+namespace Volley {
+
+class ExplosionImpactService;
+class ExplosionPresenterService;
+
+// The one way to make an explosion happen: the impact first (synchronous, so
+// deaths are recorded when this returns), then the effect.
+class ExplosionService final {
+public:
+    ExplosionService(ExplosionImpactService& explosionImpact, ExplosionPresenterService& explosionPresenter)
+        : _explosionImpact(explosionImpact), _explosionPresenter(explosionPresenter) {}
+
+    void CreateExplosion(ExplosionData data);
+
+private:
+    ExplosionImpactService& _explosionImpact;
+    ExplosionPresenterService& _explosionPresenter;
+};
+
+}  // namespace Volley

@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/tween/Tween.h"
+
+namespace Engine {
+class GameObject;
+}
+
+namespace Volley {
+
+// The notice that the player's own missile killed one of the player's units:
+// pops in, stays, pops out, in real time (it shows during slow motion).
+class FriendlyFireUI final : public Engine::Component {
+public:
+    // Seconds of the pop-in and of the pop-out; seconds at full size.
+    void SetDurations(float animationDuration, float showDuration);
+    // The object that is scaled.
+    void SetText(Engine::GameObject& text);
+    float AnimationDuration() const { return _animationDuration; }
+    float ShowDuration() const { return _showDuration; }
+
+    // Restarts the notice from zero scale; it hides itself
+    // 2 × AnimationDuration + ShowDuration real seconds later.
+    void Show();
+
+private:
+    float _animationDuration = 0.25f;
+    float _showDuration = 1.5f;
+    Engine::Ref<Engine::GameObject> _text;
+    Engine::Tween _animation;
+};
+
+}  // namespace Volley
