@@ -62,13 +62,48 @@ void ExplosionPresenterService::PlayExplosion(const ExplosionData& data) {
     }
 }
 
+void ExplosionVFX::CollectParticles() {
+    std::vector<Engine::ParticleEffect*> effects;
+    GetGameObject().GetComponentsInChildren(effects, true);
+    _particles.reserve(effects.size());
+    for (Engine::ParticleEffect* effect : effects) {
+        _particles.push_back({effect, effect->Settings()});
+    }
+    _collected = true;
+}
+
 void ExplosionVFX::Play(const ExplosionData& data) {
     Engine::Transform& transform = GetTransform();
+    float scale = data.Radius * _radiusScaler;
     transform.SetPosition(data.Point);
-    transform.SetLocalScale(Engine::Vector3(1.0f) * (data.Radius * _radiusScaler));
-    if (auto* particles = GetComponent<Engine::ParticleEffect>()) {
-        particles->Play();
+    transform.SetLocalScale(Engine::Vector3(1.0f) * scale);
+    if (!_collected) {
+        CollectParticles();
     }
+    for (Particles& particles : _particles) {
+        Engine::ParticleSettings settings = particles.Authored;
+        settings.StartSize *= scale;
+        settings.EndSize *= scale;
+        settings.SpeedMin *= scale;
+        settings.SpeedMax *= scale;
+        settings.Radius *= scale;
+        settings.Gravity *= scale;
+        particles.Effect->SetSettings(settings);
+        particles.Effect->Play();
+    }
+    _played = true;
+}
+
+void ExplosionVFX::Update() {
+    if (!_played) {
+        return;
+    }
+    for (const Particles& particles : _particles) {
+        if (particles.Effect->IsAlive()) {
+            return;
+        }
+    }
+    GetScene().Destroy(GetGameObject());
 }
 
 }  // namespace Volley
