@@ -59,6 +59,7 @@ TEST_F(PropsTest, ABarrelHitTwiceExplodesOnceAfterTheFirstFuseFromWhereItLies) {
     Vector3 before = VelocityOf(barrel);
     Hit(barrel.GetTransform().Position() + Vector3(0.0f, 0.0f, -1.5f));
     EXPECT_GT(VelocityOf(barrel).z, before.z);  // thrown again
+    EXPECT_EQ(world.app.Routines().RunningCount(), 1u);  // but still on its first fuse
 
     world.Run(0.2f);
     EXPECT_TRUE(barrel.GetGameObject().ActiveSelf());
