@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/app/HeadlessPlatform.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "explosions/DynamicProps.h"
+#include "explosions/ExplodeDynamicProps.h"
+#include "explosions/ExplosionImpactService.h"
+#include "explosions/ExplosionImpactServiceConfig.h"
+#include "explosions/ExplosionPresenterService.h"
+#include "explosions/ExplosionPresenterServiceConfig.h"
+#include "explosions/ExplosionService.h"
+#include "explosions/ExplosionVFX.h"
+#include "flow/GameContent.h"
+#include "levels/LevelsCatalog.h"
+
+using namespace Engine;
+using namespace Volley;
+
+namespace {
+
+constexpr float Frame = HeadlessPlatform::FrameDelta;
+
+// The shipped content on a headless application, with the explosion services
+// made from the shipped configs.
+struct ShippedContent {
+    ShippedContent() {
+        RegisterGameContent(components, assets);
+        database = std::make_unique<AssetDatabase>(VOLLEY_CONTENT_DIR, components, assets);
+        impact = std::make_unique<ExplosionImpactService>(
+            database->Load<ExplosionImpactServiceConfig>("configs/explosion_impact.json"));
+        presenter = std::make_unique<ExplosionPresenterService>(
+            database->Load<ExplosionPresenterServiceConfig>("configs/explosion_presenter.json"));
+        service = std::make_unique<ExplosionService>(*impact, *presenter);
+        services.BindInstance<ExplosionService>(*service);
+    }
+    ~ShippedContent() { app.GetScene().Clear(); }
+
+    void Run(float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += Frame) {
+            app.RunFrame();
+        }
+    }
+    GameObject& Build(const Template& level) {
+        return app.GetScene().Instantiate(level, nullptr, [this](GameObject& root) { Inject(root); });
+    }
+    void Inject(GameObject& root) {
+        std::vector<ExplodeDynamicProps*> explosive;
+        root.GetComponentsInChildren(explosive, true);
+        for (ExplodeDynamicProps* prop : explosive) {
+            prop->Inject(services);
+        }
+    }
+
+    Application app{std::make_unique<HeadlessPlatform>()};
+    ComponentRegistry components;
+    AssetRegistry assets;
+    std::unique_ptr<AssetDatabase> database;
+    std::unique_ptr<ExplosionImpactService> impact;
+    std::unique_ptr<ExplosionPresenterService> presenter;
+    std::unique_ptr<ExplosionService> service;
+    Container services;
+};
+
+struct PlacedProp {
+    Component* Prop;
+    Vector3 Start;
+};
+
+std::vector<PlacedProp> PropsOf(GameObject& level) {
+    std::vector<DynamicProps*> loose;
+    std::vector<ExplodeDynamicProps*> explosive;
+    level.GetComponentsInChildren(loose);
+    level.GetComponentsInChildren(explosive);
+    std::vector<PlacedProp> props;
+    for (Component* prop : loose) {
+        props.push_back({prop, prop->GetTransform().Position()});
+    }
+    for (Component* prop : explosive) {
+        props.push_back({prop, prop->GetTransform().Position()});
+    }
+    return props;
+}
+
+TEST(ExplosionContent, EveryShippedLevelsPropsRestWhereTheyArePlaced) {
+    ShippedContent content;
+    const auto& catalog = content.database->Load<LevelsCatalog>("levels/main_catalog.json");
+    ASSERT_GT(catalog.Count(), 0);
+    for (int i = 0; i < catalog.Count(); ++i) {
+        const Template& source = catalog.GetLevel(i);
+        const std::string& path = source.Name();
+        GameObject& level = content.Build(source);
+        std::vector<PlacedProp> props = PropsOf(level);
+        EXPECT_GE(props.size(), 5u) << path;
+        content.Run(2.0f);
+        for (const PlacedProp& placed : props) {
+            EXPECT_LT(glm::distance(placed.Prop->GetTransform().Position(), placed.Start), 0.2f)
+                << path << ": " << placed.Prop->GetGameObject().Name() << " does not rest where it stands";
+        }
+        content.app.GetScene().Destroy(level);
+        content.Run(Frame);
+    }
+}
+
+TEST(ExplosionContent, ABarrelSetOffInTheFuelDepotSetsOffItsNeighbours) {
+    ShippedContent content;
+    GameObject& level = content.Build(content.database->LoadTemplate("levels/fuel_depot.json"));
+    content.Run(0.5f);
+    std::vector<ExplodeDynamicProps*> explosive;
+    level.GetComponentsInChildren(explosive);
+    ASSERT_FALSE(explosive.empty());
+    ExplodeDynamicProps& first = *explosive[1];
+    EXPECT_EQ(first.GetExplosionData().Radius, 6.0f);  // the barrel's authored strength
+    content.impact->ImpactWithExplosion({first.GetTransform().Position(), 0.5f, 1.0f, 0.0f});
+    content.Run(4.0f);
+    int exploded = 0;
+    for (ExplodeDynamicProps* prop : explosive) {
+        exploded += prop->IsExploded() ? 1 : 0;
+    }
+    EXPECT_GE(exploded, 4);
+    EXPECT_LT(exploded, static_cast<int>(explosive.size()));  // the far side of the depot stands
+}
+
+TEST(ExplosionContent, TheShippedEffectBurnsSmokesAndScattersDebrisThenGoes) {
+    ShippedContent content;
+    content.service->CreateExplosion({{0.0f, 1.0f, 0.0f}, 8.0f, 0.0f, 0.0f});
+    std::vector<ExplosionVFX*> effects;
+    content.app.GetScene().FindComponents(effects);
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0]->GetTransform().LocalScale(), Vector3(2.0f));
+    std::vector<ParticleEffect*> particles;
+    effects[0]->GetGameObject().GetComponentsInChildren(particles);
+    EXPECT_EQ(particles.size(), 3u);
+    for (ParticleEffect* effect : particles) {
+        EXPECT_GT(effect->ParticleCount(), 0u);
+    }
+    content.Run(5.0f);
+    effects.clear();
+    content.app.GetScene().FindComponents(effects);
+    EXPECT_TRUE(effects.empty());
+}
+
+}  // namespace
