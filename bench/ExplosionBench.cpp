@@ -44,7 +44,8 @@ static void BM_LevelWideBlastFrames(benchmark::State& state) {
     Engine::AssetRegistry assets;
     Volley::RegisterGameContent(components, assets);
     Engine::AssetDatabase content(VOLLEY_CONTENT_DIR, components, assets);
-    Volley::ExplosionImpactService impact(content.Load<Volley::ExplosionImpactServiceConfig>("configs/explosion_impact.json"));
+    Volley::ExplosionImpactService impact(
+        content.Load<Volley::ExplosionImpactServiceConfig>("configs/explosion_impact.json"));
     Volley::ExplosionPresenterService presenter(
         content.Load<Volley::ExplosionPresenterServiceConfig>("configs/explosion_presenter.json"));
     Volley::ExplosionService explosions(impact, presenter);
@@ -76,8 +77,8 @@ static void BM_LevelWideBlastFrames(benchmark::State& state) {
         for (auto _ : state) {
             application.RunFrame();
         }
-        state.counters["allocs_per_frame"] = static_cast<double>(Bench::AllocationCount() - before) /
-                                             static_cast<double>(state.iterations());
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(state.iterations());
         state.counters["blast_ms"] = blast.count();
         state.counters["bodies"] = dynamic;
         int exploded = 0;
@@ -90,4 +91,8 @@ static void BM_LevelWideBlastFrames(benchmark::State& state) {
     Volley::MovementControll::SecondsToDecide = 4.0f;
 }
 // The fuel depot (the most explosive props) and the biggest level.
-BENCHMARK(BM_LevelWideBlastFrames)->Arg(3)->Arg(7)->Iterations(FramesAfterBlast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelWideBlastFrames)
+    ->Arg(3)
+    ->Arg(7)
+    ->Iterations(FramesAfterBlast)
+    ->Unit(benchmark::kMillisecond);

@@ -79,7 +79,9 @@ void Ragdollable::Explode(ExplosionData data) {
     }
 }
 
-void Ragdollable::Stop(float seconds) { Engine::StartRoutine(*this, StopForSeconds(seconds)); }
+void Ragdollable::Stop(float seconds) {
+    Engine::StartRoutine(*this, StopForSeconds(seconds));
+}
 
 Engine::Routine Ragdollable::StopForSeconds(float seconds) {
     Engine::SplineFollower* follower = GetComponent<Engine::SplineFollower>();

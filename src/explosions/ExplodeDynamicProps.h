@@ -16,7 +16,9 @@ class ExplosionService;
 // blasts altogether.
 //
 //   intact ──hit──▶ fuse burning (IsExploded) ──delay──▶ exploded (inactive)
-class ExplodeDynamicProps final : public Engine::Component, public Engine::IInjectable, public IExplodeInteractable {
+class ExplodeDynamicProps final : public Engine::Component,
+                                  public Engine::IInjectable,
+                                  public IExplodeInteractable {
 public:
     void Inject(Engine::Container& container) override;
 

@@ -17,7 +17,8 @@
 
 namespace Volley {
 
-void ExplosionImpactServiceConfig::Describe(Engine::AssetDescription<ExplosionImpactServiceConfig>& description) {
+void ExplosionImpactServiceConfig::Describe(
+    Engine::AssetDescription<ExplosionImpactServiceConfig>& description) {
     description.Field("_explosionLayer", &ExplosionImpactServiceConfig::_explosionLayer);
 }
 
@@ -54,9 +55,10 @@ void ExplosionPresenterService::PlayExplosion(const ExplosionData& data) {
     if (vfx == nullptr) {
         return;
     }
-    Engine::GameObject& effect = Engine::Scene::Current().Instantiate(*vfx, nullptr, [&](Engine::GameObject& root) {
-        root.GetTransform().SetPositionAndRotation(data.Point, Engine::Quaternion{});
-    });
+    Engine::GameObject& effect =
+        Engine::Scene::Current().Instantiate(*vfx, nullptr, [&](Engine::GameObject& root) {
+            root.GetTransform().SetPositionAndRotation(data.Point, Engine::Quaternion{});
+        });
     if (auto* play = effect.GetComponent<ExplosionVFX>()) {
         play->Play(data);
     }

@@ -2,16 +2,15 @@
 
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/spline/SplineFollower.h"
+#include "presentation/BodyParts.h"
 
 namespace Volley {
 
@@ -67,7 +66,9 @@ Engine::Routine Millitary::WaitArrival(unsigned generation) {
     _onPoint.OnNext(this);
 }
 
-void Millitary::Stop(float seconds) { Engine::StartRoutine(*this, StopForSeconds(seconds, _routineGeneration)); }
+void Millitary::Stop(float seconds) {
+    Engine::StartRoutine(*this, StopForSeconds(seconds, _routineGeneration));
+}
 
 Engine::Routine Millitary::StopForSeconds(float seconds, unsigned generation) {
     Engine::SplineFollower* follower = GetComponent<Engine::SplineFollower>();
@@ -91,12 +92,7 @@ void Millitary::Explode(ExplosionData data) {
     if (auto* follower = GetComponent<Engine::SplineFollower>()) {
         follower->SetEnabled(false);
     }
-    std::vector<Engine::Rigidbody*> bodies;
-    GetGameObject().GetComponentsInChildren(bodies);
-    for (Engine::Rigidbody* body : bodies) {
-        body->SetKinematic(false);
-        body->AddExplosionForce(data.Force, data.Point, data.Radius, data.UpwardsModifier);
-    }
+    BodyParts::Throw(GetGameObject(), data);
     _isAlive = false;
 }
 

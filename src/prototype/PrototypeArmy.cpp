@@ -1,9 +1,9 @@
 #include <memory>
 
 #include "engine/core/Random.h"
-#include "engine/input/Input.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Transform.h"
 #include "engine/spline/Spline.h"
 #include "explosions/ExplosionService.h"

@@ -27,7 +27,9 @@ protected:
         return barrel;
     }
     // The missile's blast: the impact only, so every effect in the scene is a prop's.
-    void Hit(const Vector3& point, float radius = 2.0f) { world.impact.ImpactWithExplosion({point, radius, 10.0f, 0.0f}); }
+    void Hit(const Vector3& point, float radius = 2.0f) {
+        world.impact.ImpactWithExplosion({point, radius, 10.0f, 0.0f});
+    }
 
     static Vector3 VelocityOf(const Component& prop) { return prop.GetComponent<Rigidbody>()->Velocity(); }
 
@@ -58,7 +60,7 @@ TEST_F(PropsTest, ABarrelHitTwiceExplodesOnceAfterTheFirstFuseFromWhereItLies) {
     world.Run(0.25f);
     Vector3 before = VelocityOf(barrel);
     Hit(barrel.GetTransform().Position() + Vector3(0.0f, 0.0f, -1.5f));
-    EXPECT_GT(VelocityOf(barrel).z, before.z);  // thrown again
+    EXPECT_GT(VelocityOf(barrel).z, before.z);           // thrown again
     EXPECT_EQ(world.app.Routines().RunningCount(), 1u);  // but still on its first fuse
 
     world.Run(0.2f);

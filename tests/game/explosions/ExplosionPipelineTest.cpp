@@ -104,7 +104,8 @@ TEST(ExplosionService, ImpactsFirstThenShowsTheEffectScaledToTheRadius) {
         EXPECT_FLOAT_EQ(particles.Settings().EndSize, 2.0f * scale);
     }
     // Doubling the radius doubles the scale.
-    EXPECT_FLOAT_EQ(effects[1]->GetTransform().LocalScale().x, 2.0f * effects[0]->GetTransform().LocalScale().x);
+    EXPECT_FLOAT_EQ(effects[1]->GetTransform().LocalScale().x,
+                    2.0f * effects[0]->GetTransform().LocalScale().x);
 }
 
 TEST(ExplosionVFX, PlaysItsChildrensParticlesAndRemovesItselfWhenTheyHaveDied) {

@@ -73,12 +73,13 @@ struct ExplosionWorld {
 
     Engine::Application app{std::make_unique<Engine::HeadlessPlatform>()};
     Engine::ParticleSettings particles;
-    Engine::FunctionTemplate vfx{"Explosion", [this](Engine::Scene& scene, Engine::Transform* parent) -> Engine::GameObject& {
-                                     Engine::GameObject& root = scene.CreateGameObject("Explosion", parent);
-                                     root.AddComponent<Volley::ExplosionVFX>().SetRadiusScaler(RadiusScaler);
-                                     root.AddComponent<Engine::ParticleEffect>(particles);
-                                     return root;
-                                 }};
+    Engine::FunctionTemplate vfx{
+        "Explosion", [this](Engine::Scene& scene, Engine::Transform* parent) -> Engine::GameObject& {
+            Engine::GameObject& root = scene.CreateGameObject("Explosion", parent);
+            root.AddComponent<Volley::ExplosionVFX>().SetRadiusScaler(RadiusScaler);
+            root.AddComponent<Engine::ParticleEffect>(particles);
+            return root;
+        }};
     Volley::ExplosionImpactServiceConfig impactConfig;
     Volley::ExplosionPresenterServiceConfig presenterConfig{&vfx};
     Volley::ExplosionImpactService impact{impactConfig};

@@ -195,7 +195,8 @@ TEST_F(UnitsGroupWalk, StaysAtItsPointOnceAUnitHasDied) {
     world.Run(10.0f);
     EXPECT_EQ(group->PointIndex(), 1);
     EXPECT_GE(world.arrived, 1);  // the survivor got there
-    EXPECT_LT(Engine::Math::Distance(units[1]->GetTransform().Position(), units[1]->Agent()->Destination()), 0.5f);
+    EXPECT_LT(Engine::Math::Distance(units[1]->GetTransform().Position(), units[1]->Agent()->Destination()),
+              0.5f);
 }
 
 class UnitsGroupRunAway : public UnitsGroupWalk {
