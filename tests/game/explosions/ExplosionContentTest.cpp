@@ -7,6 +7,9 @@
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/core/Random.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshBuildInput.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -19,6 +22,8 @@
 #include "explosions/ExplosionService.h"
 #include "explosions/ExplosionVFX.h"
 #include "flow/GameContent.h"
+#include "levels/Level.h"
+#include "levels/LevelUnits.h"
 #include "levels/LevelsCatalog.h"
 
 using namespace Engine;
@@ -31,7 +36,8 @@ constexpr float Frame = HeadlessPlatform::FrameDelta;
 // The shipped content on a headless application, with the explosion services
 // made from the shipped configs.
 struct ShippedContent {
-    ShippedContent() {
+    explicit ShippedContent(uint64_t seed = 1) {
+        Random::Shared().Seed(seed);
         RegisterGameContent(components, assets);
         database = std::make_unique<AssetDatabase>(VOLLEY_CONTENT_DIR, components, assets);
         impact = std::make_unique<ExplosionImpactService>(
@@ -89,23 +95,30 @@ std::vector<PlacedProp> PropsOf(GameObject& level) {
     return props;
 }
 
-TEST(ExplosionContent, EveryShippedLevelsPropsRestWhereTheyArePlaced) {
+// Props stand clear of the squads' routes and formations: a unit that
+// walks into one would shove it about.
+TEST(ExplosionContent, EveryShippedLevelsPropsStayPutWhileTheSquadsMarch) {
     ShippedContent content;
     const auto& catalog = content.database->Load<LevelsCatalog>("levels/main_catalog.json");
     ASSERT_GT(catalog.Count(), 0);
     for (int i = 0; i < catalog.Count(); ++i) {
         const Template& source = catalog.GetLevel(i);
-        const std::string& path = source.Name();
-        GameObject& level = content.Build(source);
-        std::vector<PlacedProp> props = PropsOf(level);
-        EXPECT_GE(props.size(), 5u) << path;
-        content.Run(2.0f);
-        for (const PlacedProp& placed : props) {
-            EXPECT_LT(glm::distance(placed.Prop->GetTransform().Position(), placed.Start), 0.2f)
-                << path << ": " << placed.Prop->GetGameObject().Name() << " does not rest where it stands";
+        GameObject& root = content.Build(source);
+        std::vector<PlacedProp> props = PropsOf(root);
+        EXPECT_GE(props.size(), 5u) << source.Name();
+        {
+            NavMesh mesh(NavMeshBuildInput::FromObject(root));
+            Level& level = *root.GetComponent<Level>();
+            level.EnemyLevelUnits().Init();
+            level.PlayerLevelUnits().Init();
+            content.Run(25.0f);
+            for (const PlacedProp& placed : props) {
+                EXPECT_LT(glm::distance(placed.Prop->GetTransform().Position(), placed.Start), 0.2f)
+                    << source.Name() << ": " << placed.Prop->GetGameObject().Name() << " was moved";
+            }
+            content.app.GetScene().Destroy(root);
+            content.Run(Frame);
         }
-        content.app.GetScene().Destroy(level);
-        content.Run(Frame);
     }
 }
 
