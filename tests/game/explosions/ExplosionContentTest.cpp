@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,23 +123,32 @@ TEST(ExplosionContent, EveryShippedLevelsPropsStayPutWhileTheSquadsMarch) {
     }
 }
 
-TEST(ExplosionContent, ABarrelSetOffInTheFuelDepotSetsOffItsNeighbours) {
-    ShippedContent content;
-    GameObject& level = content.Build(content.database->LoadTemplate("levels/fuel_depot.json"));
-    content.Run(0.5f);
-    std::vector<ExplodeDynamicProps*> explosive;
-    level.GetComponentsInChildren(explosive);
-    ASSERT_FALSE(explosive.empty());
-    ExplodeDynamicProps& first = *explosive[1];
-    EXPECT_EQ(first.GetExplosionData().Radius, 6.0f);  // the barrel's authored strength
-    content.impact->ImpactWithExplosion({first.GetTransform().Position(), 0.5f, 1.0f, 0.0f});
-    content.Run(4.0f);
-    int exploded = 0;
-    for (ExplodeDynamicProps* prop : explosive) {
-        exploded += prop->IsExploded() ? 1 : 0;
+TEST(ExplosionContent, ABarrelSetOffNearTheEnemySetsOffItsNeighbours) {
+    struct Case {
+        const char* Level;
+        const char* Barrel;
+        int Exploded;  // at least, the barrel's own included
+    };
+    const Case cases[] = {{"levels/fuel_depot.json", "Barrel0", 5}, {"levels/village.json", "Barrel0", 2}};
+    for (const Case& c : cases) {
+        ShippedContent content;
+        GameObject& level = content.Build(content.database->LoadTemplate(c.Level));
+        content.Run(0.5f);
+        std::vector<ExplodeDynamicProps*> explosive;
+        level.GetComponentsInChildren(explosive);
+        auto first = std::find_if(explosive.begin(), explosive.end(),
+                                  [&](auto* prop) { return prop->GetGameObject().Name() == c.Barrel; });
+        ASSERT_NE(first, explosive.end()) << c.Level;
+        EXPECT_EQ((*first)->GetExplosionData().Radius, 6.0f);  // the barrel's authored strength
+        content.impact->ImpactWithExplosion({(*first)->GetTransform().Position(), 0.5f, 1.0f, 0.0f});
+        content.Run(5.0f);
+        int exploded = 0;
+        for (ExplodeDynamicProps* prop : explosive) {
+            exploded += prop->IsExploded() ? 1 : 0;
+        }
+        EXPECT_GE(exploded, c.Exploded) << c.Level;
+        EXPECT_LT(exploded, static_cast<int>(explosive.size())) << c.Level << ": the far side stands";
     }
-    EXPECT_GE(exploded, 4);
-    EXPECT_LT(exploded, static_cast<int>(explosive.size()));  // the far side of the depot stands
 }
 
 TEST(ExplosionContent, TheShippedEffectBurnsSmokesAndScattersDebrisThenGoes) {
