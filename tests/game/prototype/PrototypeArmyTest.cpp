@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -138,6 +139,14 @@ TEST(Millitary, RunningAwayDropsAPendingPauseWithTheFollowerOff) {
     other.Stop(0.5f);
     world.Run(0.6f);
     EXPECT_TRUE(walking.Enabled());
+}
+
+TEST(Millitary, AUnitWithoutAnAgentCannotBeSentAnywhere) {
+    ArmyWorld world;
+    auto& unit = world.app.GetScene().CreateGameObject("Statue").AddComponent<Millitary>();
+    EXPECT_THROW(unit.SetTarget({1.0f, 0.0f, 0.0f}, false), std::logic_error);
+    unit.Explode({{0.0f, 0.0f, 0.0f}, 1.0f, 1.0f, 0.0f});  // nothing to stop or throw
+    EXPECT_FALSE(unit.IsAlive());
 }
 
 TEST(UnitsGroup, WithoutAPathToFollowNextPointDoesNothing) {
