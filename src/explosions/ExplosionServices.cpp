@@ -65,8 +65,9 @@ void ExplosionPresenterService::PlayExplosion(const ExplosionData& data) {
 }
 
 void ExplosionVFX::CollectParticles() {
+    // Active ones only: an inactive effect never runs out, so the effect would never go.
     std::vector<Engine::ParticleEffect*> effects;
-    GetGameObject().GetComponentsInChildren(effects, true);
+    GetGameObject().GetComponentsInChildren(effects);
     _particles.reserve(effects.size());
     for (Engine::ParticleEffect* effect : effects) {
         _particles.push_back({effect, effect->Settings()});
