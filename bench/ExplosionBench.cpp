@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "engine/analytics/MemoryAnalytics.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/core/Random.h"
+#include "engine/di/Container.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshBuildInput.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "explosions/ExplodeDynamicProps.h"
 #include "explosions/ExplosionImpactService.h"
 #include "explosions/ExplosionImpactServiceConfig.h"
@@ -18,10 +20,11 @@
 #include "explosions/ExplosionPresenterServiceConfig.h"
 #include "explosions/ExplosionService.h"
 #include "flow/GameContent.h"
-#include "flow/GameScene.h"
 #include "levels/Level.h"
-#include "levels/LevelBuilder.h"
-#include "strike/MovementControll.h"
+#include "levels/LevelUnits.h"
+#include "levels/LevelsCatalog.h"
+#include "presentation/InfantryWeaponFactory.h"
+#include "presentation/InfantryWeaponFactoryConfig.h"
 
 namespace {
 
@@ -29,17 +32,14 @@ constexpr int FramesAfterBlast = 180;
 
 }  // namespace
 
-// A shipped level blown up whole: one blast at its centre reaching every
-// unit and prop, then the three seconds that follow (bodies flying and
-// settling, barrels and fuel tanks going off in chains, effects playing), on
-// the real frame loop. Each iteration is one frame after the blast; the blast
-// frame itself is the blast_ms counter.
+// A shipped level blown up whole: its squads march for a second, then one
+// blast at the centre reaches every unit and prop, and the three seconds that
+// follow run on the real frame loop (bodies flying and settling, barrels and
+// fuel tanks going off in chains, effects playing). Each iteration is one
+// frame after the blast; the blast frame itself is the blast_ms counter.
 static void BM_LevelWideBlastFrames(benchmark::State& state) {
-    Volley::MovementControll::SecondsToDecide = 1e9f;
+    Engine::Random::Shared().Seed(1);
     Engine::Application application(std::make_unique<Engine::HeadlessPlatform>());
-    Engine::PreferenceStore preferences;
-    preferences.SetInt("LEVELINDEX", static_cast<int>(state.range(0)));
-    Engine::MemoryAnalytics analytics;
     Engine::ComponentRegistry components;
     Engine::AssetRegistry assets;
     Volley::RegisterGameContent(components, assets);
@@ -49,17 +49,21 @@ static void BM_LevelWideBlastFrames(benchmark::State& state) {
     Volley::ExplosionPresenterService presenter(
         content.Load<Volley::ExplosionPresenterServiceConfig>("configs/explosion_presenter.json"));
     Volley::ExplosionService explosions(impact, presenter);
+    // Soldiers are armed as in the game.
+    Volley::InfantryWeaponFactory weapons(
+        content.Load<Volley::InfantryWeaponFactoryConfig>("configs/infantry_weapon_factory.json"));
+    Engine::Container services;
+    services.BindInstance<Volley::ExplosionService>(explosions);
+    services.BindInstance<Volley::InfantryWeaponFactory>(weapons);
+    const auto& catalog = content.Load<Volley::LevelsCatalog>("levels/main_catalog.json");
     {
-        Volley::GameScene game(application.GetScene(), content);
-        game.Start();
+        Engine::GameObject& root = services.Instantiate(catalog.GetLevel(static_cast<int>(state.range(0))));
+        Engine::NavMesh mesh(Engine::NavMeshBuildInput::FromObject(root));
+        auto& level = *root.GetComponent<Volley::Level>();
+        level.EnemyLevelUnits().Init();
+        level.PlayerLevelUnits().Init();
         for (int i = 0; i < 60; ++i) {
             application.RunFrame();
-        }
-        Volley::Level* level = game.GetContainer().Resolve<Volley::LevelBuilder>().CurrentLevel();
-        std::vector<Volley::ExplodeDynamicProps*> explosive;
-        level->GetGameObject().GetComponentsInChildren(explosive);
-        for (Volley::ExplodeDynamicProps* prop : explosive) {
-            prop->SetExplosionService(&explosions);
         }
 
         auto start = std::chrono::steady_clock::now();
@@ -68,7 +72,7 @@ static void BM_LevelWideBlastFrames(benchmark::State& state) {
         std::chrono::duration<double, std::milli> blast = std::chrono::steady_clock::now() - start;
 
         std::vector<Engine::Rigidbody*> bodies;
-        level->GetGameObject().GetComponentsInChildren(bodies);
+        root.GetComponentsInChildren(bodies);
         int dynamic = 0;
         for (Engine::Rigidbody* body : bodies) {
             dynamic += body->IsKinematic() ? 0 : 1;
@@ -81,14 +85,15 @@ static void BM_LevelWideBlastFrames(benchmark::State& state) {
             static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(state.iterations());
         state.counters["blast_ms"] = blast.count();
         state.counters["bodies"] = dynamic;
+        std::vector<Volley::ExplodeDynamicProps*> explosive;
+        root.GetComponentsInChildren(explosive, true);
         int exploded = 0;
         for (Volley::ExplodeDynamicProps* prop : explosive) {
             exploded += prop->IsExploded() ? 1 : 0;
         }
         state.counters["props_exploded"] = exploded;
+        application.GetScene().Clear();
     }
-    application.GetScene().Clear();
-    Volley::MovementControll::SecondsToDecide = 4.0f;
 }
 // The fuel depot (the most explosive props) and the biggest level.
 BENCHMARK(BM_LevelWideBlastFrames)
