@@ -6,6 +6,7 @@
 #include "economy/UnitCostBannerUI.h"
 #include "economy/UnitCostsNavigatorService.h"
 #include "economy/UnitCostsNavigatorUI.h"
+#include "engine/content/ComponentDescription.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/GameObject.h"
@@ -44,6 +45,10 @@ void UnitCostsNavigatorUI::ShowCosts(std::span<MilitantUnit* const> units) {
             cost->SetCost(*unit);
         }
     }
+}
+
+void UnitCostsNavigatorUI::Describe(Engine::ComponentDescription<UnitCostsNavigatorUI>& description) {
+    description.Field("_bannerTemplate", &UnitCostsNavigatorUI::_bannerTemplate).Required();
 }
 
 void UnitCostsNavigatorUI::HideCosts() {
@@ -90,6 +95,15 @@ std::string UnitCostBannerUI::ToText(float cost) {
 float UnitCostBannerUI::ContentScaleAt(float depth) const {
     const float t = _distance > 0.0f ? std::clamp(depth / _distance, 0.0f, 1.0f) : 1.0f;
     return _minMaxContentScale.y + (_minMaxContentScale.x - _minMaxContentScale.y) * t;
+}
+
+void UnitCostBannerUI::Describe(Engine::ComponentDescription<UnitCostBannerUI>& description) {
+    description.Field("_textMesh", &UnitCostBannerUI::_textMesh)
+        .Required()
+        .Field("_content", &UnitCostBannerUI::_content)
+        .Required()
+        .Field("_minMaxContentScale", &UnitCostBannerUI::_minMaxContentScale)
+        .Field("_distance", &UnitCostBannerUI::_distance);
 }
 
 void UnitCostBannerUI::SetCost(MilitantUnit& unit) {

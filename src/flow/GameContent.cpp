@@ -3,6 +3,7 @@
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EngineContent.h"
+#include "flow/MainCanvasBuilder.h"
 #include "framework/ConfigAssetsInstaller.h"
 #include "levels/LevelContent.h"
 #include "presentation/PresentationContent.h"
@@ -15,6 +16,7 @@ void RegisterGameContent(Engine::ComponentRegistry& components, Engine::AssetReg
     RegisterUnitContent(components, assets);
     RegisterPresentationContent(components, assets);
     RegisterLevelContent(components, assets);
+    RegisterMainCanvasContent(components, assets);
     assets.Register<Gantry::ConfigAssetsInstaller>("ConfigAssetsInstaller");
 }
 
