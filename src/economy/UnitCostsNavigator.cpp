@@ -130,7 +130,11 @@ void UnitCostBannerUI::AlignStep() {
         _content->GetGameObject().SetActive(screen.z > 0.0f);
         _content->GetTransform().SetLocalScale(Engine::Vector3(ContentScaleAt(screen.z)));
     }
-    GetTransform().SetPosition(screen);
+    // On the camera's depth plane the projection has no screen point; a
+    // non-finite position would poison the banner's layout until the next step.
+    if (std::isfinite(screen.x) && std::isfinite(screen.y) && std::isfinite(screen.z)) {
+        GetTransform().SetPosition(screen);
+    }
 }
 
 }  // namespace Volley
