@@ -1,0 +1,118 @@
+// The shipped main canvas: its screens, and where the controls sit on a
+// 720 x 1280 screen (the autoplay player taps these points).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "economy/UnitCostsNavigatorUI.h"
+#include "engine/app/Application.h"
+#include "engine/app/HeadlessPlatform.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/AssetRegistry.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "flow/GameContent.h"
+#include "flow/MainCanvas.h"
+#include "flow/MainCanvasBuilder.h"
+#include "levels/LevelLoaderUI.h"
+#include "screens/FightStarterUI.h"
+#include "screens/FriendlyFireUI.h"
+#include "screens/WinscreenUI.h"
+
+using namespace Engine;
+using namespace Volley;
+
+namespace {
+
+struct CanvasWorld {
+    CanvasWorld() {
+        App.RunFrame();  // the safe-area panels fit themselves a frame after start
+        App.RunFrame();
+    }
+    ~CanvasWorld() { App.GetScene().Clear(); }
+
+    GameObject& Find(const std::string& path) {
+        GameObject* object = App.GetScene().Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        return *object;
+    }
+    // The button a tap at this pixel (origin bottom left) reaches, if any.
+    Button* ButtonAt(const Vector2& pixel) const {
+        Graphic* hit = Parts.Canvas.GetComponent<Canvas>()->Raycast(pixel);
+        return hit != nullptr ? hit->GetGameObject().GetComponentInParent<Button>() : nullptr;
+    }
+    static Vector2 Centre(const GameObject& object) {
+        return object.GetComponent<RectTransform>()->ScreenRect().Center();
+    }
+
+    Application App{std::make_unique<HeadlessPlatform>()};
+    ComponentRegistry Components;
+    AssetRegistry Assets;
+    bool Registered = (RegisterGameContent(Components, Assets), true);
+    AssetDatabase Content{VOLLEY_CONTENT_DIR, Components, Assets};
+    MainCanvasParts Parts = BuildMainCanvas(App.GetScene(), Content);
+};
+
+}  // namespace
+
+TEST(MainCanvasContent, DeclaresItsFourScreensAndStartsWithOnlyTheHudShown) {
+    CanvasWorld world;
+    MainCanvas& canvas = world.Parts.Canvas;
+    ASSERT_NE(canvas.CostsNavigator, nullptr);
+    ASSERT_NE(canvas.Winscreen, nullptr);
+    ASSERT_NE(canvas.LevelLoader, nullptr);
+    ASSERT_NE(canvas.FriendlyFire, nullptr);
+    EXPECT_FALSE(canvas.Winscreen->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(canvas.LevelLoader->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(canvas.FriendlyFire->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(world.Parts.FightStarter.GetGameObject().ActiveSelf());
+    EXPECT_EQ(canvas.CostsNavigator->GetTransform().ChildCount(), 0u);  // it holds nothing but banners
+    EXPECT_TRUE(world.Find("MainCanvas/SafeArea/PowerBalance").ActiveInHierarchy());
+    EXPECT_TRUE(world.Find("MainCanvas/SafeArea/LevelLabel").ActiveInHierarchy());
+}
+
+TEST(MainCanvasContent, FightAndFireSitAtTheBottomCornersAndTakeTheirTaps) {
+    CanvasWorld world;
+    world.Parts.FightStarter.Show();
+    GameObject& fight = world.Find("MainCanvas/SafeArea/FightStarter/Fight");
+    GameObject& fire = world.Find("MainCanvas/SafeArea/FightStarter/Fire");
+    EXPECT_EQ(CanvasWorld::Centre(fight), Vector2(190.0f, 150.0f));
+    EXPECT_EQ(CanvasWorld::Centre(fire), Vector2(530.0f, 150.0f));
+    EXPECT_EQ(world.ButtonAt({190.0f, 150.0f}), fight.GetComponent<Button>());
+    EXPECT_EQ(world.ButtonAt({530.0f, 150.0f}), fire.GetComponent<Button>());
+    // The notice over the battlefield does not swallow taps or drags.
+    world.Parts.Canvas.FriendlyFire->Show();
+    EXPECT_EQ(world.ButtonAt({360.0f, 640.0f}), nullptr);
+    EXPECT_EQ(world.Parts.Canvas.GetComponent<Canvas>()->Raycast({360.0f, 900.0f}), nullptr);
+}
+
+TEST(MainCanvasContent, TheWinscreenShowsVictoryOrDefeatAndItsButtonClosesIt) {
+    for (bool won : {true, false}) {
+        CanvasWorld world;
+        WinscreenUI& screen = *world.Parts.Canvas.Winscreen;
+        int closed = 0;
+        screen.Show(WinscreenData{won}, [&] { ++closed; });
+        for (int i = 0; i < 90; ++i) {
+            world.App.RunFrame();
+        }
+        GameObject& button = world.Find("MainCanvas/Winscreen/SafeArea/Button");
+        EXPECT_EQ(CanvasWorld::Centre(button), Vector2(360.0f, 340.0f));
+        EXPECT_EQ(world.Find("MainCanvas/Winscreen/SafeArea/TitlePanel/Title").GetComponent<Text>()->String(),
+                  won ? "VICTORY" : "DEFEAT");
+        EXPECT_EQ(world.Find("MainCanvas/Winscreen/SafeArea/Button/Label").GetComponent<Text>()->String(),
+                  won ? "NEXT LEVEL" : "TRY AGAIN");
+        // The backdrop takes every other tap while the screen is up.
+        EXPECT_EQ(world.ButtonAt({190.0f, 150.0f}), nullptr);
+        ASSERT_EQ(world.ButtonAt({360.0f, 340.0f}), button.GetComponent<Button>());
+        world.ButtonAt({360.0f, 340.0f})->Click();
+        EXPECT_EQ(closed, 1);
+        EXPECT_FALSE(screen.GetGameObject().ActiveSelf());
+    }
+}
