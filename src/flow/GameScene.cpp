@@ -21,6 +21,7 @@ GameScene::GameScene(Engine::Scene& scene, Engine::AssetDatabase& content)
     bootstrap.SetReferences(*_storage, levelBuilder, movement, missile);
 
     MainCanvasParts canvas = BuildMainCanvas(scene, content);
+    _fightStarter = &canvas.FightStarter;
 
     _context.AddInstaller(bootstrap);
     _context.AddInstaller(canvas.Canvas);
