@@ -11,7 +11,6 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "flow/AnalyticService.h"
 #include "flow/GameContent.h"
@@ -21,6 +20,7 @@
 #include "flow/GameStorage.h"
 #include "flow/LevelResultService.h"
 #include "flow/LevelStorage.h"
+#include "screens/WinscreenUI.h"
 
 using namespace Engine;
 using namespace Volley;
@@ -54,11 +54,11 @@ struct GameWorld {
     Container& Services() { return game->GetContainer(); }
     // Taps the win screen's button, as the player closes it; false when the screen is not up.
     bool CloseWinscreen() {
-        GameObject* button = application.GetScene().Find("MainCanvas/Winscreen/SafeArea/Button");
-        if (button == nullptr || !button->ActiveInHierarchy()) {
+        auto* button = Services().Resolve<WinscreenUI>().GetGameObject().GetComponentInChildren<Button>();
+        if (button == nullptr || !button->GetGameObject().ActiveInHierarchy()) {
             return false;
         }
-        button->GetComponent<Button>()->Click();
+        button->Click();
         return true;
     }
     Level* CurrentLevel() { return Services().Resolve<LevelBuilder>().CurrentLevel(); }

@@ -8,6 +8,7 @@
 #include "economy/UnitCostsNavigatorUI.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
+#include "engine/app/IPlatform.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
@@ -31,8 +32,23 @@ using namespace Volley;
 
 namespace {
 
+// The headless screen with a notch of 150 pixels above and a system bar of 50 below.
+class NotchedPlatform final : public IPlatform {
+public:
+    void PollEvents(Application& application) override { _headless.PollEvents(application); }
+    float NextFrameDelta() override { return _headless.NextFrameDelta(); }
+    bool IsHeadless() const override { return true; }
+    Vector2 ScreenSize() const override { return _headless.ScreenSize(); }
+    UiRect SafeArea() const override { return {0.0f, 50.0f, 720.0f, 1080.0f}; }
+    void EndFrame(Application& application) override { _headless.EndFrame(application); }
+
+private:
+    HeadlessPlatform _headless;
+};
+
 struct CanvasWorld {
-    CanvasWorld() {
+    explicit CanvasWorld(std::unique_ptr<IPlatform> platform = std::make_unique<HeadlessPlatform>())
+        : App(std::move(platform)) {
         App.RunFrame();  // the safe-area panels fit themselves a frame after start
         App.RunFrame();
     }
@@ -52,7 +68,7 @@ struct CanvasWorld {
         return object.GetComponent<RectTransform>()->ScreenRect().Center();
     }
 
-    Application App{std::make_unique<HeadlessPlatform>()};
+    Application App;
     ComponentRegistry Components;
     AssetRegistry Assets;
     bool Registered = (RegisterGameContent(Components, Assets), true);
@@ -102,11 +118,11 @@ TEST(MainCanvasContent, TheWinscreenShowsVictoryOrDefeatAndItsButtonClosesIt) {
         for (int i = 0; i < 90; ++i) {
             world.App.RunFrame();
         }
-        GameObject& button = world.Find("MainCanvas/Winscreen/SafeArea/Button");
+        GameObject& button = world.Find("MainCanvas/SafeArea/Winscreen/Button");
         EXPECT_EQ(CanvasWorld::Centre(button), Vector2(360.0f, 340.0f));
-        EXPECT_EQ(world.Find("MainCanvas/Winscreen/SafeArea/TitlePanel/Title").GetComponent<Text>()->String(),
+        EXPECT_EQ(world.Find("MainCanvas/SafeArea/Winscreen/TitlePanel/Title").GetComponent<Text>()->String(),
                   won ? "VICTORY" : "DEFEAT");
-        EXPECT_EQ(world.Find("MainCanvas/Winscreen/SafeArea/Button/Label").GetComponent<Text>()->String(),
+        EXPECT_EQ(world.Find("MainCanvas/SafeArea/Winscreen/Button/Label").GetComponent<Text>()->String(),
                   won ? "NEXT LEVEL" : "TRY AGAIN");
         // The backdrop takes every other tap while the screen is up.
         EXPECT_EQ(world.ButtonAt({190.0f, 150.0f}), nullptr);
@@ -115,4 +131,26 @@ TEST(MainCanvasContent, TheWinscreenShowsVictoryOrDefeatAndItsButtonClosesIt) {
         EXPECT_EQ(closed, 1);
         EXPECT_FALSE(screen.GetGameObject().ActiveSelf());
     }
+}
+
+TEST(MainCanvasContent, OnANotchedScreenEverythingStaysInsideTheSafeAreaFromTheFirstShow) {
+    CanvasWorld world(std::make_unique<NotchedPlatform>());
+    const UiRect label = world.Find("MainCanvas/SafeArea/LevelLabel").GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_LE(label.Y + label.Height, 1130.0f);
+    world.Parts.FightStarter.Show();
+    const UiRect fight = world.Find("MainCanvas/SafeArea/FightStarter/Fight").GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_EQ(fight.Center(), Vector2(190.0f, 200.0f));
+
+    // The win screen fits itself only when it first shows; its title must still come to rest inside.
+    WinscreenUI& screen = *world.Parts.Canvas.Winscreen;
+    screen.Show(WinscreenData{true}, [] {});
+    for (int i = 0; i < 90; ++i) {
+        world.App.RunFrame();
+    }
+    const UiRect title = world.Find("MainCanvas/SafeArea/Winscreen/TitlePanel").GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_EQ(title.Center(), Vector2(360.0f, 590.0f + 140.0f));  // at rest, above the safe area's centre
+    const UiRect backdrop = world.Find("MainCanvas/SafeArea/Winscreen/Background").GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_LE(backdrop.Y, 0.0f);  // the backdrop still covers the whole screen
+    EXPECT_GE(backdrop.Y + backdrop.Height, 1280.0f);
+    EXPECT_EQ(CanvasWorld::Centre(world.Find("MainCanvas/SafeArea/Winscreen/Button")), Vector2(360.0f, 290.0f));
 }
