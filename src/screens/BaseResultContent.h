@@ -1,6 +1,7 @@
 #pragma once
 #include <utility>
 
+#include "engine/content/ComponentDescription.h"
 #include "engine/scene/Ref.h"
 #include "screens/ResultContentComponent.h"
 
@@ -17,6 +18,19 @@ public:
     }
 
 protected:
+    const K& Chosen(bool isComplete) const { return isComplete ? _victory : _defeat; }
+
+    // The authored fields of a concrete kind C: the widget and both values, all required.
+    template <class C>
+    static void DescribeFields(Engine::ComponentDescription<C>& description) {
+        description.Field("_content", &C::_content)
+            .Required()
+            .Field("_victory", &C::_victory)
+            .Required()
+            .Field("_defeat", &C::_defeat)
+            .Required();
+    }
+
     Engine::Ref<T> _content;
     K _victory{};
     K _defeat{};

@@ -1,4 +1,3 @@
-#include "engine/content/ComponentDescription.h"
 #include "engine/content/SpriteFieldKind.h"
 #include "screens/ResultImageContent.h"
 #include "screens/ResultTextContent.h"
@@ -7,32 +6,22 @@ namespace Volley {
 
 void ResultImageContent::Apply(bool isComplete) {
     if (_content) {
-        _content->SetSprite(isComplete ? _victory : _defeat);
+        _content->SetSprite(Chosen(isComplete));
     }
 }
 
 void ResultImageContent::Describe(Engine::ComponentDescription<ResultImageContent>& description) {
-    description.Field("_content", &ResultImageContent::_content)
-        .Required()
-        .Field("_victory", &ResultImageContent::_victory)
-        .Required()
-        .Field("_defeat", &ResultImageContent::_defeat)
-        .Required();
+    DescribeFields(description);
 }
 
 void ResultTextContent::Apply(bool isComplete) {
     if (_content) {
-        _content->SetString(isComplete ? _victory : _defeat);
+        _content->SetString(Chosen(isComplete));
     }
 }
 
 void ResultTextContent::Describe(Engine::ComponentDescription<ResultTextContent>& description) {
-    description.Field("_content", &ResultTextContent::_content)
-        .Required()
-        .Field("_victory", &ResultTextContent::_victory)
-        .Required()
-        .Field("_defeat", &ResultTextContent::_defeat)
-        .Required();
+    DescribeFields(description);
 }
 
 }  // namespace Volley
