@@ -12,6 +12,8 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentFolder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -153,4 +155,60 @@ TEST(MainCanvasContent, OnANotchedScreenEverythingStaysInsideTheSafeAreaFromTheF
     EXPECT_LE(backdrop.Y, 0.0f);  // the backdrop still covers the whole screen
     EXPECT_GE(backdrop.Y + backdrop.Height, 1280.0f);
     EXPECT_EQ(CanvasWorld::Centre(world.Find("MainCanvas/SafeArea/Winscreen/Button")), Vector2(360.0f, 290.0f));
+}
+
+TEST(MainCanvasContent, ACanvasWithoutItsScreensIsReportedWithItsFile) {
+    struct Case {
+        const char* Root;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {R"({"name": "MainCanvas", "components": [{"type": "Canvas"}]})", "no MainCanvas component"},
+        {R"({"name": "MainCanvas", "components": [{"type": "MainCanvas"}]})", "required field is missing"},
+        {R"({"name": "MainCanvas", "components": [{"type": "MainCanvas", "CostsNavigator": "C", "Winscreen": "W",
+                                                   "LevelLoader": "L", "FriendlyFire": "F"}],
+             "children": [{"name": "C", "components": [{"type": "UnitCostsNavigatorUI", "_bannerTemplate": "ui/banner.json"}]},
+                          {"name": "W", "components": [{"type": "WinscreenUI", "_background": "W", "_title": "W", "_button": "W"}]},
+                          {"name": "L", "components": [{"type": "LevelLoaderUI"}]},
+                          {"name": "F", "components": [{"type": "FriendlyFireUI", "_text": "F"}]}]})",
+         "no WinscreenBackgroundUI"},
+        {R"({"name": "MainCanvas", "components": [{"type": "MainCanvas", "CostsNavigator": "C", "Winscreen": "W",
+                                                   "LevelLoader": "L", "FriendlyFire": "F"}],
+             "children": [{"name": "C", "components": [{"type": "UnitCostsNavigatorUI", "_bannerTemplate": "ui/banner.json"}]},
+                          {"name": "W", "children": [{"name": "B", "components": [{"type": "WinscreenBackgroundUI", "_image": "W/B"},
+                                                                                 {"type": "Image"}]}]},
+                          {"name": "L", "components": [{"type": "LevelLoaderUI"}]},
+                          {"name": "F", "components": [{"type": "FriendlyFireUI", "_text": "F"}]}]})",
+         "'W' has no WinscreenUI"},
+        {R"({"name": "MainCanvas", "components": [{"type": "MainCanvas", "CostsNavigator": "C", "Winscreen": "C",
+                                                   "LevelLoader": "C", "FriendlyFire": "C"}],
+             "children": [{"name": "C", "components": [{"type": "RectTransform"},
+                 {"type": "UnitCostsNavigatorUI", "_bannerTemplate": "ui/banner.json"}, {"type": "LevelLoaderUI"},
+                 {"type": "FriendlyFireUI", "_text": "C"}, {"type": "Button"},
+                 {"type": "WinscreenUI", "_background": "C", "_title": "C", "_button": "C"},
+                 {"type": "WinscreenBackgroundUI", "_image": "C"}, {"type": "Image"},
+                 {"type": "WinscreenTitleUI", "_titlePanel": "C", "_titleOffScreenPosition": "C"},
+                 {"type": "WinscreenButtonUI", "_button": "C"}]}]})",
+         "no FightStarterUI"},
+    };
+    for (const Case& c : cases) {
+        ContentTesting::ContentFolder folder;
+        folder.Write("ui/banner.json", R"({"template": "Banner", "root": {"name": "Banner"}})");
+        folder.Write(MainCanvasFile, std::string(R"({"template": "MainCanvas", "root": )") + c.Root + "}");
+        Application app(std::make_unique<HeadlessPlatform>());
+        ComponentRegistry components;
+        AssetRegistry assets;
+        RegisterGameContent(components, assets);
+        AssetDatabase content(folder.Path(), components, assets);
+        try {
+            BuildMainCanvas(app.GetScene(), content);
+            ADD_FAILURE() << c.Message << ": the canvas was built";
+        } catch (const ContentError& error) {
+            EXPECT_EQ(error.File(), MainCanvasFile);
+            EXPECT_NE(error.Message().find(c.Message), std::string::npos) << error.what();
+        }
+        app.RunFrame();  // what a failed build made goes at the end of the frame
+        EXPECT_EQ(app.GetScene().Find("MainCanvas"), nullptr) << c.Message;
+        app.GetScene().Clear();
+    }
 }
