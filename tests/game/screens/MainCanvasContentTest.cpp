@@ -108,7 +108,8 @@ TEST(MainCanvasContent, FightAndFireSitAtTheBottomCornersAndTakeTheirTaps) {
     // The notice over the battlefield does not swallow taps or drags.
     world.Parts.Canvas.FriendlyFire->Show();
     EXPECT_EQ(world.ButtonAt({360.0f, 640.0f}), nullptr);
-    EXPECT_EQ(world.Parts.Canvas.GetComponent<Canvas>()->Raycast({360.0f, 900.0f}), nullptr);
+    const Vector2 notice = CanvasWorld::Centre(world.Find("MainCanvas/SafeArea/FriendlyFire/Notice"));
+    EXPECT_EQ(world.Parts.Canvas.GetComponent<Canvas>()->Raycast(notice), nullptr);
 }
 
 TEST(MainCanvasContent, TheWinscreenShowsVictoryOrDefeatAndItsButtonClosesIt) {
