@@ -4,6 +4,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EngineContent.h"
 #include "explosions/ExplosionContent.h"
+#include "flow/MainCanvasBuilder.h"
 #include "framework/ConfigAssetsInstaller.h"
 #include "levels/LevelContent.h"
 #include "presentation/PresentationContent.h"
@@ -17,6 +18,7 @@ void RegisterGameContent(Engine::ComponentRegistry& components, Engine::AssetReg
     RegisterPresentationContent(components, assets);
     RegisterLevelContent(components, assets);
     RegisterExplosionContent(components, assets);
+    RegisterMainCanvasContent(components, assets);
     assets.Register<Gantry::ConfigAssetsInstaller>("ConfigAssetsInstaller");
 }
 

@@ -6,7 +6,9 @@
 
 namespace Engine {
 class Button;
-}
+template <class T>
+class ComponentDescription;
+}  // namespace Engine
 
 namespace Volley {
 
@@ -25,6 +27,8 @@ public:
     // Both buttons appear and disappear with this object.
     void Show() { GetGameObject().SetActive(true); }
     void Hide() { GetGameObject().SetActive(false); }
+
+    static void Describe(Engine::ComponentDescription<FightStarterUI>& description);
 
 private:
     Engine::Ref<Engine::Button> _fightButton;

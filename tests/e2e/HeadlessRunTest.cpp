@@ -25,7 +25,8 @@ class HeadlessRun : public VolleyRun::ScratchRun {};
 }  // namespace
 
 TEST_F(HeadlessRun, PlaysLevelsAndRecordsProgressAndAnalytics) {
-    RunResult run = RunVolley("--headless --frames 2400 --seed 3 " + Files());
+    // Levels follow each other only when someone closes the win screen.
+    RunResult run = RunVolley("--headless --autoplay --frames 2400 --seed 3 " + Files());
     ASSERT_EQ(run.Status, 0) << run.Output;
 
     auto events = ReadLines(_dir / "analytics.jsonl");

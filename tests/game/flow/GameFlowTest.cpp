@@ -10,6 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "flow/AnalyticService.h"
 #include "flow/GameContent.h"
 #include "levels/LevelUnits.h"
@@ -18,6 +20,7 @@
 #include "flow/GameStorage.h"
 #include "flow/LevelResultService.h"
 #include "flow/LevelStorage.h"
+#include "screens/WinscreenUI.h"
 
 using namespace Engine;
 using namespace Volley;
@@ -49,6 +52,15 @@ struct GameWorld {
     std::unique_ptr<GameScene> game = std::make_unique<GameScene>(application.GetScene(), content);
 
     Container& Services() { return game->GetContainer(); }
+    // Taps the win screen's button, as the player closes it; false when the screen is not up.
+    bool CloseWinscreen() {
+        auto* button = Services().Resolve<WinscreenUI>().GetGameObject().GetComponentInChildren<Button>();
+        if (button == nullptr || !button->GetGameObject().ActiveInHierarchy()) {
+            return false;
+        }
+        button->Click();
+        return true;
+    }
     Level* CurrentLevel() { return Services().Resolve<LevelBuilder>().CurrentLevel(); }
 
     std::vector<std::string> Log() const {
@@ -96,10 +108,11 @@ TEST(GameFlow, WinningWritesTheNextIndexBeforeTheNextLevelIsBuilt) {
     EXPECT_FALSE(world.preferences.HasKey("LEVELINDEX"));
     EXPECT_EQ(world.Services().Resolve<GameStateMachine>().StateMachine()->CurrentKey(),
               GameStateMachine::State::Result);
-    world.application.RunFrame();  // the win screen closes
+    ASSERT_TRUE(world.CloseWinscreen());
     EXPECT_EQ(world.preferences.GetInt("LEVELINDEX", -1), 1);
     EXPECT_EQ(world.Log().back(), "Start Level 1");
     EXPECT_NE(world.CurrentLevel(), first);
+    world.application.RunFrame();
     // The old level went at the end of that frame: one level under the builder.
     EXPECT_EQ(world.Services().Resolve<LevelBuilder>().GetTransform().ChildCount(), 1u);
 }
@@ -108,20 +121,23 @@ TEST(GameFlow, LosingRebuildsTheSameLevelAndReportsANewStart) {
     GameWorld world(SeedWhere(false));
     world.game->Start();
     world.application.RunFrame();
-    world.application.RunFrame();
+    ASSERT_TRUE(world.CloseWinscreen());
     EXPECT_EQ(world.Log(), (std::vector<std::string>{"Start Level 0", "Fail Level 0", "Start Level 0"}));
     EXPECT_FALSE(world.preferences.HasKey("LEVELINDEX"));
+    world.application.RunFrame();
     EXPECT_EQ(world.Services().Resolve<LevelBuilder>().GetTransform().ChildCount(), 1u);
 }
 
 TEST(GameFlow, ManyLevelsRunWithoutTheCallStackGrowing) {
     GameWorld world(5);
     world.game->Start();
-    // A level every two frames; each one is a fresh battlefield with its own navigation mesh.
-    for (int i = 0; i < 240; ++i) {
+    // A level every frame, the win screen closed after each; each level is a
+    // fresh battlefield with its own navigation mesh.
+    for (int i = 0; i < 120; ++i) {
         world.application.RunFrame();
+        ASSERT_TRUE(world.CloseWinscreen()) << i;
     }
-    EXPECT_EQ(world.Log().size(), 241u);  // one start and one end per two frames, plus the first start
+    EXPECT_EQ(world.Log().size(), 241u);  // one start and one end per level, plus the first start
 }
 
 TEST(CompositionRoot, EveryServiceExistsOnceAfterStartUp) {
