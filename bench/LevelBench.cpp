@@ -12,12 +12,10 @@
 #include "flow/GameScene.h"
 #include "levels/LevelBuilder.h"
 #include "levels/LevelUnits.h"
-#include "strike/MovementControll.h"
 
 // A shipped level living on the real frame loop (logic, physics, navigation),
-// with the stand-in strike controller holding it for good.
+// between strikes: the strike controller waits for a button that nobody presses.
 static void BM_ShippedLevelFrame(benchmark::State& state) {
-    Volley::MovementControll::SecondsToDecide = 1e9f;
     Engine::Application application(std::make_unique<Engine::HeadlessPlatform>());
     Engine::PreferenceStore preferences;
     preferences.SetInt("LEVELINDEX", static_cast<int>(state.range(0)));
@@ -47,7 +45,6 @@ static void BM_ShippedLevelFrame(benchmark::State& state) {
         state.counters["units"] = units;
     }
     application.GetScene().Clear();
-    Volley::MovementControll::SecondsToDecide = 4.0f;
 }
 // The first and the biggest shipped level.
 BENCHMARK(BM_ShippedLevelFrame)->Arg(0)->Arg(7)->Unit(benchmark::kMillisecond);

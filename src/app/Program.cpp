@@ -14,7 +14,6 @@
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
-#include "app/DemoScene.h"
 #include "engine/content/AssetDatabase.h"
 #include "flow/GameContent.h"
 #include "flow/GameScene.h"
@@ -60,7 +59,6 @@ int RunGame(const ProgramOptions& options) {
     Engine::AssetDatabase content(options.Content, components, assets);
     {
         GameScene game(application.GetScene(), content);
-        BuildViewCamera(application.GetScene());
         game.Start();
         int64_t frames = options.Frames.value_or(-1);
         for (int64_t frame = 0; frames < 0 || frame < frames; ++frame) {

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "engine/di/SceneContext.h"
+#include "explosions/ExplosionImpactServiceConfig.h"
+#include "explosions/ExplosionPresenterServiceConfig.h"
 #include "framework/ConfigAssetsInstaller.h"
 
 namespace Engine {
@@ -31,8 +33,20 @@ public:
     GameStorage& Storage() { return *_storage; }
 
 private:
+    // PLACEHOLDER: replaced by the explosion configuration assets in the
+    // shipped configuration list; binds defaults only for what the list lacks.
+    class DefaultExplosionConfigs final : public Engine::IInstaller {
+    public:
+        void InstallBindings(Engine::Container& container) override;
+
+    private:
+        ExplosionImpactServiceConfig _impact;
+        ExplosionPresenterServiceConfig _presenter;
+    };
+
     Engine::SceneContext _context;
     Gantry::ConfigAssetsInstaller _configAssets;
+    DefaultExplosionConfigs _defaultExplosionConfigs;
     GameStorage* _storage = nullptr;
 };
 
