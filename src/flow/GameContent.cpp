@@ -6,6 +6,7 @@
 #include "framework/ConfigAssetsInstaller.h"
 #include "levels/LevelContent.h"
 #include "presentation/PresentationContent.h"
+#include "strike/StrikeContent.h"
 #include "units/UnitContent.h"
 
 namespace Volley {
@@ -15,6 +16,7 @@ void RegisterGameContent(Engine::ComponentRegistry& components, Engine::AssetReg
     RegisterUnitContent(components, assets);
     RegisterPresentationContent(components, assets);
     RegisterLevelContent(components, assets);
+    RegisterStrikeContent(components, assets);
     assets.Register<Gantry::ConfigAssetsInstaller>("ConfigAssetsInstaller");
 }
 

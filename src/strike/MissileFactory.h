@@ -9,6 +9,7 @@ class Missile;
 class MissileFactory final : public Engine::Component {
 public:
     void SetMissile(Missile& missile) { _missile = &missile; }
+    void SetMissilePointer(Missile* missile) { _missile = missile; }
     Missile* CreateMissile() const { return _missile; }
 
 private:
