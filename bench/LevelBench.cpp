@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "ShippedGame.h"
 #include "engine/analytics/MemoryAnalytics.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
@@ -16,16 +17,10 @@
 // A shipped level living on the real frame loop (logic, physics, navigation),
 // between strikes: the strike controller waits for a button that nobody presses.
 static void BM_ShippedLevelFrame(benchmark::State& state) {
-    Engine::Application application(std::make_unique<Engine::HeadlessPlatform>());
-    Engine::PreferenceStore preferences;
-    preferences.SetInt("LEVELINDEX", static_cast<int>(state.range(0)));
-    Engine::MemoryAnalytics analytics;
-    Engine::ComponentRegistry components;
-    Engine::AssetRegistry assets;
-    Volley::RegisterGameContent(components, assets);
-    Engine::AssetDatabase content(VOLLEY_CONTENT_DIR, components, assets);
+    Bench::ShippedGame shipped(static_cast<int>(state.range(0)));
+    Engine::Application& application = shipped.Application;
     {
-        Volley::GameScene game(application.GetScene(), content);
+        Volley::GameScene game(application.GetScene(), shipped.Content);
         game.Start();
         for (int i = 0; i < 60; ++i) {
             application.RunFrame();
@@ -44,7 +39,6 @@ static void BM_ShippedLevelFrame(benchmark::State& state) {
         level->PlayerLevelUnits().GetAliveUnits().ForEach([&units](Volley::MilitantUnit&) { ++units; });
         state.counters["units"] = units;
     }
-    application.GetScene().Clear();
 }
 // The first and the biggest shipped level.
 BENCHMARK(BM_ShippedLevelFrame)->Arg(0)->Arg(7)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "ShippedGame.h"
 #include "engine/analytics/MemoryAnalytics.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
@@ -42,16 +43,10 @@ void StartMarch(Engine::Application& application, Volley::GameScene& game) {
 // Logic, physics and navigation of a shipped level while the armies march to
 // their fight positions at ten times speed (ten physics steps a frame).
 static void BM_StrikeMarchFrame(benchmark::State& state) {
-    Engine::Application application(std::make_unique<Engine::HeadlessPlatform>());
-    Engine::PreferenceStore preferences;
-    Engine::MemoryAnalytics analytics;
-    preferences.SetInt("LEVELINDEX", static_cast<int>(state.range(0)));
-    Engine::ComponentRegistry components;
-    Engine::AssetRegistry assets;
-    Volley::RegisterGameContent(components, assets);
-    Engine::AssetDatabase content(VOLLEY_CONTENT_DIR, components, assets);
+    Bench::ShippedGame shipped(static_cast<int>(state.range(0)));
+    Engine::Application& application = shipped.Application;
     {
-        Volley::GameScene game(application.GetScene(), content);
+        Volley::GameScene game(application.GetScene(), shipped.Content);
         game.Start();
         auto& strike = game.GetContainer().Resolve<Volley::MovementControll>();
         StartMarch(application, game);
@@ -76,7 +71,6 @@ static void BM_StrikeMarchFrame(benchmark::State& state) {
         state.counters["time_scale"] = Engine::Time::Current().TimeScale();
         state.counters["restarts"] = static_cast<double>(restarts);
     }
-    application.GetScene().Clear();
 }
 // The first and the biggest shipped level.
 BENCHMARK(BM_StrikeMarchFrame)->Arg(0)->Arg(7)->Unit(benchmark::kMillisecond);
