@@ -195,3 +195,58 @@ TEST(MovementControll, AnInvertedPitchClampIsRejected) {
     MovementControll controller;
     EXPECT_THROW(controller.SetEditorValues(1.0f, 2.0f, {}, {}, 1.0f, {10.0f, -10.0f}), std::invalid_argument);
 }
+
+TEST(MovementControll, WaitForTouchEndsTheTurnAndCallsBackOnEveryTouchStart) {
+    StrikeWorld world;
+    world.Fill(world.Enemy, FarSpots);
+    world.Fill(world.Player, FarSpots);
+    world.Start();
+    StrikeTest::Click(*world.Strike, "Fire");
+    int touches = 0;
+    world.Strike->WaitForTouch([&] { ++touches; });
+    EXPECT_FALSE(world.Strike->IsRunning());
+    EXPECT_EQ(world.Rig().Position(), world.Points("StartCamera").Position());
+    world.Script.Tap({100.0f, 100.0f}).Wait(2).Tap({200.0f, 200.0f});
+    world.Frames(6);
+    EXPECT_EQ(touches, 2);
+    world.Strike->FinishControll();
+    world.Script.Tap({100.0f, 100.0f});
+    world.Frames(3);
+    EXPECT_EQ(touches, 2);
+}
+
+TEST(MovementControll, AStrikeAfterThePlayersLastUnitDiedStillExplodesAndTheLevelIsLostAfterwards) {
+    StrikeWorld world;
+    world.Fill(world.Enemy, FarSpots);
+    world.Fill(world.Player, FarSpots);
+    world.Start();
+    StrikeTest::Click(*world.Strike, "Fire");
+    world.Frames(2);
+    StrikeTest::KillAll(world.Player);  // as a delayed chain explosion would
+    ASSERT_TRUE(world.FrameUntil([&] { return world.State() == State::Observe; }, 3 * Second));
+    EXPECT_FALSE(world.Missiles->IsActive());
+    EXPECT_FALSE(world.FriendlyFire->GetGameObject().ActiveSelf());
+    EXPECT_EQ(world.Finished, 0);
+    world.Frames(4 * Second + 2);
+    EXPECT_EQ(world.Finished, 1);
+    EXPECT_FALSE(world.Result.IsComplete);
+    EXPECT_FALSE(world.ButtonsShown());
+}
+
+TEST(MovementControll, ANewTurnStartedBeforeTheFightIsPlannedCancelsThatFight) {
+    StrikeWorld world;
+    world.Fill(world.Enemy, FarSpots);
+    world.Fill(world.Player, ImpactSpots);
+    world.Start();
+    world.Frames(Second / 2);
+    StrikeTest::Click(*world.Strike, "Fight");
+    ASSERT_EQ(world.State(), State::Fight);
+    int secondTurn = 0;
+    world.Strike->StartControll([&] { ++secondTurn; });  // before the fight's first frame
+    world.Frames(8 * Second);
+    EXPECT_EQ(world.State(), State::CheckTries);
+    EXPECT_TRUE(world.ButtonsShown());
+    EXPECT_EQ(world.Finished, 0);
+    EXPECT_EQ(secondTurn, 0);
+    EXPECT_EQ(Alive(world.Enemy) + Alive(world.Player), 4);
+}
