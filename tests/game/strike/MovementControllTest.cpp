@@ -244,6 +244,9 @@ TEST(MovementControll, ANewTurnStartedBeforeTheFightIsPlannedCancelsThatFight) {
     int secondTurn = 0;
     world.Strike->StartControll([&] { ++secondTurn; });  // before the fight's first frame
     world.Frames(8 * Second);
+    for (LevelUnits* side : {&world.Enemy, &world.Player}) {
+        side->GetAliveUnits().ForEach([](MilitantUnit& unit) { EXPECT_FALSE(unit.Fighter().IsFighting().Value()); });
+    }
     EXPECT_EQ(world.State(), State::CheckTries);
     EXPECT_TRUE(world.ButtonsShown());
     EXPECT_EQ(world.Finished, 0);
