@@ -90,7 +90,8 @@ struct StrikeWorld : UnitsTest::World {
         Strike->Inject(Services);
     }
     ~StrikeWorld() {
-        Input.Dispose();
+        // The container disposes what it holds (the input service) while it still exists.
+        Services.Dispose();
         Engine::Time::Current().SetTimeScale(1.0f);
         Engine::Time::Current().SetFixedDelta(Shifter.StartFixedDeltaTime());
     }
