@@ -31,10 +31,8 @@ TEST(MovementControll, ASideWithoutLivingUnitsDecidesTheLevelAtOnceWithoutButton
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "enemy empty " << c.EnemyEmpty << ", player empty " << c.PlayerEmpty);
         StrikeWorld world;
-        world.Fill(world.Enemy, c.EnemyEmpty ? std::vector<Vector3>{} : FarSpots);
-        world.Fill(world.Player, c.PlayerEmpty ? std::vector<Vector3>{} : FarSpots);
         world.Result.IsComplete = !c.Won;
-        world.Start();
+        world.Start(c.EnemyEmpty ? std::vector<Vector3>{} : FarSpots, c.PlayerEmpty ? std::vector<Vector3>{} : FarSpots);
         EXPECT_EQ(world.Finished, 1);
         EXPECT_EQ(world.Result.IsComplete, c.Won);
         world.Frames(2 * Second);
@@ -46,9 +44,7 @@ TEST(MovementControll, ASideWithoutLivingUnitsDecidesTheLevelAtOnceWithoutButton
 
 TEST(MovementControll, AStrikeFliesAtTheSlowSpeedExplodesOnceAndReturnsToTheButtons) {
     StrikeWorld world;
-    world.Fill(world.Enemy, ImpactSpots);
-    world.Fill(world.Player, FarSpots);
-    world.Start();
+    world.Start(ImpactSpots, FarSpots);
     ASSERT_TRUE(world.ButtonsShown());
     StrikeTest::Click(*world.Strike, "Fire");
     EXPECT_FALSE(world.ButtonsShown());
@@ -89,9 +85,7 @@ TEST(MovementControll, KillingSeveralOwnUnitsShowsTheFriendlyFireNoticeThatKilli
     for (const Case c : {Case{false, false}, Case{true, true}}) {
         SCOPED_TRACE(testing::Message() << "player at the impact " << c.PlayerAtImpact);
         StrikeWorld world;
-        world.Fill(world.Enemy, c.PlayerAtImpact ? FarSpots : ImpactSpots);
-        world.Fill(world.Player, c.PlayerAtImpact ? ImpactSpots : FarSpots);
-        world.Start();
+        world.Start(c.PlayerAtImpact ? FarSpots : ImpactSpots, c.PlayerAtImpact ? ImpactSpots : FarSpots);
         StrikeTest::Click(*world.Strike, "Fire");
         ASSERT_TRUE(world.FrameUntil([&] { return world.State() == State::Observe; }, 3 * Second));
         EXPECT_EQ(Alive(world.Player), c.PlayerAtImpact ? 0 : 2);
@@ -106,9 +100,7 @@ TEST(MovementControll, KillingSeveralOwnUnitsShowsTheFriendlyFireNoticeThatKilli
 
 TEST(MovementControll, TouchesSwitchTheSpeedAndDragsStopThePitchExactlyAtItsBound) {
     StrikeWorld world;
-    world.Fill(world.Enemy, FarSpots);
-    world.Fill(world.Player, FarSpots);
-    world.Start();
+    world.Start(FarSpots, FarSpots);
     StrikeTest::Click(*world.Strike, "Fire");
     // Press, drag far upwards (nose up), lift.
     world.Script.Press({360.0f, 400.0f}).MoveTo({360.0f, 1200.0f}, 10);
@@ -132,9 +124,7 @@ TEST(MovementControll, TouchesSwitchTheSpeedAndDragsStopThePitchExactlyAtItsBoun
 
 TEST(MovementControll, PrepareFightWithEveryUnitOnItsPointEntersFightOnceDuringItsEntry) {
     StrikeWorld world;
-    world.Fill(world.Enemy, FarSpots);
-    world.Fill(world.Player, ImpactSpots);
-    world.Start();
+    world.Start(FarSpots, ImpactSpots);
     world.Frames(Second / 2);  // everyone stands on their own spot
     StrikeTest::Click(*world.Strike, "Fight");
     EXPECT_EQ(world.State(), State::Fight);
@@ -155,9 +145,7 @@ TEST(MovementControll, TheFightDecidesByThePowerShareAndReportsOneSecondAfterThe
     for (const Case c : {Case{10, 10, true}, Case{20, 10, false}}) {
         SCOPED_TRACE(testing::Message() << "enemy " << c.EnemyPower << ", player " << c.PlayerPower);
         StrikeWorld world;
-        world.Fill(world.Enemy, FarSpots, c.EnemyPower);
-        world.Fill(world.Player, ImpactSpots, c.PlayerPower);
-        world.Start();
+        world.Start(FarSpots, ImpactSpots, c.EnemyPower, c.PlayerPower);
         world.Frames(Second / 2);
         StrikeTest::Click(*world.Strike, "Fight");
         ASSERT_EQ(world.State(), State::Fight);
@@ -198,9 +186,7 @@ TEST(MovementControll, AnInvertedPitchClampIsRejected) {
 
 TEST(MovementControll, WaitForTouchEndsTheTurnAndCallsBackOnEveryTouchStart) {
     StrikeWorld world;
-    world.Fill(world.Enemy, FarSpots);
-    world.Fill(world.Player, FarSpots);
-    world.Start();
+    world.Start(FarSpots, FarSpots);
     StrikeTest::Click(*world.Strike, "Fire");
     int touches = 0;
     world.Strike->WaitForTouch([&] { ++touches; });
@@ -217,9 +203,7 @@ TEST(MovementControll, WaitForTouchEndsTheTurnAndCallsBackOnEveryTouchStart) {
 
 TEST(MovementControll, AStrikeAfterThePlayersLastUnitDiedStillExplodesAndTheLevelIsLostAfterwards) {
     StrikeWorld world;
-    world.Fill(world.Enemy, FarSpots);
-    world.Fill(world.Player, FarSpots);
-    world.Start();
+    world.Start(FarSpots, FarSpots);
     StrikeTest::Click(*world.Strike, "Fire");
     world.Frames(2);
     StrikeTest::KillAll(world.Player);  // as a delayed chain explosion would
@@ -235,9 +219,7 @@ TEST(MovementControll, AStrikeAfterThePlayersLastUnitDiedStillExplodesAndTheLeve
 
 TEST(MovementControll, ANewTurnStartedBeforeTheFightIsPlannedCancelsThatFight) {
     StrikeWorld world;
-    world.Fill(world.Enemy, FarSpots);
-    world.Fill(world.Player, ImpactSpots);
-    world.Start();
+    world.Start(FarSpots, ImpactSpots);
     world.Frames(Second / 2);
     StrikeTest::Click(*world.Strike, "Fight");
     ASSERT_EQ(world.State(), State::Fight);

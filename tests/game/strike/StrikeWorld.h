@@ -123,6 +123,13 @@ struct StrikeWorld : UnitsTest::World {
         return units;
     }
 
+    // Fills both armies, then starts them and the turn.
+    void Start(const std::vector<Vector3>& enemySpots, const std::vector<Vector3>& playerSpots, int enemyPower = 10,
+               int playerPower = 10) {
+        Fill(Enemy, enemySpots, enemyPower);
+        Fill(Player, playerSpots, playerPower);
+        Start();
+    }
     // Starts both armies and the turn; counts the finish callbacks.
     void Start() {
         Enemy.Init();
