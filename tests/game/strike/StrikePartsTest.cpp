@@ -24,10 +24,30 @@ TEST(SlowDownEffector, SlowMotionScalesThePhysicsStepAndEndsAtNormalTimeAfterFou
     world.Frames(3 * Second);  // in the grey second
     EXPECT_FLOAT_EQ(time.TimeScale(), 0.1f);
     EXPECT_FLOAT_EQ(time.FixedDelta(), start * 0.1f);
+    EXPECT_FLOAT_EQ(world.Saturation(), 0.0f);
     world.Frames(Second + 1);
     EXPECT_TRUE(completed);
     EXPECT_FLOAT_EQ(time.TimeScale(), 1.0f);
     EXPECT_FLOAT_EQ(time.FixedDelta(), start);
+    EXPECT_FLOAT_EQ(world.Saturation(), 1.0f);
+}
+
+TEST(SlowDownEffector, ATouchShorterThanTheDrainCompletesItAndEndsInFullColourAtNormalTime) {
+    StrikeWorld world;
+    world.SlowDown.StartSlowDown();
+    world.Frames(6);  // a tenth of a second: the drain is under way
+    EXPECT_GT(world.Saturation(), 0.1f);
+    EXPECT_LT(world.Saturation(), 1.0f);
+    EXPECT_FLOAT_EQ(Engine::Time::Current().TimeScale(), 1.0f);  // holding a finger only drains the colour
+    world.SlowDown.FinishSlowDown();
+    EXPECT_FLOAT_EQ(world.Saturation(), 1.0f);
+    world.Frames(60);  // the completed drain never comes back
+    EXPECT_FLOAT_EQ(world.Saturation(), 1.0f);
+    EXPECT_FLOAT_EQ(Engine::Time::Current().TimeScale(), 1.0f);
+    // Left alone, the drain stops at 0.1.
+    world.SlowDown.StartSlowDown();
+    world.Frames(40);
+    EXPECT_FLOAT_EQ(world.Saturation(), 0.1f);
 }
 
 TEST(SlowDownEffector, RewindRunsTenTimesFasterWithTheSameStepUntilFinished) {

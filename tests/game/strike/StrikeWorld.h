@@ -30,6 +30,10 @@
 #include "framework/input/InputService.h"
 #include "game/strike/StrikeDriver.h"
 #include "game/units/UnitsTestWorld.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "levels/LevelEnvironment.h"
 #include "levels/LevelPoints.h"
 #include "levels/LevelProvider.h"
 #include "levels/LevelUnits.h"
@@ -148,6 +152,11 @@ struct StrikeWorld : UnitsTest::World {
     Engine::Transform& Rig() { return Camera->GetTransform(); }
     Engine::Transform& Eye() { return Camera->Camera().GetTransform(); }
     Engine::Transform& Points(const char* name) { return *Builder.CurrentLevel()->GetTransform().Find(name); }
+    // The saturation the scenery is drawn with (1 until first set).
+    float Saturation() {
+        auto* renderer = Points("Scenery").GetGameObject().GetComponent<Engine::MeshRenderer>();
+        return renderer->HasOwnMaterial() ? renderer->GetMaterial().GetFloat("_Saturation") : 1.0f;
+    }
 
     Engine::FunctionTemplate LevelTemplate{
         "Level", [](Engine::Scene& scene, Engine::Transform* parent) -> Engine::GameObject& {
@@ -163,6 +172,9 @@ struct StrikeWorld : UnitsTest::World {
             points.MissileSpawn = point("MissileSpawn", {0.0f, 10.0f, -10.0f}, {45.0f, 0.0f, 0.0f});
             points.StartCamera = point("StartCamera", {0.0f, 15.0f, -20.0f}, {30.0f, 0.0f, 0.0f});
             points.FightCamera = point("FightCamera", {0.0f, 12.0f, -15.0f}, {35.0f, 0.0f, 0.0f});
+            auto& scenery = scene.CreateGameObject("Scenery", &root.GetTransform());
+            scenery.AddComponent<Volley::LevelEnvironment>();
+            scenery.AddComponent<Engine::MeshRenderer>(Engine::Mesh::Box(), Engine::Material::Default());
             return root;
         }};
     Volley::LevelsCatalog Catalog;
