@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/DemoScene.h"
 #include "engine/app/HeadlessPlatform.h"
 #include "engine/app/WindowPlatform.h"
 #include "engine/core/Random.h"
@@ -35,8 +34,6 @@ GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::
     RegisterGameContent(_components, _assets);
     _content.emplace(options.Content, _components, _assets);
     _game.emplace(_application.GetScene(), *_content);
-    // PLACEHOLDER view until the game scene has its own camera rig.
-    BuildViewCamera(_application.GetScene());
     _game->Start();
     _gameStateMachine = &_game->GetContainer().Resolve<GameStateMachine>();
     if (options.Autoplay) {

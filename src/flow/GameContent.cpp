@@ -8,6 +8,7 @@
 #include "framework/ConfigAssetsInstaller.h"
 #include "levels/LevelContent.h"
 #include "presentation/PresentationContent.h"
+#include "strike/StrikeContent.h"
 #include "units/UnitContent.h"
 
 namespace Volley {
@@ -19,6 +20,7 @@ void RegisterGameContent(Engine::ComponentRegistry& components, Engine::AssetReg
     RegisterLevelContent(components, assets);
     RegisterExplosionContent(components, assets);
     RegisterMainCanvasContent(components, assets);
+    RegisterStrikeContent(components, assets);
     assets.Register<Gantry::ConfigAssetsInstaller>("ConfigAssetsInstaller");
 }
 

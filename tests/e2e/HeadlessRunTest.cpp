@@ -46,11 +46,12 @@ TEST_F(HeadlessRun, PlaysLevelsAndRecordsProgressAndAnalytics) {
 }
 
 TEST_F(HeadlessRun, SameSeedGivesTheSameRun) {
-    ASSERT_EQ(RunVolley("--headless --frames 300 --seed 11 " + Files()).Status, 0);
+    RunResult firstRun = RunVolley("--headless --autoplay --frames 1200 --seed 11 " + Files());
+    ASSERT_EQ(firstRun.Status, 0) << firstRun.Output;
     auto first = ReadLines(_dir / "analytics.jsonl");
     fs::remove(_dir / "analytics.jsonl");
     fs::remove(_dir / "prefs.json");
-    ASSERT_EQ(RunVolley("--headless --frames 300 --seed 11 " + Files()).Status, 0);
+    ASSERT_EQ(RunVolley("--headless --autoplay --frames 1200 --seed 11 " + Files()).Status, 0);
     auto second = ReadLines(_dir / "analytics.jsonl");
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) {

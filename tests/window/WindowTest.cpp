@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
 
-// Rows at the top of the image that are the demo's sky colour.
+// Rows at the top of the image that are the sky colour.
 int SkyRows(const fs::path& png) {
     int width = 0;
     int height = 0;
@@ -57,7 +57,8 @@ protected:
         fs::remove_all(_dir);
     }
 
-    // Plays about seven seconds in a window; with `drag`, the mouse drags down the screen.
+    // Plays about ten seconds in a window; with `drag`, the mouse drags down
+    // the middle of the screen once the level is shown.
     fs::path Play(const std::string& name, bool drag) {
         fs::path shot = _dir / (name + ".png");
         // Under the sanitizer build, system libraries of a real window leak a little on their own.
@@ -86,9 +87,13 @@ protected:
 
 }  // namespace
 
-TEST_F(WindowRun, OpensAndTiltsTheViewWhenTheMouseDragsDown) {
+// Between strikes the camera rests on the level's start viewpoint and takes
+// no input. PLACEHOLDER for a tap on the Fire button followed by a steering
+// drag: the main canvas's stand-in buttons have no graphic, so a tap cannot
+// reach them yet (the in-process strike tests press them directly).
+TEST_F(WindowRun, OpensOnTheStartViewpointWhichADragBetweenStrikesLeavesAlone) {
     int still = SkyRows(Play("still", false));
     int dragged = SkyRows(Play("dragged", true));
     ASSERT_GT(still, 20) << "the untouched view shows the sky above the battlefield";
-    EXPECT_LT(dragged, still / 2) << "dragging down tilts the camera towards the ground";
+    EXPECT_NEAR(dragged, still, 2) << "no strike is flying, so nothing steers the camera";
 }
