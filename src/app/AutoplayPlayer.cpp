@@ -40,6 +40,9 @@ constexpr int ReactionFrames = 20;
 constexpr float OnCourseDegrees = 1.5f;
 // Aim far enough off to put the finger down again.
 constexpr float OffCourseDegrees = 6.0f;
+// A person holds the finger down a moment to read the prices before letting
+// the missile speed up.
+constexpr int MinHoldFrames = 45;
 // Largest drag of one frame, in pixels.
 constexpr float MaxDragPixels = 60.0f;
 
@@ -170,6 +173,7 @@ void AutoplayPlayer::PlayMissile() {
         _finger = {360.0f, 400.0f};
         _lastDrag = {0.0f, 0.0f};
         _onCourseFrames = 0;
+        _heldFrames = 0;
         _script.Clear();
         _script.Press(_finger);
         _phase = Phase::Steering;
@@ -186,6 +190,7 @@ void AutoplayPlayer::PlayMissile() {
             _lastDrag = {0.0f, 0.0f};
             _lastError = error;
             _onCourseFrames = 0;
+            _heldFrames = MinHoldFrames;
             _script.Press(_finger);
             _phase = Phase::Steering;
         }
@@ -206,8 +211,9 @@ void AutoplayPlayer::Steer(const Engine::Camera& camera) {
         }
     }
     _lastError = error;
+    ++_heldFrames;
     if (std::abs(error.x) < OnCourseDegrees && std::abs(error.y) < OnCourseDegrees) {
-        if (++_onCourseFrames >= 3) {
+        if (++_onCourseFrames >= 3 && _heldFrames >= MinHoldFrames) {
             _script.Release();
             _phase = Phase::Coasting;
             return;

@@ -93,6 +93,7 @@ private:
     // Degrees of turn per pixel dragged, learnt from the missile's response.
     Engine::Vector2 _gain{0.05f, 0.05f};
     int _onCourseFrames = 0;
+    int _heldFrames = 0;
 };
 
 }  // namespace Volley

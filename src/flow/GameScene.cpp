@@ -102,7 +102,7 @@ GameScene::GameScene(Engine::Scene& scene, Engine::AssetDatabase& content)
     _fightStarter = &canvas.FightStarter;
     // Spawn points sit some 50 m from the battle: a held finger crosses it
     // in about five seconds, a lifted one in under two.
-    movement.SetEditorValues(10.0f, 30.0f, {90.0f, 90.0f, 0.0f}, {0.0f, -0.6f, 2.5f}, 5.0f, {-85.0f, 15.0f});
+    movement.SetEditorValues(10.0f, 30.0f, {90.0f, 90.0f, 0.0f}, {0.0f, -1.0f, 4.5f}, 5.0f, {-85.0f, 15.0f});
     movement.SetFightStarter(canvas.FightStarter);
 
     _context.AddInstaller(bootstrap);

@@ -215,7 +215,10 @@ private:
     void BuildScreens() {
         Engine::Scene& scene = App.GetScene();
         NavigatorUI = &scene.CreateGameObject("Banners").AddComponent<Volley::UnitCostsNavigatorUI>();
-        Winscreen = &scene.CreateGameObject("Winscreen").AddComponent<Volley::WinscreenUI>();
+        // The strike never shows the win screen (the game flow does), so it stays unbuilt and asleep.
+        Engine::GameObject& winscreen = scene.CreateGameObject("Winscreen");
+        winscreen.SetActive(false);
+        Winscreen = &winscreen.AddComponent<Volley::WinscreenUI>();
         Engine::GameObject& notice = scene.CreateGameObject("FriendlyFire");
         FriendlyFire = &notice.AddComponent<Volley::FriendlyFireUI>();
         notice.SetActive(false);
