@@ -63,11 +63,19 @@ TEST_F(AutoplayRun, PlaysTenLevelsAndSavesTheWins) {
 }
 
 TEST_F(AutoplayRun, TheSeedDecidesTheBattle) {
+    // The level lines and the exact level durations of three levels.
     auto play = [this](int seed) {
         fs::remove(_dir / "prefs.json");
+        fs::remove(_dir / "analytics.jsonl");
         RunResult run = RunVolley("--headless --autoplay --levels 3 --seed " + std::to_string(seed) + " " + Files());
         EXPECT_EQ(run.Status, 0) << run.Output;
-        return run.Output;
+        std::string battle = run.Output;
+        for (const auto& event : ReadLines(_dir / "analytics.jsonl")) {
+            if (event["kind"] == "design") {
+                battle += event["name"].get<std::string>() + "=" + event["value"].dump() + "\n";
+            }
+        }
+        return battle;
     };
     const std::string first = play(5);
     EXPECT_EQ(play(5), first);
