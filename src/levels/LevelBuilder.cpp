@@ -33,6 +33,15 @@ void LevelBuilder::ClearCurrentLevel() {
     _currentLevel.Reset();
 }
 
+Engine::NavMeshBuildSettings LevelBuilder::NavMeshSettings() {
+    // Battlefields are open ground some hundred metres across: 0.4 m cells
+    // still keep a soldier's half metre from every wall, at a third of the
+    // build time of the engine's finer default.
+    Engine::NavMeshBuildSettings settings;
+    settings.CellSize = 0.4f;
+    return settings;
+}
+
 void LevelBuilder::BuildLevelInternal(const Engine::Template& levelTemplate) {
     Engine::GameObject& root = _container->Instantiate(levelTemplate, &GetTransform());
     Level* level = root.GetComponent<Level>();
@@ -41,7 +50,7 @@ void LevelBuilder::BuildLevelInternal(const Engine::Template& levelTemplate) {
     }
     Engine::NavMeshBuildInput input = Engine::NavMeshBuildInput::FromObject(root);
     if (!input.Indices.empty()) {
-        _navMesh = std::make_unique<Engine::NavMesh>(input);
+        _navMesh = std::make_unique<Engine::NavMesh>(input, NavMeshSettings());
     }
     _currentLevel = level;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/di/IInjectable.h"
+#include "engine/nav/NavMeshBuildSettings.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "levels/Level.h"
@@ -31,6 +32,8 @@ public:
     void BuildLevel();
     // Empty before the first build, or once the engine destroyed the level.
     Level* CurrentLevel() const { return _currentLevel.Get(); }
+    // How each level's navigation mesh is carved.
+    static Engine::NavMeshBuildSettings NavMeshSettings();
 
 private:
     void ClearCurrentLevel();
