@@ -36,6 +36,8 @@ constexpr float ClusterRadius = 6.0f;
 constexpr float OwnUnitWeight = 3.0f;
 // Frames a person takes to read the buttons before tapping.
 constexpr int ReactionFrames = 20;
+// Frames the result stays on screen before the bot closes it.
+constexpr int WinscreenReadFrames = 60;
 // Aim close enough to let go of the finger, in degrees.
 constexpr float OnCourseDegrees = 1.5f;
 // Aim far enough off to put the finger down again.
@@ -132,9 +134,15 @@ void AutoplayPlayer::PlayButtons() {
     if (!_script.IsIdle()) {
         return;
     }
-    if (TapIfShown(_winscreen.GetGameObject().GetComponentInChildren<Engine::Button>())) {
+    if (_winscreen.GetGameObject().ActiveInHierarchy()) {
+        // Read the result once it has popped in, then close it.
+        if (++_winscreenShownFrames >= WinscreenReadFrames) {
+            _winscreenShownFrames = 0;
+            TapIfShown(_winscreen.GetGameObject().GetComponentInChildren<Engine::Button>());
+        }
         return;
     }
+    _winscreenShownFrames = 0;
     if (!_fightStarter.GetGameObject().ActiveInHierarchy()) {
         _buttonsShownFrames = 0;
         return;

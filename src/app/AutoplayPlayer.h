@@ -84,6 +84,7 @@ private:
     int64_t _framesInLevel = 0;
     double _levelStartTime = 0.0;
     int _buttonsShownFrames = 0;
+    int _winscreenShownFrames = 0;
 
     Phase _phase = Phase::Waiting;
     Engine::Vector3 _target{0.0f};
