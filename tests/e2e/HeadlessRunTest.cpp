@@ -39,7 +39,10 @@ TEST_F(HeadlessRun, PlaysLevelsAndRecordsProgressAndAnalytics) {
     const int won = VolleyRun::CheckLevelEvents(events);
 
     nlohmann::json prefs = nlohmann::json::parse(std::ifstream(_dir / "prefs.json"));
-    EXPECT_EQ(prefs["LEVELINDEX"], won);
+    // A win is saved when its result is closed: a run cut off while the last
+    // result is on screen has not saved that one yet.
+    const bool lastResultOpen = events.back()["status"] == "Complete";
+    EXPECT_EQ(prefs["LEVELINDEX"], won - (lastResultOpen ? 1 : 0));
     // Loading never writes: only what the game wrote is in the file.
     EXPECT_FALSE(prefs.contains("LEVELSCATALOGINDEX"));
     EXPECT_GT(won, 0);
