@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "ShippedGame.h"
 #include "engine/analytics/MemoryAnalytics.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
@@ -12,22 +13,14 @@
 #include "flow/GameScene.h"
 #include "levels/LevelBuilder.h"
 #include "levels/LevelUnits.h"
-#include "strike/MovementControll.h"
 
 // A shipped level living on the real frame loop (logic, physics, navigation),
-// with the stand-in strike controller holding it for good.
+// between strikes: the strike controller waits for a button that nobody presses.
 static void BM_ShippedLevelFrame(benchmark::State& state) {
-    Volley::MovementControll::SecondsToDecide = 1e9f;
-    Engine::Application application(std::make_unique<Engine::HeadlessPlatform>());
-    Engine::PreferenceStore preferences;
-    preferences.SetInt("LEVELINDEX", static_cast<int>(state.range(0)));
-    Engine::MemoryAnalytics analytics;
-    Engine::ComponentRegistry components;
-    Engine::AssetRegistry assets;
-    Volley::RegisterGameContent(components, assets);
-    Engine::AssetDatabase content(VOLLEY_CONTENT_DIR, components, assets);
+    Bench::ShippedGame shipped(static_cast<int>(state.range(0)));
+    Engine::Application& application = shipped.Application;
     {
-        Volley::GameScene game(application.GetScene(), content);
+        Volley::GameScene game(application.GetScene(), shipped.Content);
         game.Start();
         for (int i = 0; i < 60; ++i) {
             application.RunFrame();
@@ -46,8 +39,6 @@ static void BM_ShippedLevelFrame(benchmark::State& state) {
         level->PlayerLevelUnits().GetAliveUnits().ForEach([&units](Volley::MilitantUnit&) { ++units; });
         state.counters["units"] = units;
     }
-    application.GetScene().Clear();
-    Volley::MovementControll::SecondsToDecide = 4.0f;
 }
 // The first and the biggest shipped level.
 BENCHMARK(BM_ShippedLevelFrame)->Arg(0)->Arg(7)->Unit(benchmark::kMillisecond);

@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     cli.add_option("--analytics", options.Analytics,
                    "Analytics file, JSON lines (default $XDG_STATE_HOME/volley/analytics.jsonl)");
     cli.add_option("--content", options.Content, "Content folder (default: the game's content)");
+    cli.add_flag("--autoplay", options.Autoplay, "Let the built-in player play (with --headless)");
+    cli.add_option("--levels", options.Levels, "Stop after N levels have been decided")->check(CLI::PositiveNumber);
     std::filesystem::path validateFolder;
     CLI::App* validate = cli.add_subcommand("validate", "Check all content without running the game");
     validate->add_option("DIR", validateFolder, "Content folder to check (default: the game's content)");

@@ -1,23 +1,18 @@
 #include "app/Program.h"
 
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 
-#include "engine/analytics/FileAnalytics.h"
+#include "app/GameSession.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
 #include "engine/app/UiOverlay.h"
-#include "engine/ui/FontAtlas.h"
 #include "engine/app/WindowPlatform.h"
-#include "engine/core/Random.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
-#include "app/DemoScene.h"
-#include "engine/content/AssetDatabase.h"
-#include "flow/GameContent.h"
-#include "flow/GameScene.h"
+#include "engine/ui/FontAtlas.h"
 
 namespace Volley {
 namespace {
@@ -38,7 +33,6 @@ void SaveScreenshot(Engine::Application& application, const std::filesystem::pat
 }  // namespace
 
 int RunGame(const ProgramOptions& options) {
-    Engine::Random::Shared().Seed(options.Seed);
     std::unique_ptr<Engine::IPlatform> platform;
     Engine::WindowPlatform* window = nullptr;
     if (options.Headless) {
@@ -48,39 +42,22 @@ int RunGame(const ProgramOptions& options) {
         window = windowed.get();
         platform = std::move(windowed);
     }
-    Engine::Application application(std::move(platform));
-    Engine::PreferenceStore preferences(options.Prefs);
-    const Engine::Time& time = application.GetTime();
-    Engine::FileAnalytics analytics(options.Analytics, [&time] { return time.UnscaledTime(); });
-
-    // Loaded content outlives the scene objects that point at it.
-    Engine::ComponentRegistry components;
-    Engine::AssetRegistry assets;
-    RegisterGameContent(components, assets);
-    Engine::AssetDatabase content(options.Content, components, assets);
-    {
-        GameScene game(application.GetScene(), content);
-        BuildViewCamera(application.GetScene());
-        game.Start();
-        int64_t frames = options.Frames.value_or(-1);
-        for (int64_t frame = 0; frames < 0 || frame < frames; ++frame) {
-            application.RunFrame();
-            if (application.QuitRequested()) {
-                break;
-            }
-        }
-        if (!options.Screenshot.empty()) {
-            if (window != nullptr) {
-                if (!window->SaveScreenshot(application, options.Screenshot.string())) {
-                    throw std::runtime_error(options.Screenshot.string() + ": cannot write the screenshot");
-                }
-            } else {
-                SaveScreenshot(application, options.Screenshot);
-            }
+    GameSession session(options, std::move(platform), std::cout);
+    int64_t frames = options.Frames.value_or(-1);
+    for (int64_t frame = 0; frames < 0 || frame < frames; ++frame) {
+        if (!session.Step()) {
+            break;
         }
     }
-    // The services are gone; the scene's objects go with the application.
-    application.GetScene().Clear();
+    if (!options.Screenshot.empty()) {
+        if (window != nullptr) {
+            if (!window->SaveScreenshot(session.GetApplication(), options.Screenshot.string())) {
+                throw std::runtime_error(options.Screenshot.string() + ": cannot write the screenshot");
+            }
+        } else {
+            SaveScreenshot(session.GetApplication(), options.Screenshot);
+        }
+    }
     return 0;
 }
 

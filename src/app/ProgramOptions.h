@@ -16,6 +16,10 @@ struct ProgramOptions {
     std::filesystem::path Content;
     // Renders the last frame offscreen into this PNG file.
     std::filesystem::path Screenshot;
+    // The built-in player plays (headless only).
+    bool Autoplay = false;
+    // Stop once this many levels have been decided.
+    std::optional<int> Levels;
 };
 
 // Default places: $XDG_DATA_HOME/volley/prefs.json and

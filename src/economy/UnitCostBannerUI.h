@@ -8,6 +8,8 @@
 namespace Engine {
 class RectTransform;
 class Text;
+template <class T>
+class ComponentDescription;
 }  // namespace Engine
 
 namespace Volley {
@@ -34,6 +36,8 @@ public:
 
     // The content's scale at a camera depth.
     float ContentScaleAt(float depth) const;
+
+    static void Describe(Engine::ComponentDescription<UnitCostBannerUI>& description);
 
 private:
     void AlignStep();

@@ -6,6 +6,7 @@
 #include "economy/UnitCostBannerUI.h"
 #include "economy/UnitCostsNavigatorService.h"
 #include "economy/UnitCostsNavigatorUI.h"
+#include "engine/content/ComponentDescription.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/GameObject.h"
@@ -44,6 +45,10 @@ void UnitCostsNavigatorUI::ShowCosts(std::span<MilitantUnit* const> units) {
             cost->SetCost(*unit);
         }
     }
+}
+
+void UnitCostsNavigatorUI::Describe(Engine::ComponentDescription<UnitCostsNavigatorUI>& description) {
+    description.Field("_bannerTemplate", &UnitCostsNavigatorUI::_bannerTemplate).Required();
 }
 
 void UnitCostsNavigatorUI::HideCosts() {
@@ -92,6 +97,15 @@ float UnitCostBannerUI::ContentScaleAt(float depth) const {
     return _minMaxContentScale.y + (_minMaxContentScale.x - _minMaxContentScale.y) * t;
 }
 
+void UnitCostBannerUI::Describe(Engine::ComponentDescription<UnitCostBannerUI>& description) {
+    description.Field("_textMesh", &UnitCostBannerUI::_textMesh)
+        .Required()
+        .Field("_content", &UnitCostBannerUI::_content)
+        .Required()
+        .Field("_minMaxContentScale", &UnitCostBannerUI::_minMaxContentScale)
+        .Field("_distance", &UnitCostBannerUI::_distance);
+}
+
 void UnitCostBannerUI::SetCost(MilitantUnit& unit) {
     _unit = unit;
     if (_textMesh) {
@@ -116,7 +130,11 @@ void UnitCostBannerUI::AlignStep() {
         _content->GetGameObject().SetActive(screen.z > 0.0f);
         _content->GetTransform().SetLocalScale(Engine::Vector3(ContentScaleAt(screen.z)));
     }
-    GetTransform().SetPosition(screen);
+    // On the camera's depth plane the projection has no screen point; a
+    // non-finite position would poison the banner's layout until the next step.
+    if (std::isfinite(screen.x) && std::isfinite(screen.y) && std::isfinite(screen.z)) {
+        GetTransform().SetPosition(screen);
+    }
 }
 
 }  // namespace Volley

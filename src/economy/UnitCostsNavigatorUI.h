@@ -5,7 +5,9 @@
 
 namespace Engine {
 class Template;
-}
+template <class T>
+class ComponentDescription;
+}  // namespace Engine
 
 namespace Volley {
 
@@ -22,6 +24,8 @@ public:
     void ShowCosts(std::span<MilitantUnit* const> units);
     // Destroys every child (at the end of the frame).
     void HideCosts();
+
+    static void Describe(Engine::ComponentDescription<UnitCostsNavigatorUI>& description);
 
 private:
     const Engine::Template* _bannerTemplate = nullptr;

@@ -17,7 +17,8 @@
 
 namespace Volley {
 
-void ExplosionImpactServiceConfig::Describe(Engine::AssetDescription<ExplosionImpactServiceConfig>& description) {
+void ExplosionImpactServiceConfig::Describe(
+    Engine::AssetDescription<ExplosionImpactServiceConfig>& description) {
     description.Field("_explosionLayer", &ExplosionImpactServiceConfig::_explosionLayer);
 }
 
@@ -54,21 +55,58 @@ void ExplosionPresenterService::PlayExplosion(const ExplosionData& data) {
     if (vfx == nullptr) {
         return;
     }
-    Engine::GameObject& effect = Engine::Scene::Current().Instantiate(*vfx, nullptr, [&](Engine::GameObject& root) {
-        root.GetTransform().SetPositionAndRotation(data.Point, Engine::Quaternion{});
-    });
+    Engine::GameObject& effect =
+        Engine::Scene::Current().Instantiate(*vfx, nullptr, [&](Engine::GameObject& root) {
+            root.GetTransform().SetPositionAndRotation(data.Point, Engine::Quaternion{});
+        });
     if (auto* play = effect.GetComponent<ExplosionVFX>()) {
         play->Play(data);
     }
 }
 
+void ExplosionVFX::CollectParticles() {
+    // Active ones only: an inactive effect never runs out, so the effect would never go.
+    std::vector<Engine::ParticleEffect*> effects;
+    GetGameObject().GetComponentsInChildren(effects);
+    _particles.reserve(effects.size());
+    for (Engine::ParticleEffect* effect : effects) {
+        _particles.push_back({effect, effect->Settings()});
+    }
+    _collected = true;
+}
+
 void ExplosionVFX::Play(const ExplosionData& data) {
     Engine::Transform& transform = GetTransform();
+    float scale = data.Radius * _radiusScaler;
     transform.SetPosition(data.Point);
-    transform.SetLocalScale(Engine::Vector3(1.0f) * (data.Radius * _radiusScaler));
-    if (auto* particles = GetComponent<Engine::ParticleEffect>()) {
-        particles->Play();
+    transform.SetLocalScale(Engine::Vector3(1.0f) * scale);
+    if (!_collected) {
+        CollectParticles();
     }
+    for (Particles& particles : _particles) {
+        Engine::ParticleSettings settings = particles.Authored;
+        settings.StartSize *= scale;
+        settings.EndSize *= scale;
+        settings.SpeedMin *= scale;
+        settings.SpeedMax *= scale;
+        settings.Radius *= scale;
+        settings.Gravity *= scale;
+        particles.Effect->SetSettings(settings);
+        particles.Effect->Play();
+    }
+    _played = true;
+}
+
+void ExplosionVFX::Update() {
+    if (!_played) {
+        return;
+    }
+    for (const Particles& particles : _particles) {
+        if (particles.Effect->IsAlive()) {
+            return;
+        }
+    }
+    GetScene().Destroy(GetGameObject());
 }
 
 }  // namespace Volley

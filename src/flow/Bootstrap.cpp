@@ -7,11 +7,20 @@
 #include "flow/GameStorage.h"
 #include "flow/LevelResultService.h"
 #include "flow/LevelStorage.h"
+#include "economy/UnitCostsNavigatorService.h"
+#include "economy/UnitCostsNavigatorUI.h"
 #include "economy/UnitsBalanceService.h"
+#include "explosions/ExplosionImpactService.h"
+#include "explosions/ExplosionImpactServiceConfig.h"
+#include "explosions/ExplosionPresenterService.h"
+#include "explosions/ExplosionPresenterServiceConfig.h"
+#include "explosions/ExplosionService.h"
 #include "framework/input/InputService.h"
 #include "levels/LevelProvider.h"
 #include "presentation/InfantryWeaponFactory.h"
 #include "presentation/InfantryWeaponFactoryConfig.h"
+#include "strike/SlowDownEffector.h"
+#include "strike/TimeShifter.h"
 #include "units/UnitsPanicService.h"
 #include "units/UnitsPanicServiceConfig.h"
 
@@ -30,6 +39,7 @@ void Bootstrap::BindMainServices(Container& container) {
     Container::With<Gantry::InputService, Gantry::IInputService>::New<>(container);
     Container::With<AnalyticService>::New<GameStorage>(container);
     container.BindInstance<GameStorage>(*_storage, true);
+    container.BindInstance<CameraService>(*_camera, true);
 }
 
 void Bootstrap::BindLevelServices(Container& container) {
@@ -38,7 +48,13 @@ void Bootstrap::BindLevelServices(Container& container) {
     Container::With<LevelProvider>::New<LevelCatalogProvider, LevelStorage>(container);
     container.BindInstance<LevelBuilder>(*_levelBuilder, true);
     container.BindInstance<MovementControll>(*_movement, true);
+    Container::With<UnitCostsNavigatorService>::New<UnitCostsNavigatorUI, LevelBuilder>(container);
+    Container::With<ExplosionImpactService>::New<ExplosionImpactServiceConfig>(container);
+    Container::With<ExplosionPresenterService>::New<ExplosionPresenterServiceConfig>(container);
+    Container::With<ExplosionService>::New<ExplosionImpactService, ExplosionPresenterService>(container);
     Container::With<UnitsPanicService>::New<MissileService, UnitsPanicServiceConfig>(container);
+    Container::With<TimeShifter>::New<>(container);
+    Container::With<SlowDownEffector>::New<TimeShifter, LevelBuilder>(container);
     container.BindInstance<MissileService>(*_missileService, true);
     Container::With<UnitsBalanceService>::New<LevelBuilder>(container);
     Container::With<InfantryWeaponFactory>::New<InfantryWeaponFactoryConfig>(container);

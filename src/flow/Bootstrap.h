@@ -4,6 +4,7 @@
 #include "engine/di/IInstaller.h"
 #include "engine/scene/Component.h"
 #include "levels/LevelBuilder.h"
+#include "strike/CameraService.h"
 #include "strike/MissileService.h"
 #include "strike/MovementControll.h"
 
@@ -16,8 +17,9 @@ public:
     static constexpr int TargetFrameRate = 60;
 
     // The scene references, set when the scene is put together.
-    void SetReferences(GameStorage& storage, LevelBuilder& levelBuilder, MovementControll& movement,
-                       MissileService& missileService) {
+    void SetReferences(CameraService& camera, GameStorage& storage, LevelBuilder& levelBuilder,
+                       MovementControll& movement, MissileService& missileService) {
+        _camera = &camera;
         _storage = &storage;
         _levelBuilder = &levelBuilder;
         _movement = &movement;
@@ -30,6 +32,7 @@ private:
     void BindMainServices(Engine::Container& container);
     void BindLevelServices(Engine::Container& container);
 
+    CameraService* _camera = nullptr;
     GameStorage* _storage = nullptr;
     LevelBuilder* _levelBuilder = nullptr;
     MovementControll* _movement = nullptr;

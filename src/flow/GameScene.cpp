@@ -1,13 +1,89 @@
 #include "flow/GameScene.h"
 
 #include "engine/content/AssetDatabase.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "flow/Bootstrap.h"
 #include "flow/GameStorage.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainCanvasBuilder.h"
+#include "framework/camera/CameraConstantWidth.h"
+#include "framework/camera/CameraPresenter.h"
+#include "strike/Missile.h"
 
 namespace Volley {
+
+namespace {
+
+using Engine::Vector3;
+
+// The rig carries the position and yaw; the main camera, its direct child,
+// carries the pitch.
+CameraService& BuildCameraRig(Engine::Scene& scene, Engine::Transform& parent) {
+    Engine::GameObject& rig = scene.CreateGameObject("CameraRig", &parent);
+    rig.AddComponent<Gantry::CameraPresenter>();
+    auto& service = rig.AddComponent<CameraService>();
+    Engine::GameObject& eye = scene.CreateGameObject("MainCamera", &rig.GetTransform());
+    auto& camera = eye.AddComponent<Engine::Camera>();
+    camera.SetFieldOfView(60.0f);
+    camera.SetNearClip(0.2f);
+    camera.SetFarClip(250.0f);
+    camera.SetClearColor(Engine::Color(0.62f, 0.78f, 0.92f));
+    camera.SetMainTag(true);
+    eye.AddComponent<Gantry::CameraConstantWidth>();
+
+    Engine::GameObject& sun = scene.CreateGameObject("Sun", &parent);
+    sun.GetTransform().SetRotation(Engine::Math::Euler(50.0f, -30.0f, 0.0f));
+    sun.AddComponent<Engine::DirectionalLight>();
+    return service;
+}
+
+Engine::GameObject& ModelPart(Engine::Scene& scene, const char* name, const std::shared_ptr<const Engine::Mesh>& mesh,
+                              const std::shared_ptr<Engine::Material>& material, Engine::Transform& parent,
+                              const Vector3& position, const Vector3& scale) {
+    Engine::GameObject& part = scene.CreateGameObject(name, &parent);
+    part.GetTransform().SetLocalPosition(position);
+    part.GetTransform().SetLocalScale(scale);
+    part.AddComponent<Engine::MeshRenderer>(mesh, material);
+    return part;
+}
+
+// A kinematic body with a small sphere and a low-poly model along +z; hidden
+// until the first strike.
+Missile& BuildMissile(Engine::Scene& scene, Engine::Transform& parent) {
+    Engine::GameObject& object = scene.CreateGameObject("Missile", &parent);
+    object.SetLayer(Missile::Layer);
+    object.AddComponent<Engine::Rigidbody>().SetKinematic(true);
+    object.AddComponent<Engine::SphereCollider>().SetRadius(0.35f);
+    auto& missile = object.AddComponent<Missile>();
+    missile.SetExplosionData(ExplosionData{{0.0f, 0.0f, 0.0f}, 6.0f, 900.0f, 1.5f});
+
+    auto body = std::make_shared<Engine::Material>("MissileBody");
+    body->SetColor(Engine::Material::BaseColorId, Engine::Color(0.85f, 0.87f, 0.9f));
+    auto tip = std::make_shared<Engine::Material>("MissileTip");
+    tip->SetColor(Engine::Material::BaseColorId, Engine::Color(0.8f, 0.15f, 0.1f));
+    Engine::Transform& t = object.GetTransform();
+    ModelPart(scene, "Body", Engine::Mesh::Capsule(), body, t, {0.0f, 0.0f, 0.0f}, {0.3f, 0.6f, 0.3f})
+        .GetTransform()
+        .SetLocalRotation(Engine::Math::Euler(90.0f, 0.0f, 0.0f));
+    ModelPart(scene, "Tip", Engine::Mesh::Sphere(), tip, t, {0.0f, 0.0f, 0.55f}, {0.22f, 0.22f, 0.22f});
+    for (int i = 0; i < 4; ++i) {
+        Engine::GameObject& fin =
+            ModelPart(scene, "Fin", Engine::Mesh::Box(), tip, t, {0.0f, 0.0f, -0.45f}, {0.04f, 0.5f, 0.25f});
+        fin.GetTransform().SetLocalRotation(Engine::Math::Euler(0.0f, 0.0f, 45.0f + 90.0f * static_cast<float>(i)));
+    }
+    object.SetActive(false);
+    return missile;
+}
+
+}  // namespace
 
 GameScene::GameScene(Engine::Scene& scene, Engine::AssetDatabase& content)
     : _context(scene),
@@ -15,12 +91,19 @@ GameScene::GameScene(Engine::Scene& scene, Engine::AssetDatabase& content)
     Engine::GameObject& game = scene.CreateGameObject("Game");
     auto& bootstrap = game.AddComponent<Bootstrap>();
     _storage = &game.AddComponent<GameStorage>();
+    CameraService& camera = BuildCameraRig(scene, game.GetTransform());
     auto& levelBuilder = scene.CreateGameObject("Levels", &game.GetTransform()).AddComponent<LevelBuilder>();
     auto& movement = scene.CreateGameObject("Strike", &game.GetTransform()).AddComponent<MovementControll>();
-    auto& missile = scene.CreateGameObject("Missile", &game.GetTransform()).AddComponent<MissileService>();
-    bootstrap.SetReferences(*_storage, levelBuilder, movement, missile);
+    auto& missileService = scene.CreateGameObject("MissileService", &game.GetTransform()).AddComponent<MissileService>();
+    missileService.SetMissile(BuildMissile(scene, game.GetTransform()));
+    bootstrap.SetReferences(camera, *_storage, levelBuilder, movement, missileService);
 
     MainCanvasParts canvas = BuildMainCanvas(scene, content);
+    _fightStarter = &canvas.FightStarter;
+    // Spawn points sit some 50 m from the battle: a held finger crosses it
+    // in about five seconds, a lifted one in under two.
+    movement.SetEditorValues(10.0f, 30.0f, {90.0f, 90.0f, 0.0f}, {0.0f, -1.0f, 4.5f}, 5.0f, {-85.0f, 15.0f});
+    movement.SetFightStarter(canvas.FightStarter);
 
     _context.AddInstaller(bootstrap);
     _context.AddInstaller(canvas.Canvas);

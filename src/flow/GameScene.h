@@ -14,6 +14,7 @@ class Scene;
 namespace Volley {
 
 class Bootstrap;
+class FightStarterUI;
 class GameStorage;
 class MainCanvas;
 
@@ -29,11 +30,14 @@ public:
     void Start();
     Engine::Container& GetContainer() { return _context.GetContainer(); }
     GameStorage& Storage() { return *_storage; }
+    // The Fight / Fire buttons of the main canvas.
+    FightStarterUI& FightStarter() { return *_fightStarter; }
 
 private:
     Engine::SceneContext _context;
     Gantry::ConfigAssetsInstaller _configAssets;
     GameStorage* _storage = nullptr;
+    FightStarterUI* _fightStarter = nullptr;
 };
 
 }  // namespace Volley

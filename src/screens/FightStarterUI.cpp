@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/content/ComponentDescription.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 
@@ -26,5 +27,12 @@ const Engine::IObservable<Engine::Unit>& ClicksOf(const Engine::Ref<Engine::Butt
 // The button's own click stream is the cached stream: it lives with the button.
 const Engine::IObservable<Engine::Unit>& FightStarterUI::OnFight() const { return ClicksOf(_fightButton, "Fight"); }
 const Engine::IObservable<Engine::Unit>& FightStarterUI::OnFire() const { return ClicksOf(_fireButton, "Fire"); }
+
+void FightStarterUI::Describe(Engine::ComponentDescription<FightStarterUI>& description) {
+    description.Field("_fightButton", &FightStarterUI::_fightButton)
+        .Required()
+        .Field("_fireButton", &FightStarterUI::_fireButton)
+        .Required();
+}
 
 }  // namespace Volley

@@ -6,7 +6,9 @@
 
 namespace Engine {
 class Button;
-}
+template <class T>
+class ComponentDescription;
+}  // namespace Engine
 
 namespace Volley {
 
@@ -19,9 +21,14 @@ public:
     const Engine::IObservable<Engine::Unit>& OnFight() const;
     const Engine::IObservable<Engine::Unit>& OnFire() const;
 
+    // The buttons themselves, for players that tap them (nullptr before SetButtons).
+    Engine::Button* FightButton() const { return _fightButton.Get(); }
+    Engine::Button* FireButton() const { return _fireButton.Get(); }
     // Both buttons appear and disappear with this object.
     void Show() { GetGameObject().SetActive(true); }
     void Hide() { GetGameObject().SetActive(false); }
+
+    static void Describe(Engine::ComponentDescription<FightStarterUI>& description);
 
 private:
     Engine::Ref<Engine::Button> _fightButton;

@@ -1,5 +1,6 @@
 #include "screens/FriendlyFireUI.h"
 
+#include "engine/content/ComponentDescription.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -28,6 +29,13 @@ void FriendlyFireUI::Show() {
         .AppendCallback([this] { GetGameObject().SetActive(false); });
     sequence.SetUpdate(true).SetLink(GetGameObject());
     _animation = sequence;
+}
+
+void FriendlyFireUI::Describe(Engine::ComponentDescription<FriendlyFireUI>& description) {
+    description.Field("_animationDuration", &FriendlyFireUI::_animationDuration)
+        .Field("_showDuration", &FriendlyFireUI::_showDuration)
+        .Field("_text", &FriendlyFireUI::_text)
+        .Required();
 }
 
 }  // namespace Volley

@@ -5,7 +5,9 @@
 
 namespace Engine {
 class GameObject;
-}
+template <class T>
+class ComponentDescription;
+}  // namespace Engine
 
 namespace Volley {
 
@@ -23,6 +25,8 @@ public:
     // Restarts the notice from zero scale; it hides itself
     // 2 × AnimationDuration + ShowDuration real seconds later.
     void Show();
+
+    static void Describe(Engine::ComponentDescription<FriendlyFireUI>& description);
 
 private:
     float _animationDuration = 0.25f;

@@ -1,5 +1,5 @@
 // Runs the real program the way a player's machine or CI does.
-#include <gtest/gtest.h>
+#include "VolleyRun.h"
 
 #include <sys/wait.h>
 
@@ -15,61 +15,18 @@
 
 namespace {
 
+using VolleyRun::ReadLines;
+using VolleyRun::RunResult;
+using VolleyRun::RunVolley;
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int Status = -1;
-    std::string Output;  // standard output and standard error together
-};
-
-RunResult RunVolley(const std::string& arguments) {
-    std::string command = std::string(VOLLEY_BINARY) + " " + arguments + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 4096> buffer{};
-    size_t read = 0;
-    while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        result.Output.append(buffer.data(), read);
-    }
-    int status = pclose(pipe);
-    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::vector<nlohmann::json> ReadLines(const fs::path& path) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        lines.push_back(nlohmann::json::parse(line));
-    }
-    return lines;
-}
-
-class HeadlessRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        _dir = fs::temp_directory_path() /
-               ("volley-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-
-    std::string Files() const {
-        return "--prefs " + (_dir / "prefs.json").string() + " --analytics " + (_dir / "analytics.jsonl").string();
-    }
-
-    fs::path _dir;
-};
+class HeadlessRun : public VolleyRun::ScratchRun {};
 
 }  // namespace
 
 TEST_F(HeadlessRun, PlaysLevelsAndRecordsProgressAndAnalytics) {
-    RunResult run = RunVolley("--headless --frames 2400 --seed 3 " + Files());
+    // Levels follow each other only when someone closes the win screen.
+    RunResult run = RunVolley("--headless --autoplay --frames 2400 --seed 3 " + Files());
     ASSERT_EQ(run.Status, 0) << run.Output;
 
     auto events = ReadLines(_dir / "analytics.jsonl");
@@ -79,23 +36,7 @@ TEST_F(HeadlessRun, PlaysLevelsAndRecordsProgressAndAnalytics) {
     EXPECT_EQ(events[0]["name"], "Level 0");
     EXPECT_EQ(events[0]["score"], 0);
 
-    // Every level: Start, its duration, then Complete or Fail with the same name.
-    int won = 0;
-    size_t i = 0;
-    for (; i + 2 < events.size(); i += 3) {
-        const auto& start = events[i];
-        const auto& duration = events[i + 1];
-        const auto& end = events[i + 2];
-        ASSERT_EQ(start["status"], "Start") << i;
-        std::string index = start["name"].get<std::string>().substr(6);
-        EXPECT_EQ(duration["kind"], "design");
-        EXPECT_EQ(duration["name"], "Levels:Duration:" + index);
-        EXPECT_GE(duration["value"].get<double>(), 0.0);
-        EXPECT_EQ(end["name"], start["name"]);
-        ASSERT_TRUE(end["status"] == "Complete" || end["status"] == "Fail");
-        won += end["status"] == "Complete" ? 1 : 0;
-        EXPECT_EQ(std::stoi(index), won - (end["status"] == "Complete" ? 1 : 0));
-    }
+    const int won = VolleyRun::CheckLevelEvents(events);
 
     nlohmann::json prefs = nlohmann::json::parse(std::ifstream(_dir / "prefs.json"));
     EXPECT_EQ(prefs["LEVELINDEX"], won);
@@ -105,11 +46,12 @@ TEST_F(HeadlessRun, PlaysLevelsAndRecordsProgressAndAnalytics) {
 }
 
 TEST_F(HeadlessRun, SameSeedGivesTheSameRun) {
-    ASSERT_EQ(RunVolley("--headless --frames 300 --seed 11 " + Files()).Status, 0);
+    RunResult firstRun = RunVolley("--headless --autoplay --frames 1200 --seed 11 " + Files());
+    ASSERT_EQ(firstRun.Status, 0) << firstRun.Output;
     auto first = ReadLines(_dir / "analytics.jsonl");
     fs::remove(_dir / "analytics.jsonl");
     fs::remove(_dir / "prefs.json");
-    ASSERT_EQ(RunVolley("--headless --frames 300 --seed 11 " + Files()).Status, 0);
+    ASSERT_EQ(RunVolley("--headless --autoplay --frames 1200 --seed 11 " + Files()).Status, 0);
     auto second = ReadLines(_dir / "analytics.jsonl");
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) {

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -17,7 +19,7 @@ namespace fs = std::filesystem;
 
 bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
 
-// Rows at the top of the image that are the demo's sky colour.
+// Rows at the top of the image that are the sky colour.
 int SkyRows(const fs::path& png) {
     int width = 0;
     int height = 0;
@@ -57,27 +59,18 @@ protected:
         fs::remove_all(_dir);
     }
 
-    // Plays about seven seconds in a window; with `drag`, the mouse drags down the screen.
-    fs::path Play(const std::string& name, bool drag) {
+    // Plays about ten seconds in a window without touching it.
+    fs::path Watch(const std::string& name) {
         fs::path shot = _dir / (name + ".png");
-        // Under the sanitizer build, system libraries of a real window leak a little on their own.
-        std::string env = "DISPLAY=" + _display + " LSAN_OPTIONS=suppressions=" VOLLEY_SOURCE_DIR "/tests/lsan.supp ";
-        std::string game = env + VOLLEY_BINARY + " --frames 600 --screenshot " + shot.string() + " --prefs " +
+        std::string game = Env() + VOLLEY_BINARY + " --frames 600 --screenshot " + shot.string() + " --prefs " +
                            (_dir / (name + ".json")).string() + " --analytics " + (_dir / (name + ".jsonl")).string();
-        std::string script = game + " & game=$!; ";
-        if (drag) {
-            script += "for i in $(seq 1 150); do w=$(" + env + "xdotool search --name Volley 2>/dev/null | head -1);"
-                      " [ -n \"$w\" ] && break; sleep 0.1; done; " +
-                      // The first level's start is reported just before the frames begin.
-                      "for i in $(seq 1 300); do [ -s " + (_dir / (name + ".jsonl")).string() +
-                      " ] && break; sleep 0.1; done; sleep 0.5; " +
-                      env + "xdotool mousemove --window $w 300 200 mousedown 1; "
-                      "for i in $(seq 1 15); do " + env + "xdotool mousemove --window $w 300 $((200 + i * 10)); "
-                      "sleep 0.02; done; " + env + "xdotool mouseup 1; ";
-        }
-        script += "wait $game";
-        EXPECT_EQ(std::system(("bash -c '" + script + "'").c_str()), 0);
+        EXPECT_EQ(std::system(game.c_str()), 0);
         return shot;
+    }
+
+    // Under the sanitizer build, system libraries of a real window leak a little on their own.
+    std::string Env() const {
+        return "DISPLAY=" + _display + " LSAN_OPTIONS=suppressions=" VOLLEY_SOURCE_DIR "/tests/lsan.supp ";
     }
 
     fs::path _dir;
@@ -86,9 +79,27 @@ protected:
 
 }  // namespace
 
-TEST_F(WindowRun, OpensAndTiltsTheViewWhenTheMouseDragsDown) {
-    int still = SkyRows(Play("still", false));
-    int dragged = SkyRows(Play("dragged", true));
-    ASSERT_GT(still, 20) << "the untouched view shows the sky above the battlefield";
-    EXPECT_LT(dragged, still / 2) << "dragging down tilts the camera towards the ground";
+TEST_F(WindowRun, OpensOnTheStartViewOfTheBattlefield) {
+    ASSERT_GT(SkyRows(Watch("still")), 20) << "the untouched view shows the sky above the battlefield";
+}
+
+// Fire, a steering drag, the blast and its slow motion, Fight, the win
+// screen and the next level, all with the mouse.
+TEST_F(WindowRun, TheMousePlaysALevelToTheNextOne) {
+    const std::string script = Env() + VOLLEY_SOURCE_DIR "/tests/window/mouse_play.sh " VOLLEY_BINARY " " + _dir.string();
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    std::ifstream in(_dir / "play.jsonl");
+    std::vector<std::string> statuses;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find("\"progression\"") != std::string::npos) {
+            const bool complete = line.find("\"Complete\"") != std::string::npos;
+            const bool fail = line.find("\"Fail\"") != std::string::npos;
+            statuses.push_back(complete ? "Complete" : fail ? "Fail" : "Start");
+        }
+    }
+    ASSERT_EQ(statuses.size(), 3u);
+    EXPECT_EQ(statuses[0], "Start");
+    EXPECT_NE(statuses[1], "Start");
+    EXPECT_EQ(statuses[2], "Start") << "the win screen's button starts the next level";
 }

@@ -1,5 +1,7 @@
 #include "engine/app/WindowPlatform.h"
 
+#include "engine/input/ScriptedInputSource.h"
+
 #include <SDL2/SDL.h>
 
 #include <thread>
@@ -60,6 +62,9 @@ void WindowPlatform::PollEvents(Application& application) {
                 break;
             default: _input->Handle(event); break;
         }
+    }
+    if (_script != nullptr) {
+        _script->Step(application.GetInput());
     }
 }
 

@@ -13,6 +13,7 @@ namespace Engine {
 class GraphicsDevice;
 class GlRenderBackend;
 class Renderer;
+class ScriptedInputSource;
 class SdlInputSource;
 class UiOverlay;
 
@@ -28,6 +29,8 @@ public:
     Vector2 ScreenSize() const override;
     void EndFrame(Application& application) override;
 
+    // Input played on top of the devices' events, once per frame.
+    void SetScript(ScriptedInputSource* script) { _script = script; }
     Renderer& GetRenderer() { return *_renderer; }
     GraphicsDevice& Device() { return *_device; }
     // Draws the current frame again and writes it to a PNG file.
@@ -43,6 +46,7 @@ private:
     std::unique_ptr<UiOverlay> _ui;
     std::chrono::steady_clock::time_point _lastFrame;
     bool _firstFrame = true;
+    ScriptedInputSource* _script = nullptr;
 };
 
 }  // namespace Engine

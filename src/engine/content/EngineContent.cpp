@@ -9,6 +9,7 @@
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EnumNames.h"
+#include "engine/content/UiContent.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -208,6 +209,7 @@ void RegisterEngineContent(ComponentRegistry& components, AssetRegistry& assets)
     RegisterPhysics(components);
     RegisterNavigation(components);
     components.Register<Animator>("Animator");
+    RegisterUiContent(components);
     (void)assets;  // the engine has no asset types of its own yet
 }
 

@@ -20,6 +20,7 @@
 //                    "spreadAngle", "radius", "startSize", "endSize",
 //                    "startColour", "endColour", "gravity", "drag",
 //                    "blend" ("additive", "alpha"), "playOnAwake", "seed"
+//   UI components    see UiContent.h
 namespace Engine {
 
 class ComponentRegistry;

@@ -10,6 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "flow/AnalyticService.h"
 #include "flow/GameContent.h"
 #include "levels/LevelUnits.h"
@@ -18,6 +20,15 @@
 #include "flow/GameStorage.h"
 #include "flow/LevelResultService.h"
 #include "flow/LevelStorage.h"
+#include "screens/WinscreenUI.h"
+#include "economy/UnitCostsNavigatorService.h"
+#include "explosions/ExplosionService.h"
+#include "framework/input/InputService.h"
+#include "strike/CameraService.h"
+#include "strike/MissileService.h"
+#include "strike/SlowDownEffector.h"
+#include "strike/TimeShifter.h"
+#include "game/strike/StrikeDriver.h"
 
 using namespace Engine;
 using namespace Volley;
@@ -26,13 +37,8 @@ namespace {
 
 // The whole game scene on a headless application with in-memory storage.
 struct GameWorld {
-    // The stand-in strike controller decides each level on the next frame.
-    explicit GameWorld(uint64_t seed) {
-        Random::Shared().Seed(seed);
-        MovementControll::SecondsToDecide = 0.0f;
-    }
+    explicit GameWorld(uint64_t seed) { Random::Shared().Seed(seed); }
     ~GameWorld() {
-        MovementControll::SecondsToDecide = 4.0f;
         game.reset();
         application.GetScene().Clear();
     }
@@ -49,7 +55,32 @@ struct GameWorld {
     std::unique_ptr<GameScene> game = std::make_unique<GameScene>(application.GetScene(), content);
 
     Container& Services() { return game->GetContainer(); }
+    // Taps the win screen's button, as the player closes it; false when the screen is not up.
+    bool CloseWinscreen() {
+        auto* button = Services().Resolve<WinscreenUI>().GetGameObject().GetComponentInChildren<Button>();
+        if (button == nullptr || !button->GetGameObject().ActiveInHierarchy()) {
+            return false;
+        }
+        button->Click();
+        return true;
+    }
     Level* CurrentLevel() { return Services().Resolve<LevelBuilder>().CurrentLevel(); }
+    GameStateMachine::State FlowState() { return Services().Resolve<GameStateMachine>().StateMachine()->CurrentKey(); }
+
+    // Plays the level to a decision through the Fight button: the losing
+    // side is wiped out first, so the fight's outcome does not hang on the
+    // level's balance. Stops in the result state.
+    void DecideByFight(bool playerWins) {
+        auto& strike = Services().Resolve<MovementControll>();
+        ASSERT_EQ(strike.CurrentState(), MovementControll::State::CheckTries);
+        StrikeTest::KillAll(playerWins ? CurrentLevel()->EnemyLevelUnits() : CurrentLevel()->PlayerLevelUnits());
+        application.RunFrame();  // the balance sees the deaths at the end of the frame
+        StrikeTest::Click(strike, "Fight");
+        ASSERT_EQ(strike.CurrentState(), MovementControll::State::PrepareFight);
+        // Armies at their points within 5 real seconds, the end at most 5 game seconds later.
+        ASSERT_TRUE(StrikeTest::RunUntil(
+            application, [this] { return FlowState() == GameStateMachine::State::Result; }, 700));
+    }
 
     std::vector<std::string> Log() const {
         std::vector<std::string> log;
@@ -61,17 +92,6 @@ struct GameWorld {
         return log;
     }
 };
-
-// Whether the stand-in strike controller wins its first level with this seed.
-bool FirstLevelWon(uint64_t seed) { return Random(seed).Value() < 0.5f; }
-
-uint64_t SeedWhere(bool won) {
-    uint64_t seed = 1;
-    while (FirstLevelWon(seed) != won) {
-        ++seed;
-    }
-    return seed;
-}
 
 }  // namespace
 
@@ -88,40 +108,46 @@ TEST(GameFlow, StartUpRunsInitToGameInsideOneCallAtTheStoredIndex) {
 }
 
 TEST(GameFlow, WinningWritesTheNextIndexBeforeTheNextLevelIsBuilt) {
-    GameWorld world(SeedWhere(true));
+    GameWorld world(1);
     world.game->Start();
     Level* first = world.CurrentLevel();
-    world.application.RunFrame();  // the level is decided
+    world.DecideByFight(true);
     EXPECT_EQ(world.Log(), (std::vector<std::string>{"Start Level 0", "Complete Level 0"}));
     EXPECT_FALSE(world.preferences.HasKey("LEVELINDEX"));
     EXPECT_EQ(world.Services().Resolve<GameStateMachine>().StateMachine()->CurrentKey(),
               GameStateMachine::State::Result);
-    world.application.RunFrame();  // the win screen closes
+    ASSERT_TRUE(world.CloseWinscreen());
     EXPECT_EQ(world.preferences.GetInt("LEVELINDEX", -1), 1);
     EXPECT_EQ(world.Log().back(), "Start Level 1");
     EXPECT_NE(world.CurrentLevel(), first);
+    world.application.RunFrame();
     // The old level went at the end of that frame: one level under the builder.
     EXPECT_EQ(world.Services().Resolve<LevelBuilder>().GetTransform().ChildCount(), 1u);
 }
 
 TEST(GameFlow, LosingRebuildsTheSameLevelAndReportsANewStart) {
-    GameWorld world(SeedWhere(false));
+    GameWorld world(1);
     world.game->Start();
-    world.application.RunFrame();
-    world.application.RunFrame();
+    world.DecideByFight(false);
+    ASSERT_TRUE(world.CloseWinscreen());
     EXPECT_EQ(world.Log(), (std::vector<std::string>{"Start Level 0", "Fail Level 0", "Start Level 0"}));
     EXPECT_FALSE(world.preferences.HasKey("LEVELINDEX"));
+    world.application.RunFrame();
     EXPECT_EQ(world.Services().Resolve<LevelBuilder>().GetTransform().ChildCount(), 1u);
 }
 
 TEST(GameFlow, ManyLevelsRunWithoutTheCallStackGrowing) {
     GameWorld world(5);
     world.game->Start();
-    // A level every two frames; each one is a fresh battlefield with its own navigation mesh.
-    for (int i = 0; i < 240; ++i) {
-        world.application.RunFrame();
+    // Each level is a fresh battlefield with its own navigation mesh, decided
+    // from a tween callback and closed with the win screen's button.
+    constexpr int Levels = 12;
+    for (int i = 0; i < Levels; ++i) {
+        world.DecideByFight(i % 3 != 0);
+        ASSERT_TRUE(world.CloseWinscreen()) << i;  // the next level starts
     }
-    EXPECT_EQ(world.Log().size(), 241u);  // one start and one end per two frames, plus the first start
+    EXPECT_EQ(world.Log().size(), 2u * Levels + 1u);  // a start and an end per level, plus the last start
+    EXPECT_EQ(world.preferences.GetInt("LEVELINDEX", -1), 8);
 }
 
 TEST(CompositionRoot, EveryServiceExistsOnceAfterStartUp) {
@@ -134,6 +160,14 @@ TEST(CompositionRoot, EveryServiceExistsOnceAfterStartUp) {
     EXPECT_TRUE(services.IsCreated<LevelStorage>());
     EXPECT_TRUE(services.IsCreated<LevelBuilder>());
     EXPECT_TRUE(services.IsCreated<MovementControll>());
+    EXPECT_TRUE(services.IsCreated<CameraService>());
+    EXPECT_TRUE(services.IsCreated<MissileService>());
+    EXPECT_TRUE(services.IsCreated<UnitCostsNavigatorService>());
+    EXPECT_TRUE(services.IsCreated<ExplosionService>());
+    EXPECT_TRUE(services.IsCreated<SlowDownEffector>());
+    EXPECT_TRUE(services.IsCreated<TimeShifter>());
+    EXPECT_EQ(&services.Resolve<Gantry::IInputService>(),
+              static_cast<Gantry::IInputService*>(&services.Resolve<Gantry::InputService>()));
     EXPECT_TRUE(services.IsCreated<LevelResultService>());
     EXPECT_EQ(&services.Resolve<LevelResultService>(), &services.Resolve<LevelResultService>());
     EXPECT_EQ(world.application.GetTime().TargetFrameRate(), 60);

@@ -14,6 +14,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/units/RecordingPresenter.h"
+#include "strike/Missile.h"
 #include "strike/MissileService.h"
 #include "units/InfantryUnit.h"
 #include "units/UnitConfig.h"
@@ -41,14 +42,26 @@ inline float GroundDistance(const Engine::Vector3& a, const Engine::Vector3& b) 
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
+// The real missile service over a bare missile, placed and shown by hand.
+struct TestMissile {
+    Volley::MissileService* Service = nullptr;
+    Volley::Missile* Body = nullptr;
+    void SetActive(bool active) { Body->GetGameObject().SetActive(active); }
+    void SetPosition(const Engine::Vector3& position) { Body->GetTransform().SetPosition(position); }
+};
+
 struct World {
     explicit World(const Engine::NavMeshBuildInput& ground = Ground(),
                    Volley::UnitsPanicServiceConfig panic = {5.0f, {0.0f, 0.0f}, 2.0f})
         : PanicConfig(panic.Radius(), panic.MinMaxRunAngle(), panic.RunPointDistance()) {
         Engine::Random::Shared().Seed(7);
         Mesh = std::make_unique<Engine::NavMesh>(ground);
-        Missile = &App.GetScene().CreateGameObject("Missile").AddComponent<Volley::MissileService>();
-        Panic = std::make_unique<Volley::UnitsPanicService>(*Missile, PanicConfig);
+        _missile.Service = &App.GetScene().CreateGameObject("MissileService").AddComponent<Volley::MissileService>();
+        Engine::GameObject& body = App.GetScene().CreateGameObject("Missile");
+        _missile.Body = &body.AddComponent<Volley::Missile>();
+        _missile.Service->SetMissile(*_missile.Body);
+        body.SetActive(false);
+        Panic = std::make_unique<Volley::UnitsPanicService>(*_missile.Service, PanicConfig);
         Services.BindInstance<Volley::UnitsPanicService>(*Panic);
     }
     ~World() { App.GetScene().Clear(); }
@@ -89,7 +102,8 @@ struct World {
     Engine::Application App{std::make_unique<Engine::HeadlessPlatform>()};
     std::unique_ptr<Engine::NavMesh> Mesh;
     Volley::UnitsPanicServiceConfig PanicConfig;
-    Volley::MissileService* Missile = nullptr;
+    TestMissile _missile;
+    TestMissile* Missile = &_missile;
     std::unique_ptr<Volley::UnitsPanicService> Panic;
     Engine::Container Services;
 };

@@ -1,0 +1,73 @@
+#include "app/GameSession.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/app/HeadlessPlatform.h"
+#include "engine/app/WindowPlatform.h"
+#include "engine/core/Random.h"
+#include "flow/GameContent.h"
+#include "flow/GameStateMachine.h"
+
+namespace Volley {
+namespace {
+
+std::unique_ptr<Engine::IPlatform> WithScript(std::unique_ptr<Engine::IPlatform> platform,
+                                              Engine::ScriptedInputSource* script) {
+    if (auto* headless = dynamic_cast<Engine::HeadlessPlatform*>(platform.get())) {
+        headless->SetScript(script);
+    } else if (auto* window = dynamic_cast<Engine::WindowPlatform*>(platform.get())) {
+        window->SetScript(script);
+    }
+    return platform;
+}
+
+}  // namespace
+
+GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::IPlatform> platform,
+                         std::ostream& out)
+    : _levels(options.Levels),
+      _application(WithScript(std::move(platform), options.Autoplay ? &_script : nullptr)),
+      _preferences(options.Prefs),
+      _analytics(options.Analytics, [this] { return _application.GetTime().UnscaledTime(); }) {
+    Engine::Random::Shared().Seed(options.Seed);
+    RegisterGameContent(_components, _assets);
+    _content.emplace(options.Content, _components, _assets);
+    _game.emplace(_application.GetScene(), *_content);
+    _game->Start();
+    _gameStateMachine = &_game->GetContainer().Resolve<GameStateMachine>();
+    if (options.Autoplay) {
+        _player.emplace(_game->GetContainer(), _game->FightStarter(), _script, _application.GetTime(), options.Seed,
+                        out);
+    }
+}
+
+GameSession::~GameSession() {
+    _player.reset();
+    _game.reset();
+    // The services are gone; the scene's objects go with the application.
+    _application.GetScene().Clear();
+}
+
+bool GameSession::Step() {
+    if (_player) {
+        _player->Update();
+        if (_player->FramesInLevel() > MaxFramesPerLevel) {
+            throw std::runtime_error("the autoplayed level " + std::to_string(_decidedLevels + 1) +
+                                     " was not decided after " + std::to_string(MaxFramesPerLevel) + " frames");
+        }
+    }
+    _application.RunFrame();
+    CountDecidedLevels();
+    const bool levelsDone = _levels && _decidedLevels >= *_levels && !_wasInResult;
+    return !levelsDone && !_application.QuitRequested();
+}
+
+void GameSession::CountDecidedLevels() {
+    const auto* machine = _gameStateMachine->StateMachine();
+    const bool inResult = machine != nullptr && machine->CurrentKey() == GameStateMachine::State::Result;
+    _decidedLevels += inResult && !_wasInResult ? 1 : 0;
+    _wasInResult = inResult;
+}
+
+}  // namespace Volley

@@ -1,0 +1,64 @@
+#pragma once
+// One run of the game: the application and its platform, the player's
+// preferences and analytics files, the loaded content, the game scene, and
+// the built-in player when it plays.
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+
+#include "app/AutoplayPlayer.h"
+#include "app/ProgramOptions.h"
+#include "engine/analytics/FileAnalytics.h"
+#include "engine/app/Application.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "flow/GameScene.h"
+
+namespace Volley {
+
+class GameStateMachine;
+
+class GameSession final {
+public:
+    // Builds and starts the game scene; level lines of the player go to `out`.
+    GameSession(const ProgramOptions& options, std::unique_ptr<Engine::IPlatform> platform, std::ostream& out);
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+    ~GameSession();
+
+    // Runs one frame. False once the run is over: the window was closed, or
+    // the asked number of levels has been decided and its result left, so
+    // that a win is saved. Throws when an autoplayed level never ends.
+    bool Step();
+
+    Engine::Application& GetApplication() { return _application; }
+    GameScene& Game() { return *_game; }
+    // Levels decided so far.
+    int DecidedLevels() const { return _decidedLevels; }
+    AutoplayPlayer* Player() { return _player ? &*_player : nullptr; }
+
+    // Ten minutes of game time: no level of ours lasts that long.
+    static constexpr int64_t MaxFramesPerLevel = 60 * 600;
+
+private:
+    void CountDecidedLevels();
+
+    std::optional<int> _levels;
+    Engine::ScriptedInputSource _script;
+    Engine::Application _application;
+    Engine::PreferenceStore _preferences;
+    Engine::FileAnalytics _analytics;
+    // Loaded content outlives the scene objects that point at it.
+    Engine::ComponentRegistry _components;
+    Engine::AssetRegistry _assets;
+    std::optional<Engine::AssetDatabase> _content;
+    std::optional<GameScene> _game;
+    std::optional<AutoplayPlayer> _player;
+    const GameStateMachine* _gameStateMachine = nullptr;
+    bool _wasInResult = false;
+    int _decidedLevels = 0;
+};
+
+}  // namespace Volley

@@ -1,0 +1,84 @@
+#include "economy/UnitsPowerBalanceUI.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "economy/UnitsBalanceService.h"
+#include "engine/content/ComponentDescription.h"
+#include "engine/core/Math.h"
+#include "engine/di/Container.h"
+#include "engine/rx/Subscription.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace Volley {
+
+void UnitsPowerBalanceUI::Setup(Engine::Image& playerBar, float animationDuration, Engine::Text& playerText,
+                                Engine::Text& enemyText) {
+    _playerBar = playerBar;
+    _animationDuration = animationDuration;
+    _playerTextMesh = playerText;
+    _enemyTextMesh = enemyText;
+}
+
+void UnitsPowerBalanceUI::Inject(Engine::Container& container) {
+    _balanceService = &container.Resolve<UnitsBalanceService>();
+    _balanceService->PlayerToEnemyFactor.Subscribe([this](const float& factor) { UpdateBar(factor); })
+        .AddTo(GetGameObject());
+}
+
+void UnitsPowerBalanceUI::UpdateBar(float factor) {
+    if (!_playerBar) {
+        return;
+    }
+    Engine::Ref<Engine::Image> bar = _playerBar;
+    Engine::Tweens::To([bar] { return bar ? bar->FillAmount() : 0.0f; },
+                       [bar](const float& amount) {
+                           if (bar) {
+                               bar->SetFillAmount(amount);
+                           }
+                       },
+                       factor, _animationDuration)
+        .SetEase(Engine::Ease::InCubic)
+        .SetUpdate(true)
+        .SetLink(GetGameObject());
+    // The numbers count from where the bar stands before this animation moves it.
+    const float from = _playerBar->FillAmount();
+    auto value = std::make_shared<float>(from);
+    Engine::Tweens::To([value] { return *value; }, [value](const float& f) { *value = f; }, factor,
+                       _animationDuration)
+        .SetEase(Engine::Ease::InCubic)
+        .SetUpdate(true)
+        .SetLink(GetGameObject())
+        .OnUpdate([this, value] { ShowPercentages(*value); });
+}
+
+int UnitsPowerBalanceUI::PlayerPercent(float factor) { return Engine::Math::RoundToInt(factor * 100.0f); }
+
+void UnitsPowerBalanceUI::ShowPercentages(float factor) {
+    const int player = PlayerPercent(factor);
+    // Written into a fixed buffer: the texts change every frame of an animation.
+    char text[16];
+    if (_playerTextMesh) {
+        std::snprintf(text, sizeof text, "%d%%", player);
+        _playerTextMesh->SetString(text);
+    }
+    if (_enemyTextMesh) {
+        std::snprintf(text, sizeof text, "%d%%", 100 - player);
+        _enemyTextMesh->SetString(text);
+    }
+}
+
+void UnitsPowerBalanceUI::Describe(Engine::ComponentDescription<UnitsPowerBalanceUI>& description) {
+    description.Field("_playerBar", &UnitsPowerBalanceUI::_playerBar)
+        .Required()
+        .Field("_animationDuration", &UnitsPowerBalanceUI::_animationDuration)
+        .Field("_playerTextMesh", &UnitsPowerBalanceUI::_playerTextMesh)
+        .Required()
+        .Field("_enemyTextMesh", &UnitsPowerBalanceUI::_enemyTextMesh)
+        .Required();
+}
+
+}  // namespace Volley

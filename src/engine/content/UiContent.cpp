@@ -1,0 +1,72 @@
+#include "engine/content/UiContent.h"
+
+#include <string>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/EnumNames.h"
+#include "engine/content/SpriteFieldKind.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Engine {
+namespace {
+
+const EnumNames<Image::FillOrigin> FillOriginNames{{"left", Image::FillOrigin::Left},
+                                                   {"right", Image::FillOrigin::Right},
+                                                   {"bottom", Image::FillOrigin::Bottom},
+                                                   {"top", Image::FillOrigin::Top}};
+
+const EnumNames<Text::Alignment> AlignmentNames{
+    {"upperLeft", Text::Alignment::UpperLeft},     {"upperCenter", Text::Alignment::UpperCenter},
+    {"upperRight", Text::Alignment::UpperRight},   {"middleLeft", Text::Alignment::MiddleLeft},
+    {"middleCenter", Text::Alignment::MiddleCenter}, {"middleRight", Text::Alignment::MiddleRight},
+    {"lowerLeft", Text::Alignment::LowerLeft},     {"lowerCenter", Text::Alignment::LowerCenter},
+    {"lowerRight", Text::Alignment::LowerRight}};
+
+const EnumNames<FontAtlas::Style> FontStyleNames{{"regular", FontAtlas::Style::Regular},
+                                                 {"bold", FontAtlas::Style::Bold}};
+
+// Colour and raycast target of any graphic.
+template <class G>
+ComponentDescription<G> DescribeGraphic(ComponentDescription<G> description) {
+    description.Field("colour", &Graphic::SetColor).Field("raycastTarget", &Graphic::SetRaycastTarget);
+    return description;
+}
+
+}  // namespace
+
+void RegisterUiContent(ComponentRegistry& components) {
+    components.Register<Canvas>("Canvas")
+        .Field("referenceResolution", &Canvas::SetReferenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::SetMatchWidthOrHeight)
+        .Field("sortOrder", &Canvas::SetSortOrder);
+    components.Register<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::SetAnchorMin)
+        .Field("anchorMax", &RectTransform::SetAnchorMax)
+        .Field("pivot", &RectTransform::SetPivot)
+        .Field("sizeDelta", &RectTransform::SetSizeDelta)
+        .Field("anchoredPosition", &RectTransform::SetAnchoredPosition);
+    DescribeGraphic(components.Register<Image>("Image"))
+        .Field<Sprite>("sprite", [](Image& image, Sprite sprite) { image.SetSprite(sprite); })
+        .Field("fillAmount", &Image::SetFillAmount)
+        .Field("fillOrigin", &Image::SetFillOrigin, FillOriginNames);
+    DescribeGraphic(components.Register<Text>("Text"))
+        .Field<std::string>("text", [](Text& text, std::string value) { text.SetString(value); })
+        .Field("fontSize", &Text::SetFontSize)
+        .Field("alignment", &Text::SetAlignment, AlignmentNames)
+        .Field("fontStyle", &Text::SetFontStyle, FontStyleNames);
+    components.Register<Button>("Button")
+        .Field("interactable", &Button::SetInteractable)
+        .Field("pressedTint", &Button::SetPressedTint)
+        .Field("disabledTint", &Button::SetDisabledTint);
+    components.Register<CanvasGroup>("CanvasGroup")
+        .Field("alpha", &CanvasGroup::SetAlpha)
+        .Field("interactable", &CanvasGroup::SetInteractable)
+        .Field("blocksRaycasts", &CanvasGroup::SetBlocksRaycasts);
+}
+
+}  // namespace Engine

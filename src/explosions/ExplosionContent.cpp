@@ -1,0 +1,26 @@
+#include "explosions/ExplosionContent.h"
+
+#include "engine/content/AssetRegistry.h"
+#include "engine/content/ComponentRegistry.h"
+#include "explosions/DynamicProps.h"
+#include "explosions/ExplodeDynamicProps.h"
+#include "explosions/ExplosionDataField.h"
+#include "explosions/ExplosionImpactServiceConfig.h"
+#include "explosions/ExplosionPresenterServiceConfig.h"
+#include "explosions/ExplosionVFX.h"
+#include "explosions/Ragdollable.h"
+
+namespace Volley {
+
+void RegisterExplosionContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
+    components.Register<ExplosionVFX>("ExplosionVFX").Field("_radiusScaler", &ExplosionVFX::SetRadiusScaler);
+    components.Register<DynamicProps>("DynamicProps");
+    components.Register<ExplodeDynamicProps>("ExplodeDynamicProps")
+        .Field("_explosionData", &ExplodeDynamicProps::SetExplosionData)
+        .Field("_explosionDelay", &ExplodeDynamicProps::SetExplosionDelay);
+    components.Register<Ragdollable>("Ragdollable");
+    assets.Register<ExplosionImpactServiceConfig>("ExplosionImpactServiceConfig");
+    assets.Register<ExplosionPresenterServiceConfig>("ExplosionPresenterServiceConfig");
+}
+
+}  // namespace Volley

@@ -1,1 +1,0 @@
-#include "strike/PlaceholderMissileService.h"

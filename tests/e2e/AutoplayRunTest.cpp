@@ -1,0 +1,83 @@
+// The built-in player plays whole levels headless, through the real input path.
+#include <regex>
+#include <sstream>
+
+#include "VolleyRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using VolleyRun::ReadLines;
+using VolleyRun::RunResult;
+using VolleyRun::RunVolley;
+
+class AutoplayRun : public VolleyRun::ScratchRun {};
+
+struct LevelLine {
+    int Level = 0;
+    int Index = 0;
+    bool Won = false;
+    int Strikes = 0;
+};
+
+std::vector<LevelLine> LevelLines(const std::string& output) {
+    static const std::regex pattern(R"(^level (\d+) \(index (\d+)\): (won|lost) after (\d+) strikes?, \d+\.\d s game time$)");
+    std::vector<LevelLine> lines;
+    std::istringstream in(output);
+    std::string text;
+    while (std::getline(in, text)) {
+        std::smatch match;
+        if (std::regex_match(text, match, pattern)) {
+            lines.push_back({std::stoi(match[1]), std::stoi(match[2]), match[3] == "won", std::stoi(match[4])});
+        } else {
+            ADD_FAILURE() << "not a level line: " << text;
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST_F(AutoplayRun, PlaysTenLevelsAndSavesTheWins) {
+    RunResult run = RunVolley("--headless --autoplay --levels 10 --seed 1 " + Files());
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    std::vector<LevelLine> lines = LevelLines(run.Output);
+    ASSERT_EQ(lines.size(), 10u) << run.Output;
+
+    int won = 0;
+    int strikes = 0;
+    for (const LevelLine& line : lines) {
+        // The stored index only moves on a win: a lost level is played again.
+        EXPECT_EQ(line.Index, won) << run.Output;
+        EXPECT_EQ(line.Level, line.Index + 1);
+        won += line.Won ? 1 : 0;
+        strikes += line.Strikes;
+    }
+    EXPECT_GE(strikes, 10) << "every level is struck at least once\n" << run.Output;
+    EXPECT_GT(won, 0) << run.Output;
+
+    EXPECT_EQ(VolleyRun::CheckLevelEvents(ReadLines(_dir / "analytics.jsonl")), won);
+    nlohmann::json prefs = nlohmann::json::parse(std::ifstream(_dir / "prefs.json"));
+    EXPECT_EQ(prefs["LEVELINDEX"], won);
+}
+
+TEST_F(AutoplayRun, TheSeedDecidesTheBattle) {
+    // The level lines and the exact level durations of three levels.
+    auto play = [this](int seed) {
+        fs::remove(_dir / "prefs.json");
+        fs::remove(_dir / "analytics.jsonl");
+        RunResult run = RunVolley("--headless --autoplay --levels 3 --seed " + std::to_string(seed) + " " + Files());
+        EXPECT_EQ(run.Status, 0) << run.Output;
+        std::string battle = run.Output;
+        for (const auto& event : ReadLines(_dir / "analytics.jsonl")) {
+            if (event["kind"] == "design") {
+                battle += event["name"].get<std::string>() + "=" + event["value"].dump() + "\n";
+            }
+        }
+        return battle;
+    };
+    const std::string first = play(5);
+    EXPECT_EQ(play(5), first);
+    EXPECT_NE(play(6), first);
+}
