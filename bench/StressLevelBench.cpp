@@ -24,7 +24,6 @@
 #include "flow/GameScene.h"
 #include "levels/LevelBuilder.h"
 #include "levels/LevelUnits.h"
-#include "strike/MovementControll.h"
 
 namespace {
 
@@ -169,12 +168,12 @@ int Count(Volley::UnitSequence units, Volley::MilitantUnit::State patrol) {
     return count;
 }
 
-// One 60 fps frame of the whole game scene with the stress level patrolling,
-// after 5 s of warm-up so the squads are spread over walking and waiting.
+// One 60 fps frame of the whole game scene with the stress level patrolling
+// between strikes (the strike controller waits for a button that nobody
+// presses), after 5 s of warm-up so the squads are spread over walking and waiting.
 void BM_StressLevelFrame(benchmark::State& state) {
     int units = static_cast<int>(state.range(0));
     StressContent files(units);
-    Volley::MovementControll::SecondsToDecide = 1e9f;  // the stand-in strike controller never decides
     Engine::Random::Shared().Seed(3);
     Engine::Application application(std::make_unique<Engine::HeadlessPlatform>());
     Engine::PreferenceStore preferences;
@@ -205,7 +204,6 @@ void BM_StressLevelFrame(benchmark::State& state) {
                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
     application.GetScene().Clear();
-    Volley::MovementControll::SecondsToDecide = 4.0f;
 }
 // The same 10 s of game time at every size, so all average the same phases of the routes.
 BENCHMARK(BM_StressLevelFrame)->Arg(250)->Arg(500)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 #pragma once
 // The whole game scene with the shipped content on a headless application,
-// holding the level at the stored index: the stand-in strike controller
-// never decides, so the level patrols for as long as the test runs frames.
+// playing the level at the stored index between strikes: the strike
+// controller waits for a button that nobody presses, so the level patrols for
+// as long as the test runs frames.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,18 +17,15 @@
 #include "flow/GameScene.h"
 #include "levels/Level.h"
 #include "levels/LevelBuilder.h"
-#include "strike/MovementControll.h"
 
 namespace LevelsTest {
 
 struct ShippedLevelWorld {
     explicit ShippedLevelWorld(int levelIndex, std::uint64_t seed = 1) {
         Engine::Random::Shared().Seed(seed);
-        Volley::MovementControll::SecondsToDecide = 1e9f;
         preferences.SetInt("LEVELINDEX", levelIndex);
     }
     ~ShippedLevelWorld() {
-        Volley::MovementControll::SecondsToDecide = 4.0f;
         game.reset();
         application.GetScene().Clear();
     }
