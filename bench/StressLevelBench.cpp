@@ -1,0 +1,211 @@
+// Stress level: a battlefield of 250, 500 or 1000 shipped units (riflemen,
+// assault troops, shotgunners, officers and some tank columns), written as
+// level content by the benchmark, built by the game's own level builder and
+// run on the real frame loop: logic, physics and navigation of the whole
+// game scene. The three sizes show how the cost grows with the units.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
+
+#include "SteadyFrames.h"
+#include "engine/analytics/MemoryAnalytics.h"
+#include "engine/app/Application.h"
+#include "engine/app/HeadlessPlatform.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "flow/GameContent.h"
+#include "flow/GameScene.h"
+#include "levels/LevelBuilder.h"
+#include "levels/LevelUnits.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr float FieldSize = 240.0f;
+constexpr int SquadSize = 25;
+constexpr int SquadsPerRow = 8;
+constexpr float CellSize = 28.0f;
+// One squad in this many is a tank column; the others are infantry.
+constexpr int TankSquadEvery = 10;
+
+json Vec(float x, float y, float z) { return json::array({x, y, z}); }
+
+json Point(const std::string& name, float x, float y, float z, float pitch) {
+    return {{"name", name}, {"position", Vec(x, y, z)}, {"rotation", Vec(pitch, 0.0f, 0.0f)}};
+}
+
+// A triangle of three stops around the squad's cell, each a square
+// formation; tanks stand wider apart.
+json Route(const std::string& path, float cx, float cz, bool tanks) {
+    json stops = json::array();
+    const std::array<std::array<float, 3>, 3> corners{{{-10.0f, -10.0f, 45.0f}, {10.0f, -8.0f, 160.0f},
+                                                       {0.0f, 10.0f, 280.0f}}};
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        std::string name = "Stop" + std::to_string(i);
+        stops.push_back({{"name", name},
+                         {"position", Vec(cx + corners[i][0], 0.0f, cz + corners[i][1])},
+                         {"rotation", Vec(0.0f, corners[i][2], 0.0f)},
+                         {"components",
+                          {{{"type", "UnitsWaypoint"},
+                            {"_waitDuration", 1.5f},
+                            {"_centerPoint", path + "/" + name},
+                            {"_minMaxRotationAngle", json::array({-20.0f, 20.0f})},
+                            {"_noise", 0.2f},
+                            {"_noiseSpread", tanks ? 4.5f : 2.0f}}}}});
+    }
+    return stops;
+}
+
+const char* UnitKind(int squad, int unit) {
+    if (squad % TankSquadEvery == TankSquadEvery - 1) {
+        return "units/tank.json";
+    }
+    static constexpr std::array<const char*, 4> Infantry{"units/rifleman.json", "units/assault.json",
+                                                         "units/shotgunner.json", "units/officer.json"};
+    return unit == 0 ? Infantry[3] : Infantry[static_cast<std::size_t>(squad + unit) % 3];
+}
+
+// The squads with global indices [first, first + count), under `side`.
+json Army(const std::string& side, int first, int count) {
+    json squads = json::array();
+    json children = json::array();
+    for (int s = first; s < first + count; ++s) {
+        float cx = -98.0f + CellSize * static_cast<float>(s % SquadsPerRow);
+        float cz = -98.0f + CellSize * static_cast<float>(s / SquadsPerRow);
+        std::string squadName = "S" + std::to_string(s);
+        std::string routePath = side + "/" + squadName + "Route";
+        json units = json::array();
+        bool tanks = s % TankSquadEvery == TankSquadEvery - 1;
+        float spacing = tanks ? 4.0f : 1.5f;
+        for (int u = 0; u < SquadSize; ++u) {
+            std::string name = squadName + "_" + std::to_string(u);
+            children.push_back({{"instance", UnitKind(s, u)},
+                                {"name", name},
+                                {"position", Vec(cx + spacing * static_cast<float>(u % 5), 0.0f,
+                                                 cz + spacing * static_cast<float>(u / 5))}});
+            units.push_back(side + "/" + name);
+        }
+        children.push_back({{"name", squadName + "Route"}, {"children", Route(routePath, cx, cz, tanks)}});
+        squads.push_back({{"units", units},
+                          {"points", {routePath + "/Stop0", routePath + "/Stop1", routePath + "/Stop2"}}});
+    }
+    return {{"name", side},
+            {"components", {{{"type", "LevelUnits"}, {"_squads", squads}}}},
+            {"children", children}};
+}
+
+json StressLevel(int units) {
+    int squads = units / SquadSize;
+    json environment = {
+        {"name", "Environment"},
+        {"components", {{{"type", "LevelEnvironment"}}}},
+        {"children",
+         {{{"name", "Ground"},
+           {"scale", Vec(FieldSize, 1.0f, FieldSize)},
+           {"components",
+            {{{"type", "MeshRenderer"}, {"mesh", "plane"}, {"material", "Grass"}},
+             {{"type", "BoxCollider"}, {"size", Vec(1.0f, 0.02f, 1.0f)}}}}},
+          {{"name", "Walkable"},
+           {"components", {{{"type", "NavMeshSurface"}, {"size", json::array({FieldSize, FieldSize})}}}}}}}};
+    json points = {{"name", "Points"},
+                   {"components",
+                    {{{"type", "LevelPoints"},
+                      {"MissileSpawn", "Points/MissileSpawn"},
+                      {"FightCamera", "Points/FightCamera"},
+                      {"StartCamera", "Points/StartCamera"}}}},
+                   {"children",
+                    {Point("MissileSpawn", 0.0f, 60.0f, -150.0f, 20.0f), Point("FightCamera", 0.0f, 80.0f, -140.0f, 35.0f),
+                     Point("StartCamera", 0.0f, 70.0f, -145.0f, 30.0f)}}};
+    return {{"template", "Stress"},
+            {"root",
+             {{"name", "Stress"},
+              {"components", {{{"type", "Level"}, {"_enemyLevelUnits", "Enemy"}, {"_playerLevelUnits", "Player"}}}},
+              {"children",
+               {environment, points, Army("Enemy", 0, squads / 2), Army("Player", squads / 2, squads - squads / 2)}}}}};
+}
+
+// A content folder holding the shipped content, with the stress level as
+// the only level of the only catalogue. Removed with the object.
+class StressContent {
+public:
+    explicit StressContent(int units)
+        : _root(fs::temp_directory_path() / ("volley-stress-" + std::to_string(getpid()))) {
+        fs::remove_all(_root);
+        fs::create_directories(_root / "levels");
+        for (const auto& entry : fs::directory_iterator(VOLLEY_CONTENT_DIR)) {
+            if (entry.path().filename() != "levels") {
+                fs::create_directory_symlink(entry.path(), _root / entry.path().filename());
+            }
+        }
+        std::ofstream(_root / "levels/catalogs.json")
+            << json{{"type", "LevelsCatalogsCatalog"}, {"_catalogs", {"levels/main_catalog.json"}}};
+        std::ofstream(_root / "levels/main_catalog.json")
+            << json{{"type", "LevelsCatalog"}, {"_levels", {"levels/stress.json"}}};
+        std::ofstream(_root / "levels/stress.json") << StressLevel(units);
+    }
+    ~StressContent() { fs::remove_all(_root); }
+    StressContent(const StressContent&) = delete;
+    StressContent& operator=(const StressContent&) = delete;
+
+    const fs::path& Root() const { return _root; }
+
+private:
+    fs::path _root;
+};
+
+int Count(Volley::UnitSequence units, Volley::MilitantUnit::State patrol) {
+    int count = 0;
+    units.ForEach([&](Volley::MilitantUnit& unit) { count += unit.PatrolState() == patrol ? 1 : 0; });
+    return count;
+}
+
+// One 60 fps frame of the whole game scene with the stress level patrolling
+// between strikes (the strike controller waits for a button that nobody
+// presses), after 5 s of warm-up so the squads are spread over walking and waiting.
+void BM_StressLevelFrame(benchmark::State& state) {
+    int units = static_cast<int>(state.range(0));
+    StressContent files(units);
+    Engine::Random::Shared().Seed(3);
+    Engine::Application application(std::make_unique<Engine::HeadlessPlatform>());
+    Engine::PreferenceStore preferences;
+    Engine::MemoryAnalytics analytics;
+    Engine::ComponentRegistry components;
+    Engine::AssetRegistry assets;
+    Volley::RegisterGameContent(components, assets);
+    Engine::AssetDatabase content(files.Root(), components, assets);
+    {
+        Volley::GameScene game(application.GetScene(), content);
+        game.Start();
+        Volley::Level& level = *game.GetContainer().Resolve<Volley::LevelBuilder>().CurrentLevel();
+        for (int i = 0; i < 300; ++i) {
+            application.RunFrame();
+        }
+        long walking = 0;
+        Bench::RunSteadyFrames(state, [&] {
+            application.RunFrame();
+            walking += Count(level.EnemyLevelUnits().GetAliveUnits(), Volley::MilitantUnit::State::Walking) +
+                       Count(level.PlayerLevelUnits().GetAliveUnits(), Volley::MilitantUnit::State::Walking);
+        });
+        int alive = level.EnemyLevelUnits().GetAliveUnits().Count() + level.PlayerLevelUnits().GetAliveUnits().Count();
+        state.counters["units"] = alive;
+        // How busy the battlefield was: the mean share of units on their way.
+        state.counters["walking_share"] =
+            static_cast<double>(walking) / (static_cast<double>(state.iterations() + 1) * units);
+        state.counters["us_per_unit"] = benchmark::Counter(static_cast<double>(state.iterations()) * units,
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+    application.GetScene().Clear();
+}
+// The same 10 s of game time at every size, so all average the same phases of the routes.
+BENCHMARK(BM_StressLevelFrame)->Arg(250)->Arg(500)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/rx/CompositeDisposable.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+#include "game/levels/ShippedLevelWorld.h"
+#include "game/units/UnitsTestWorld.h"
+#include "levels/LevelUnits.h"
+
+using namespace Volley;
+using LevelsTest::ShippedLevelWorld;
+using SquadState = UnitsSquad::SquadState;
+
+namespace {
+
+bool Patrolling(const LevelUnits& army) {
+    for (const auto& squad : army.Squads()) {
+        if (squad->SquadMachineState() != SquadState::Patrol ||
+            (squad->RouteState() != SquadState::Walk && squad->RouteState() != SquadState::Wait)) {
+            return false;
+        }
+    }
+    return !army.Squads().empty();
+}
+
+bool Fighting(const LevelUnits& army) {
+    for (const auto& squad : army.Squads()) {
+        if (squad->SquadMachineState() != SquadState::Fight) {
+            return false;
+        }
+    }
+    return !army.Squads().empty();
+}
+
+// Records which army's units receive waypoints, in order, from the moment of
+// the call on (the current values each subscription starts with are skipped).
+struct WaypointLog {
+    std::string Sides;
+    Engine::CompositeDisposable Subscriptions;
+    bool Recording = false;
+
+    void Watch(LevelUnits& army, char side) {
+        army.GetAliveUnits().ForEach([&](MilitantUnit& unit) {
+            unit.Patrol()
+                .Waypoint()
+                .Subscribe([this, side](const Waypoint&) {
+                    if (Recording) {
+                        Sides += side;
+                    }
+                })
+                .AddTo(Subscriptions);
+        });
+    }
+};
+
+}  // namespace
+
+// A level is idle from its building until Startup, which starts the enemy
+// squads before the player's; ToFight then sends an army to fight.
+TEST(LevelBuilder, ABuiltLevelIsIdleUntilStartupStartsTheEnemyThenThePlayer) {
+    ShippedLevelWorld world(0);
+    world.game->Start();
+    world.Builder().BuildLevel();  // built outside the game flow: nobody starts it
+    Level& level = *world.CurrentLevel();
+    MilitantUnit* enemy = nullptr;
+    level.EnemyLevelUnits().GetAliveUnits().ForEach([&](MilitantUnit& unit) { enemy = &unit; });
+    ASSERT_NE(enemy, nullptr);
+    Engine::Vector3 placed = enemy->GetTransform().Position();
+    world.Run(1.0f);
+    EXPECT_FALSE(Patrolling(level.EnemyLevelUnits()));
+    EXPECT_FALSE(Patrolling(level.PlayerLevelUnits()));
+    EXPECT_EQ(enemy->PatrolState(), MilitantUnit::State::Alive);  // the key's default: never started
+    EXPECT_LT(UnitsTest::GroundDistance(enemy->GetTransform().Position(), placed), 1e-4f);  // only put on the mesh
+
+    WaypointLog log;
+    log.Watch(level.EnemyLevelUnits(), 'E');
+    log.Watch(level.PlayerLevelUnits(), 'P');
+    log.Recording = true;
+    level.Startup();
+    ASSERT_NE(log.Sides.find('E'), std::string::npos) << log.Sides;
+    ASSERT_NE(log.Sides.find('P'), std::string::npos) << log.Sides;
+    EXPECT_LT(log.Sides.rfind('E'), log.Sides.find('P')) << log.Sides;
+    EXPECT_TRUE(Patrolling(level.EnemyLevelUnits()));
+    EXPECT_TRUE(Patrolling(level.PlayerLevelUnits()));
+
+    world.Run(1.0f);
+    EXPECT_GT(UnitsTest::GroundDistance(enemy->GetTransform().Position(), placed), 0.1f);  // on its way
+    level.EnemyLevelUnits().ToFight();
+    EXPECT_TRUE(Fighting(level.EnemyLevelUnits()));
+    EXPECT_TRUE(Patrolling(level.PlayerLevelUnits()));
+    level.PlayerLevelUnits().ToFight();
+    EXPECT_TRUE(Fighting(level.PlayerLevelUnits()));
+}
+
+// The old levels live until the end of the frame; only CurrentLevel moves on
+// at once. The survivor then patrols on a navigation mesh of its own.
+TEST(LevelBuilder, BuildingTwiceInOneFrameLeavesOnlyTheLastLevelOnceTheFrameEnds) {
+    ShippedLevelWorld world(1);
+    world.game->Start();
+    Engine::Ref<Level> first = world.CurrentLevel();
+    world.Builder().BuildLevel();
+    Engine::Ref<Level> second = world.CurrentLevel();
+    world.Builder().BuildLevel();
+    Level* third = world.CurrentLevel();
+    ASSERT_NE(third, nullptr);
+    EXPECT_FALSE(second.Is(third));
+    EXPECT_TRUE(first && second);
+    EXPECT_EQ(world.Builder().GetTransform().ChildCount(), 3u);
+
+    third->Startup();
+    world.application.RunFrame();
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(world.CurrentLevel(), third);
+    EXPECT_EQ(world.Builder().GetTransform().ChildCount(), 1u);
+
+    // Every unit of the survivor reaches its first slot.
+    EXPECT_TRUE(world.RunUntil(
+        [&] {
+            for (const auto& squad : third->EnemyLevelUnits().Squads()) {
+                if (squad->RouteState() != SquadState::Wait) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        30.0f));
+}
+
+TEST(LevelBuilder, BuildsAfterTheLevelWasDestroyedByOtherMeans) {
+    ShippedLevelWorld world(0);
+    world.game->Start();
+    world.application.GetScene().Destroy(world.CurrentLevel()->GetGameObject());
+    world.application.RunFrame();
+    EXPECT_EQ(world.CurrentLevel(), nullptr);
+    world.Builder().BuildLevel();
+    ASSERT_NE(world.CurrentLevel(), nullptr);
+    world.CurrentLevel()->Startup();
+    world.Run(0.5f);
+    EXPECT_EQ(world.Builder().GetTransform().ChildCount(), 1u);
+    EXPECT_TRUE(Patrolling(world.CurrentLevel()->EnemyLevelUnits()));
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The whole game scene with the shipped content on a headless application,
+// playing the level at the stored index between strikes: the strike
+// controller waits for a button that nobody presses, so the level patrols for
+// as long as the test runs frames.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/analytics/MemoryAnalytics.h"
+#include "engine/app/Application.h"
+#include "engine/app/HeadlessPlatform.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "flow/GameContent.h"
+#include "flow/GameScene.h"
+#include "levels/Level.h"
+#include "levels/LevelBuilder.h"
+
+namespace LevelsTest {
+
+struct ShippedLevelWorld {
+    explicit ShippedLevelWorld(int levelIndex, std::uint64_t seed = 1) {
+        Engine::Random::Shared().Seed(seed);
+        preferences.SetInt("LEVELINDEX", levelIndex);
+    }
+    ~ShippedLevelWorld() {
+        game.reset();
+        application.GetScene().Clear();
+    }
+    ShippedLevelWorld(const ShippedLevelWorld&) = delete;
+    ShippedLevelWorld& operator=(const ShippedLevelWorld&) = delete;
+
+    Volley::LevelBuilder& Builder() { return game->GetContainer().Resolve<Volley::LevelBuilder>(); }
+    Volley::Level* CurrentLevel() { return Builder().CurrentLevel(); }
+
+    void Run(float seconds) {
+        for (float t = 0.0f; t < seconds; t += Engine::HeadlessPlatform::FrameDelta) {
+            application.RunFrame();
+        }
+    }
+    // Runs frames until `done` holds, at most `seconds` of game time; true if it did.
+    bool RunUntil(const std::function<bool()>& done, float seconds) {
+        for (float t = 0.0f; t < seconds; t += Engine::HeadlessPlatform::FrameDelta) {
+            if (done()) {
+                return true;
+            }
+            application.RunFrame();
+        }
+        return done();
+    }
+
+    Engine::Application application{std::make_unique<Engine::HeadlessPlatform>()};
+    Engine::PreferenceStore preferences;
+    Engine::MemoryAnalytics analytics{[this] { return application.GetTime().UnscaledTime(); }};
+    Engine::ComponentRegistry components;
+    Engine::AssetRegistry assets;
+    bool registered = (Volley::RegisterGameContent(components, assets), true);  // before the database reads files
+    Engine::AssetDatabase content{VOLLEY_CONTENT_DIR, components, assets};
+    std::unique_ptr<Volley::GameScene> game = std::make_unique<Volley::GameScene>(application.GetScene(), content);
+};
+
+}  // namespace LevelsTest
