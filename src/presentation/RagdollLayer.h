@@ -6,12 +6,17 @@ class PhysicsWorld;
 
 namespace Volley {
 
-// The physics layer of body parts: soldiers' ragdoll bones and vehicles'
+// The physics layers of body parts: soldiers' ragdoll bones and vehicles'
 // parts. Parts never collide with parts, so a soldier's limbs do not knock
-// each other apart while animated and neighbours in a squad never tangle;
-// they still hit the ground, props and the missile.
+// each other apart and neighbours in a squad never tangle. While a unit
+// lives its parts follow the figure on AnimatedLayer, which meets neither the
+// default layer (ground, buildings, props) nor other parts: nothing may push
+// them, and a thousand soldiers' feet would otherwise keep the physics busy
+// against the ground every frame. The missile and the blasts still find them.
+// Thrown parts move to Layer and fall onto the ground and the props.
 struct RagdollLayer {
     static constexpr int Layer = 8;
+    static constexpr int AnimatedLayer = 10;
 
     // Makes the layer pass through itself in `world`; idempotent.
     static void Configure(Engine::PhysicsWorld& world);

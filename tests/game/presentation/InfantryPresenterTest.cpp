@@ -107,9 +107,15 @@ TEST_F(InfantryPresenterTest, BonesOutOfReachAreFreedButNotPushed) {
     EXPECT_NEAR(soldier.bones[0]->GetTransform().Position().x, 0.0f, 1e-3f);
 }
 
-TEST_F(InfantryPresenterTest, BonesOfSoldiersPassThroughEachOther) {
-    EXPECT_FALSE(PhysicsWorld::Current().LayersCollide(RagdollLayer::Layer, RagdollLayer::Layer));
-    EXPECT_TRUE(PhysicsWorld::Current().LayersCollide(RagdollLayer::Layer, 0));
+TEST_F(InfantryPresenterTest, BonesOfSoldiersPassThroughEachOtherAndOnlyThrownOnesMeetTheGround) {
+    const PhysicsWorld& physics = PhysicsWorld::Current();
+    EXPECT_FALSE(physics.LayersCollide(RagdollLayer::Layer, RagdollLayer::Layer));
+    EXPECT_TRUE(physics.LayersCollide(RagdollLayer::Layer, 0));
+    EXPECT_FALSE(physics.LayersCollide(RagdollLayer::AnimatedLayer, RagdollLayer::AnimatedLayer));
+    EXPECT_FALSE(physics.LayersCollide(RagdollLayer::AnimatedLayer, RagdollLayer::Layer));
+    EXPECT_FALSE(physics.LayersCollide(RagdollLayer::AnimatedLayer, 0));
+    // The missile's layer, like every other, still meets the living parts.
+    EXPECT_TRUE(physics.LayersCollide(RagdollLayer::AnimatedLayer, 9));
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST_F(UnitContentTest, EverySoldierBuildsArmedWithKinematicRagdollBones) {
         EXPECT_EQ(bones.size(), 6u) << c.File;
         for (Rigidbody* bone : bones) {
             EXPECT_TRUE(bone->IsKinematic()) << c.File << " " << bone->GetGameObject().Name();
-            EXPECT_EQ(bone->GetGameObject().Layer(), RagdollLayer::Layer) << c.File;
+            EXPECT_EQ(bone->GetGameObject().Layer(), RagdollLayer::AnimatedLayer) << c.File;
         }
     }
 }
