@@ -15,6 +15,7 @@ void FriendlyFireUI::SetDurations(float animationDuration, float showDuration) {
 void FriendlyFireUI::SetText(Engine::GameObject& text) { _text = text; }
 
 void FriendlyFireUI::Show() {
+    ++_timesShown;
     _animation.Kill();
     GetGameObject().SetActive(true);
     if (!_text) {

@@ -25,6 +25,8 @@ public:
     // Restarts the notice from zero scale; it hides itself
     // 2 × AnimationDuration + ShowDuration real seconds later.
     void Show();
+    // How often the notice was raised since the object was made.
+    int TimesShown() const { return _timesShown; }
 
     static void Describe(Engine::ComponentDescription<FriendlyFireUI>& description);
 
@@ -33,6 +35,7 @@ private:
     float _showDuration = 1.5f;
     Engine::Ref<Engine::GameObject> _text;
     Engine::Tween _animation;
+    int _timesShown = 0;
 };
 
 }  // namespace Volley

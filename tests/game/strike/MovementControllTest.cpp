@@ -90,11 +90,14 @@ TEST(MovementControll, KillingSeveralOwnUnitsShowsTheFriendlyFireNoticeThatKilli
         ASSERT_TRUE(world.FrameUntil([&] { return world.State() == State::Observe; }, 3 * Second));
         EXPECT_EQ(Alive(world.Player), c.PlayerAtImpact ? 0 : 2);
         EXPECT_EQ(world.FriendlyFire->GetGameObject().ActiveSelf(), c.Notice);
+        // Two soldiers died in the blast: one notice.
+        EXPECT_EQ(world.FriendlyFire->TimesShown(), c.Notice ? 1 : 0);
         // A death after the strike (here: by hand) raises no notice.
         world.FriendlyFire->GetGameObject().SetActive(false);
         StrikeTest::KillAll(world.Enemy);
         StrikeTest::KillAll(world.Player);
         EXPECT_FALSE(world.FriendlyFire->GetGameObject().ActiveSelf());
+        EXPECT_EQ(world.FriendlyFire->TimesShown(), c.Notice ? 1 : 0);
     }
 }
 
