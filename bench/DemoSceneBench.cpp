@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/DemoScene.h"
+#include "DemoScene.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
 #include "engine/render/GlRenderBackend.h"

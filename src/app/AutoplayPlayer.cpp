@@ -112,9 +112,7 @@ void AutoplayPlayer::WatchGameState() {
         }
         _inLevel = false;
         _resultReported = true;
-        ++_decidedLevels;
         const bool won = _levelResult.IsComplete;
-        _wonLevels += won ? 1 : 0;
         const int index = _levelStorage.LevelIndex().Value();
         char line[160];
         std::snprintf(line, sizeof line, "level %d (index %d): %s after %d strike%s, %.1f s game time", index + 1, index,

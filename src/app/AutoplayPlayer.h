@@ -18,7 +18,6 @@ namespace Engine {
 class Button;
 class Container;
 class Camera;
-class GameObject;
 class ScriptedInputSource;
 class Time;
 }  // namespace Engine
@@ -44,8 +43,6 @@ public:
     // frame runs.
     void Update();
 
-    int DecidedLevels() const { return _decidedLevels; }
-    int WonLevels() const { return _wonLevels; }
     // Frames since the current level started; the caller gives up on a level
     // that never ends.
     int64_t FramesInLevel() const { return _framesInLevel; }
@@ -79,8 +76,6 @@ private:
     bool _inLevel = false;
     bool _resultReported = false;
     int _strikes = 0;
-    int _decidedLevels = 0;
-    int _wonLevels = 0;
     int64_t _framesInLevel = 0;
     double _levelStartTime = 0.0;
     int _buttonsShownFrames = 0;

@@ -34,10 +34,6 @@ public:
     bool Step();
 
     Engine::Application& GetApplication() { return _application; }
-    GameScene& Game() { return *_game; }
-    // Levels decided so far.
-    int DecidedLevels() const { return _decidedLevels; }
-    AutoplayPlayer* Player() { return _player ? &*_player : nullptr; }
 
     // Ten minutes of game time: no level of ours lasts that long.
     static constexpr int64_t MaxFramesPerLevel = 60 * 600;

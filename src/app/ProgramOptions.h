@@ -16,7 +16,7 @@ struct ProgramOptions {
     std::filesystem::path Content;
     // Renders the last frame offscreen into this PNG file.
     std::filesystem::path Screenshot;
-    // The built-in player plays (headless only).
+    // The built-in player plays, through the same input path as a person.
     bool Autoplay = false;
     // Stop once this many levels have been decided.
     std::optional<int> Levels;

@@ -3,11 +3,7 @@
 namespace Volley {
 
 void LevelUnits::SetSquads(std::vector<UnitsSquad::Data> squads) {
-    _squads.clear();
-    _squads.reserve(squads.size());
-    for (auto& data : squads) {
-        _squads.push_back(std::make_unique<UnitsSquad>(std::move(data)));
-    }
+    _squads = UnitsSquad::CreateAll(std::move(squads));
 }
 
 void LevelUnits::Init() {

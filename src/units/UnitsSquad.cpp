@@ -9,6 +9,15 @@
 
 namespace Volley {
 
+std::vector<std::unique_ptr<UnitsSquad>> UnitsSquad::CreateAll(std::vector<Data> squads) {
+    std::vector<std::unique_ptr<UnitsSquad>> created;
+    created.reserve(squads.size());
+    for (auto& data : squads) {
+        created.push_back(std::make_unique<UnitsSquad>(std::move(data)));
+    }
+    return created;
+}
+
 using Engine::CompositeDisposable;
 using Gantry::DelegateStateMachine;
 using StreamExtensions::WhenTrue;

@@ -40,6 +40,8 @@ public:
     };
 
     explicit UnitsSquad(Data data) : _data(std::move(data)) {}
+    // One squad per entry, in order.
+    static std::vector<std::unique_ptr<UnitsSquad>> CreateAll(std::vector<Data> squads);
     UnitsSquad(const UnitsSquad&) = delete;
     UnitsSquad& operator=(const UnitsSquad&) = delete;
     ~UnitsSquad() { Dispose(); }

@@ -1,8 +1,8 @@
-#include "app/DemoScene.h"
+#include "DemoScene.h"
 
-#include "app/DemoCameraDrag.h"
 #include <memory>
 
+#include "DemoCameraDrag.h"
 #include "engine/core/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"

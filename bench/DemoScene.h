@@ -1,7 +1,6 @@
 #pragma once
 // A small lit battlefield built in code: ground, a few buildings, crates and
-// balls, a light and a camera. Shown while no level content exists, and used
-// to check the renderer on a real frame.
+// balls, a light and a camera, to measure the renderer on a real frame.
 namespace Engine {
 class Scene;
 class Transform;

@@ -1,4 +1,4 @@
-#include "app/DemoCameraDrag.h"
+#include "DemoCameraDrag.h"
 
 #include "engine/core/Math.h"
 #include "engine/di/Container.h"
