@@ -13,11 +13,13 @@
 namespace Volley {
 
 void RegisterExplosionContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
-    components.Register<ExplosionVFX>("ExplosionVFX").Field("_radiusScaler", &ExplosionVFX::SetRadiusScaler);
+    components.Register<ExplosionVFX>("ExplosionVFX").Field("_radiusScaler", &ExplosionVFX::SetRadiusScaler).Range(0, 100);
     components.Register<DynamicProps>("DynamicProps");
     components.Register<ExplodeDynamicProps>("ExplodeDynamicProps")
         .Field("_explosionData", &ExplodeDynamicProps::SetExplosionData)
-        .Field("_explosionDelay", &ExplodeDynamicProps::SetExplosionDelay);
+        .Range(-100000, 100000)
+        .Field("_explosionDelay", &ExplodeDynamicProps::SetExplosionDelay)
+        .Range(0, 3600);
     components.Register<Ragdollable>("Ragdollable");
     assets.Register<ExplosionImpactServiceConfig>("ExplosionImpactServiceConfig");
     assets.Register<ExplosionPresenterServiceConfig>("ExplosionPresenterServiceConfig");

@@ -1,5 +1,8 @@
 #include "flow/GameContent.h"
 
+#include <typeinfo>
+
+#include "engine/content/AssetDatabase.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EngineContent.h"
@@ -9,9 +12,39 @@
 #include "levels/LevelContent.h"
 #include "presentation/PresentationContent.h"
 #include "strike/StrikeContent.h"
+#include "explosions/ExplosionImpactServiceConfig.h"
+#include "explosions/ExplosionPresenterServiceConfig.h"
+#include "levels/LevelsCatalogsCatalog.h"
+#include "presentation/InfantryWeaponFactoryConfig.h"
 #include "units/UnitContent.h"
+#include "units/UnitsPanicServiceConfig.h"
 
 namespace Volley {
+
+namespace {
+
+template <class T>
+void Need(const Gantry::ConfigAssetsInstaller& installer, const Engine::AssetDatabase& content) {
+    for (const Gantry::IConfigAsset* asset : installer.Scriptables()) {
+        if (dynamic_cast<const T*>(asset) != nullptr) {
+            return;
+        }
+    }
+    throw Engine::ContentError(GameConfigAssetsFile, "/_scriptables",
+                               "lists no " + content.Assets().NameOf(typeid(T)) + " (the game needs one)");
+}
+
+}  // namespace
+
+const Gantry::ConfigAssetsInstaller& LoadGameConfigAssets(Engine::AssetDatabase& content) {
+    const auto& installer = content.Load<Gantry::ConfigAssetsInstaller>(GameConfigAssetsFile);
+    Need<LevelsCatalogsCatalog>(installer, content);
+    Need<UnitsPanicServiceConfig>(installer, content);
+    Need<InfantryWeaponFactoryConfig>(installer, content);
+    Need<ExplosionImpactServiceConfig>(installer, content);
+    Need<ExplosionPresenterServiceConfig>(installer, content);
+    return installer;
+}
 
 void RegisterGameContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
     Engine::RegisterEngineContent(components, assets);

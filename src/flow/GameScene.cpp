@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "flow/Bootstrap.h"
+#include "flow/GameContent.h"
 #include "flow/GameStorage.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainCanvasBuilder.h"
@@ -87,7 +88,7 @@ Missile& BuildMissile(Engine::Scene& scene, Engine::Transform& parent) {
 
 GameScene::GameScene(Engine::Scene& scene, Engine::AssetDatabase& content)
     : _context(scene),
-      _configAssets(content.Load<Gantry::ConfigAssetsInstaller>(ConfigAssetsFile).Scriptables()) {
+      _configAssets(LoadGameConfigAssets(content).Scriptables()) {
     Engine::GameObject& game = scene.CreateGameObject("Game");
     auto& bootstrap = game.AddComponent<Bootstrap>();
     _storage = &game.AddComponent<GameStorage>();

@@ -24,8 +24,10 @@ LevelEnvironment* Level::GetLevelEnvironment() const {
 }
 
 void Level::Describe(Engine::ComponentDescription<Level>& description) {
+    // The strike reads the points, the slow motion the environment.
     description.Field("_enemyLevelUnits", &Level::_enemyLevelUnits).Required();
     description.Field("_playerLevelUnits", &Level::_playerLevelUnits).Required();
+    description.RequiresBelow<LevelPoints>().RequiresBelow<LevelEnvironment>();
 }
 
 void LevelPoints::Describe(Engine::ComponentDescription<LevelPoints>& description) {

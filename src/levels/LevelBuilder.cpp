@@ -1,7 +1,10 @@
 #include "levels/LevelBuilder.h"
 
 #include <stdexcept>
+#include <string>
 
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentTemplate.h"
 #include "engine/di/Container.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuildInput.h"
@@ -43,14 +46,23 @@ Engine::NavMeshBuildSettings LevelBuilder::NavMeshSettings() {
 }
 
 void LevelBuilder::BuildLevelInternal(const Engine::Template& levelTemplate) {
+    // Whatever the build refuses is the level file's fault: say which file.
+    const auto* content = dynamic_cast<const Engine::ContentTemplate*>(&levelTemplate);
+    const std::string file = content != nullptr ? content->File() : levelTemplate.Name();
     Engine::GameObject& root = _container->Instantiate(levelTemplate, &GetTransform());
     Level* level = root.GetComponent<Level>();
     if (level == nullptr) {
-        throw std::runtime_error(levelTemplate.Name() + ": the level template has no Level component on its root");
+        GetScene().Destroy(root);
+        throw Engine::ContentError(file, "/root", "the level template has no Level component on its root");
     }
-    Engine::NavMeshBuildInput input = Engine::NavMeshBuildInput::FromObject(root);
-    if (!input.Indices.empty()) {
-        _navMesh = std::make_unique<Engine::NavMesh>(input, NavMeshSettings());
+    try {
+        Engine::NavMeshBuildInput input = Engine::NavMeshBuildInput::FromObject(root);
+        if (!input.Indices.empty()) {
+            _navMesh = std::make_unique<Engine::NavMesh>(input, NavMeshSettings());
+        }
+    } catch (const std::length_error& error) {
+        GetScene().Destroy(root);
+        throw Engine::ContentError(file, "", std::string("the navigation mesh cannot be built: ") + error.what());
     }
     _currentLevel = level;
 }

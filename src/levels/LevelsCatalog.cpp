@@ -2,6 +2,7 @@
 
 #include "engine/content/AssetDescription.h"
 #include "levels/ClampedIndex.h"
+#include "levels/Level.h"
 #include "levels/LevelsCatalogsCatalog.h"
 
 namespace Volley {
@@ -11,7 +12,7 @@ const Engine::Template& LevelsCatalog::GetLevel(int index) const {
 }
 
 void LevelsCatalog::Describe(Engine::AssetDescription<LevelsCatalog>& description) {
-    description.Field("_levels", &LevelsCatalog::_levels).Required().NonEmpty();
+    description.Field("_levels", &LevelsCatalog::_levels).Required().NonEmpty().RootComponent<Level>();
 }
 
 const LevelsCatalog& LevelsCatalogsCatalog::GetCatalog(int index) const {

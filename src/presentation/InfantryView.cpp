@@ -17,7 +17,9 @@ using Engine::Animator;
 
 void InfantryView::Describe(Engine::ComponentDescription<InfantryView>& description) {
     description.Field("_walkSpeed", &InfantryView::_walkSpeed)
+        .Range(0, 100)
         .Field("_runSpeed", &InfantryView::_runSpeed)
+        .Range(0, 100)
         .Field("_idleAnimations", &InfantryView::_idleAnimations)
         .NonEmpty();
 }

@@ -15,9 +15,13 @@ namespace Volley {
 
 void TankTurret::Describe(Engine::ComponentDescription<TankTurret>& description) {
     description.Field("_minMaxRotationAngle", &TankTurret::_minMaxRotationAngle)
+        .Range(-360, 360)
         .Field("_minMaxRotationDuration", &TankTurret::_minMaxRotationDuration)
+        .Range(0.01, 3600)
         .Field("_minMaxWaitDuration", &TankTurret::_minMaxWaitDuration)
+        .Range(0, 3600)
         .Field("_shootInterval", &TankTurret::_shootInterval)
+        .Range(0.01, 3600)
         .Field("_muzzle", &TankTurret::_muzzle);
 }
 

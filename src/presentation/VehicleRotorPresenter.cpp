@@ -15,7 +15,9 @@ constexpr float MinRotateDuration = 0.01f;
 
 void VehicleRotorPresenter::Describe(Engine::ComponentDescription<VehicleRotorPresenter>& description) {
     description.Field("_rotation", &VehicleRotorPresenter::_rotation)
-        .Field("_rotateDuration", &VehicleRotorPresenter::_rotateDuration);
+        .Range(-3600, 3600)
+        .Field("_rotateDuration", &VehicleRotorPresenter::_rotateDuration)
+        .Range(0.01, 3600);
 }
 
 void VehicleRotorPresenter::PlayExplode(ExplosionData data) {

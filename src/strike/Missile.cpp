@@ -46,11 +46,14 @@ void Missile::SweepTo(const Engine::Vector3& position, const Engine::Quaternion&
 
 void Missile::Describe(Engine::ComponentDescription<Missile>& description) {
     description.Field<float>("_explosionData.Radius",
-                             [](Missile& missile, float value) { missile._explosionData.Radius = value; });
+                             [](Missile& missile, float value) { missile._explosionData.Radius = value; })
+        .Range(0, 1000);
     description.Field<float>("_explosionData.Force",
-                             [](Missile& missile, float value) { missile._explosionData.Force = value; });
+                             [](Missile& missile, float value) { missile._explosionData.Force = value; })
+        .Range(0, 1000000);
     description.Field<float>("_explosionData.UpwardsModifier",
-                             [](Missile& missile, float value) { missile._explosionData.UpwardsModifier = value; });
+                             [](Missile& missile, float value) { missile._explosionData.UpwardsModifier = value; })
+        .Range(-1000, 1000);
 }
 
 bool MissileService::IsActive() const { return _missile != nullptr && _missile->GetGameObject().ActiveSelf(); }

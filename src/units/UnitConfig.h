@@ -37,6 +37,9 @@ public:
     bool IgnorePanic() const { return _ignorePanic; }
 
     static void Describe(Engine::AssetDescription<UnitConfig>& description);
+    // The largest values content may author.
+    static constexpr int MaxCost = 1000000000;
+    static constexpr int MaxPower = 1000000;
 
 private:
     float _patrolMoveSpeed = 0.0f;

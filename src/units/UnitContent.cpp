@@ -8,7 +8,9 @@
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldKind.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "levels/LevelUnits.h"
+#include "presentation/BaseMilitantPresenter.h"
 #include "units/DynamicSquareUnitsFormation.h"
 #include "units/InfantryUnit.h"
 #include "units/StaticPointsUnitsFormation.h"
@@ -39,8 +41,15 @@ struct Engine::FieldKind<Volley::UnitsSquad::Data> {
             return name == "units" || name == "points" || name == "fightPoint";
         });
         Decoded decoded;
-        if (auto it = json.find("units"); it != json.end()) {
+        // A squad without units would leave its side empty or idle for ever.
+        if (auto it = json.find("units"); it == json.end()) {
             auto scope = context.Enter("units");
+            context.Fail("required field is missing");
+        } else {
+            auto scope = context.Enter("units");
+            if (it->is_array() && it->empty()) {
+                context.Fail("must not be empty");
+            }
             decoded.Units = _units.Read(*it, context);
         }
         if (auto it = json.find("points"); it != json.end()) {
@@ -74,27 +83,44 @@ namespace Volley {
 
 namespace {
 
+// A unit walks with its agent and shows itself through its presenter, both
+// looked up on its own object.
 template <class T>
 void RegisterUnit(Engine::ComponentRegistry& components, std::string name) {
-    components.Register<T>(std::move(name)).Field("_config", &MilitantUnit::SetConfig).Required();
+    components.Register<T>(std::move(name))
+        .Field("_config", &MilitantUnit::SetConfig)
+        .Required()
+        .template Requires<Engine::NavMeshAgent>()
+        .template Requires<BaseMilitantPresenter>("unit presenter (InfantryPresenter, TankPresenter)");
 }
 
 void RegisterWaypoint(Engine::ComponentRegistry& components) {
     using Square = DynamicSquareUnitsFormation;
     auto square = [](UnitsWaypoint& waypoint) -> Square& { return waypoint.FormationAs<Square>(); };
+    // The formation is a square around its centre point, or fixed points:
+    // one of the two must be given, or the squad has no slots to hand out.
     components.Register<UnitsWaypoint>("UnitsWaypoint")
         .Field("_waitDuration", &UnitsWaypoint::SetWaitDuration)
+        .Range(0, 3600)
         .Field<Engine::Transform*>("_centerPoint",
                                    [square](UnitsWaypoint& w, Engine::Transform* t) { square(w).CenterPoint = t; })
         .Field<Engine::Vector2>("_minMaxRotationAngle",
                                 [square](UnitsWaypoint& w, Engine::Vector2 v) { square(w).MinMaxRotationAngle = v; })
+        .Range(-360, 360)
         .Field<float>("_noise", [square](UnitsWaypoint& w, float v) { square(w).Noise = v; })
+        .Range(0, 100)
         .Field<float>("_noiseSpread", [square](UnitsWaypoint& w, float v) { square(w).NoiseSpread = v; })
+        .Range(0, 100)
         .Field<bool>("_hollow", [square](UnitsWaypoint& w, bool v) { square(w).Hollow = v; })
         .Field<float>("_nthOffset", [square](UnitsWaypoint& w, float v) { square(w).NthOffset = v; })
-        .Field<std::vector<Engine::Transform*>>("_points", [](UnitsWaypoint& w, std::vector<Engine::Transform*> p) {
-            w.FormationAs<StaticPointsUnitsFormation>().SetPoints(std::move(p));
-        });
+        .Range(-100, 100)
+        .Field<std::vector<Engine::Transform*>>("_points",
+                                                [](UnitsWaypoint& w, std::vector<Engine::Transform*> p) {
+                                                    w.FormationAs<StaticPointsUnitsFormation>().SetPoints(
+                                                        std::move(p));
+                                                })
+        .NonEmpty()
+        .RequiresOneOf({"_centerPoint", "_points"});
 }
 
 }  // namespace
@@ -103,7 +129,8 @@ void RegisterUnitContent(Engine::ComponentRegistry& components, Engine::AssetReg
     RegisterUnit<InfantryUnit>(components, "InfantryUnit");
     RegisterUnit<MilitantUnit>(components, "MilitantUnit");
     RegisterWaypoint(components);
-    components.Register<LevelUnits>("LevelUnits").Field("_squads", &LevelUnits::SetSquads);
+    // Each side needs a unit: an empty army loses (or wins) before a strike.
+    components.Register<LevelUnits>("LevelUnits").Field("_squads", &LevelUnits::SetSquads).Required().NonEmpty();
     assets.Register<UnitConfig>("UnitConfig");
     assets.Register<UnitsPanicServiceConfig>("UnitsPanicServiceConfig");
 }

@@ -72,8 +72,20 @@ AssetDatabase::Entry& AssetDatabase::Fetch(std::string_view path, Kind wanted, c
         if (!std::filesystem::is_regular_file(_root / file, unreadable)) {
             FailReference(from, file, from != nullptr ? "no such file '" + file + "'" : "no such file");
         }
+        // Each file read while another one names it nests deeper on the stack.
+        if (_readingDepth >= MaxReadingDepth) {
+            FailReference(from, file,
+                          "files name each other more than " + std::to_string(MaxReadingDepth) + " deep");
+        }
         found = _entries.emplace(file, Entry{}).first;
-        Read(found->second, file);
+        ++_readingDepth;
+        try {
+            Read(found->second, file);
+        } catch (...) {
+            --_readingDepth;
+            throw;
+        }
+        --_readingDepth;
     }
     Entry& entry = found->second;
     if (entry.Progress == State::Failed) {
@@ -146,6 +158,12 @@ void AssetDatabase::ReadAsset(Entry& entry, const std::string& type, const nlohm
     assetType->Fields.Read(document, {"type"}, context, fields);
     for (const auto& apply : fields) {
         apply(*entry.LoadedAsset, BuiltObjects());
+    }
+    // Whole-asset checks see only well-formed fields.
+    if (context.Errors().empty()) {
+        for (const auto& check : assetType->Fields.Checks) {
+            context.Recover([&] { check(*entry.LoadedAsset, context); });
+        }
     }
 }
 

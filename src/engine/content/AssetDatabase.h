@@ -115,6 +115,8 @@ private:
     std::unordered_map<std::string, Entry> _entries;
     std::vector<std::string> _readingTrees;  // templates whose trees are being read, outermost first
     std::vector<ContentError> _errors;
+    int _readingDepth = 0;  // files being read, each named by the one before
+    static constexpr int MaxReadingDepth = 32;
 };
 
 }  // namespace Engine

@@ -134,6 +134,61 @@ ContentTemplate::Location ContentTemplate::Locate(std::string_view path, const R
     }
 }
 
+bool ContentTemplate::Provides(int node, const ContentNeed& need, bool below) const {
+    if (_nodes.empty()) {
+        return true;
+    }
+    // Walked without recursion: (template, node, whether its subtree counts).
+    struct Visit {
+        const ContentTemplate* Owner;
+        int Node;
+        bool Below;
+    };
+    std::vector<Visit> pending{{this, node, below}};
+    while (!pending.empty()) {
+        Visit visit = pending.back();
+        pending.pop_back();
+        const std::vector<Node>& nodes = visit.Owner->_nodes;
+        const Node& at = nodes[static_cast<std::size_t>(visit.Node)];
+        if (at.Broken || (at.Inner != nullptr && at.Inner->_nodes.empty())) {
+            return true;
+        }
+        if (at.Inner != nullptr) {
+            // The nested root stands for this object; its subtree is the instance's.
+            pending.push_back({at.Inner, 0, visit.Below});
+        } else {
+            for (int index : at.Components) {
+                if (visit.Owner->_components[static_cast<std::size_t>(index)].Type->Is(need)) {
+                    return true;
+                }
+            }
+        }
+        if (!visit.Below) {
+            continue;
+        }
+        // Nodes are depth first: the subtree follows its root without a gap.
+        auto under = [&](std::size_t i) {
+            for (int parent = nodes[i].Parent; parent >= 0; parent = nodes[static_cast<std::size_t>(parent)].Parent) {
+                if (parent == visit.Node) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (std::size_t i = static_cast<std::size_t>(visit.Node) + 1; i < nodes.size() && under(i); ++i) {
+            if (nodes[i].Parent == visit.Node) {
+                pending.push_back({visit.Owner, static_cast<int>(i), true});
+            }
+        }
+    }
+    return false;
+}
+
+bool ContentTemplate::ProvidesAt(std::string_view path, const ContentNeed& need, const ReadContext& context) const {
+    Location at = Locate(path, context);
+    return at.Owner->Provides(at.Node, need, false);
+}
+
 int ContentTemplate::FindSlot(std::string_view path, const ReadContext& context) const {
     return Locate(path, context).Slot();
 }

@@ -42,6 +42,20 @@ public:
     // is the root itself); fails through the context when there is none.
     int FindSlot(std::string_view path, const ReadContext& context) const;
 
+    // How many objects deep one build goes, nested templates included (the
+    // root alone is 1); at most MaxDepth.
+    int Depth() const { return _depth; }
+    static constexpr int MaxDepth = 64;
+
+    // Whether the object of node `node` (0: the root) carries a component of
+    // the needed kind, or, with `below`, whether it or an object under it
+    // does. Parts that failed to load count as providing it: their own errors
+    // say what is wrong.
+    bool Provides(int node, const ContentNeed& need, bool below) const;
+    // The same for the object at `path` below the root ("." is the root);
+    // fails through the context when there is none.
+    bool ProvidesAt(std::string_view path, const ContentNeed& need, const ReadContext& context) const;
+
 private:
     friend class AssetDatabase;
     // Made by the database only: a template is whatever its file says.
@@ -100,6 +114,7 @@ private:
     std::vector<ComponentPlan> _components;
     int _objectCount = 0;
     int _componentCount = 0;
+    int _depth = 0;
     // Set when loading failed; building then throws it.
     std::optional<ContentError> _failure;
 };

@@ -10,11 +10,33 @@ namespace Engine {
 
 namespace {
 
-std::vector<std::string> JsonFilesUnder(const std::filesystem::path& folder) {
+std::string Relative(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    std::string relative = path.lexically_relative(folder).generic_string();
+    return relative.empty() || relative == "." ? path.generic_string() : relative;
+}
+
+// The .json files under the folder, relative to it and sorted. A subfolder or
+// entry that cannot be read is an error naming it; the walk goes on past it.
+// Folders are walked from a list, not by recursion, however deep they go.
+std::vector<std::string> JsonFilesUnder(const std::filesystem::path& folder, std::vector<ContentError>& errors) {
+    namespace fs = std::filesystem;
     std::vector<std::string> files;
-    for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
-        if (item.is_regular_file() && item.path().extension() == ".json") {
-            files.push_back(item.path().lexically_relative(folder).generic_string());
+    std::vector<fs::path> pending{folder};
+    while (!pending.empty()) {
+        fs::path directory = std::move(pending.back());
+        pending.pop_back();
+        std::error_code error;
+        fs::directory_iterator item(directory, error);
+        for (const fs::directory_iterator end; !error && item != end; item.increment(error)) {
+            std::error_code kind;
+            if (item->is_directory(kind) && !item->is_symlink(kind)) {
+                pending.push_back(item->path());
+            } else if (item->path().extension() == ".json" && item->is_regular_file(kind)) {
+                files.push_back(Relative(item->path(), folder));
+            }
+        }
+        if (error) {
+            errors.emplace_back(Relative(directory, folder), "", "cannot be read: " + error.message());
         }
     }
     std::sort(files.begin(), files.end());
@@ -40,13 +62,21 @@ void BuildAsleep(const Template& source) {
 
 ContentValidator::Report ContentValidator::Validate(const std::filesystem::path& folder) const {
     Report report;
-    if (!std::filesystem::is_directory(folder)) {
-        report.Errors.emplace_back(folder.generic_string(), "", "no such folder");
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        report.Errors.emplace_back(folder.generic_string(), "",
+                                   error && error != std::errc::no_such_file_or_directory
+                                       ? "cannot be read: " + error.message()
+                                       : "no such folder");
         return report;
     }
     AssetDatabase database(folder, _components, _assets);
     std::size_t errorsSeen = 0;
-    for (const std::string& file : JsonFilesUnder(folder)) {
+    std::vector<std::string> files = JsonFilesUnder(folder, report.Errors);
+    if (files.empty() && report.Errors.empty()) {
+        report.Errors.emplace_back(folder.generic_string(), "", "holds no content files (*.json)");
+    }
+    for (const std::string& file : files) {
         CheckedFile checked{file, "", "", false};
         std::optional<ContentError> failure;
         try {

@@ -10,6 +10,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EnumNames.h"
 #include "engine/content/UiContent.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -118,7 +119,7 @@ auto Setting(V ParticleSettings::*member) {
 }
 
 template <class V>
-auto Range(V ParticleSettings::*min, V ParticleSettings::*max) {
+auto ParticleRange(V ParticleSettings::*min, V ParticleSettings::*max) {
     return [min, max](ParticleEffect& effect, Vector2 range) {
         ParticleSettings settings = effect.Settings();
         settings.*min = range.x;
@@ -138,21 +139,34 @@ void SetLifeColour(ParticleEffect& effect, Vector4 colour) {
 
 void RegisterParticles(ComponentRegistry& components) {
     components.Register<ParticleEffect>("ParticleEffect")
+        // Particle counts are memory: a blast may spawn a few hundred.
         .Field<int>("burstCount", Setting(&ParticleSettings::BurstCount))
+        .Range(0, 1000)
         .Field<float>("emissionRate", Setting(&ParticleSettings::EmissionRate))
+        .Range(0, 1000)
         .Field<float>("duration", Setting(&ParticleSettings::Duration))
+        .Range(0, 3600)
         .Field<bool>("looping", Setting(&ParticleSettings::Looping))
         .Field<int>("maxParticles", Setting(&ParticleSettings::MaxParticles))
-        .Field<Vector2>("lifetime", Range(&ParticleSettings::LifetimeMin, &ParticleSettings::LifetimeMax))
-        .Field<Vector2>("speed", Range(&ParticleSettings::SpeedMin, &ParticleSettings::SpeedMax))
+        .Range(0, 10000)
+        .Field<Vector2>("lifetime", ParticleRange(&ParticleSettings::LifetimeMin, &ParticleSettings::LifetimeMax))
+        .Range(0, 3600)
+        .Field<Vector2>("speed", ParticleRange(&ParticleSettings::SpeedMin, &ParticleSettings::SpeedMax))
+        .Range(-1000, 1000)
         .Field<float>("spreadAngle", Setting(&ParticleSettings::SpreadAngle))
+        .Range(0, 360)
         .Field<float>("radius", Setting(&ParticleSettings::Radius))
+        .Range(0, 1000)
         .Field<float>("startSize", Setting(&ParticleSettings::StartSize))
+        .Range(0, 1000)
         .Field<float>("endSize", Setting(&ParticleSettings::EndSize))
+        .Range(0, 1000)
         .Field<Vector4>("startColour", &SetLifeColour<true>)
         .Field<Vector4>("endColour", &SetLifeColour<false>)
         .Field<float>("gravity", Setting(&ParticleSettings::Gravity))
+        .Range(-1000, 1000)
         .Field<float>("drag", Setting(&ParticleSettings::Drag))
+        .Range(0, 1000)
         .Field<ParticleSettings::Blend>("blend", Setting(&ParticleSettings::BlendMode), BlendNames)
         .Field<bool>("playOnAwake", Setting(&ParticleSettings::PlayOnAwake))
         .Field<int>("seed", [](ParticleEffect& effect, int seed) {
@@ -161,44 +175,68 @@ void RegisterParticles(ComponentRegistry& components) {
 }
 
 void RegisterPhysics(ComponentRegistry& components) {
+    // Sizes in metres, mass in kilograms; a zero mass would divide.
     components.Register<Rigidbody>("Rigidbody")
         .Field("mass", &Rigidbody::SetMass)
+        .Range(0.001, 100000)
         .Field("kinematic", &Rigidbody::SetKinematic)
         .Field<float>("linearDamping",
                       [](Rigidbody& body, float damping) { body.SetDamping(damping, body.AngularDamping()); })
+        .Range(0, 1)
         .Field<float>("angularDamping",
-                      [](Rigidbody& body, float damping) { body.SetDamping(body.LinearDamping(), damping); });
+                      [](Rigidbody& body, float damping) { body.SetDamping(body.LinearDamping(), damping); })
+        .Range(0, 1);
     components.Register<BoxCollider>("BoxCollider")
         .Field("size", &BoxCollider::SetSize)
+        .Range(0, 1000)
         .Field("center", &Collider::SetCenter)
+        .Range(-1000, 1000)
         .Field("trigger", &Collider::SetTrigger);
     components.Register<SphereCollider>("SphereCollider")
         .Field("radius", &SphereCollider::SetRadius)
+        .Range(0, 1000)
         .Field("center", &Collider::SetCenter)
+        .Range(-1000, 1000)
         .Field("trigger", &Collider::SetTrigger);
     components.Register<CapsuleCollider>("CapsuleCollider")
         .Field("radius", &CapsuleCollider::SetRadius)
+        .Range(0, 1000)
         .Field("height", &CapsuleCollider::SetHeight)
+        .Range(0, 1000)
         .Field("direction", &CapsuleCollider::SetDirection, AxisNames)
         .Field("center", &Collider::SetCenter)
+        .Range(-1000, 1000)
         .Field("trigger", &Collider::SetTrigger);
 }
 
 void RegisterNavigation(ComponentRegistry& components) {
+    // An agent's radius sets how much of the mesh the crowd searches around
+    // it each frame; a surface's size, how many cells the mesh is carved
+    // from (the cost grows with its square).
     components.Register<NavMeshAgent>("NavMeshAgent")
         .Field("speed", &NavMeshAgent::SetSpeed)
+        .Range(0, 100)
         .Field("acceleration", &NavMeshAgent::SetAcceleration)
+        .Range(0, 1000)
         .Field("angularSpeed", &NavMeshAgent::SetAngularSpeed)
+        .Range(0, 3600)
         .Field("stoppingDistance", &NavMeshAgent::SetStoppingDistance)
+        .Range(0, 100)
         .Field("radius", &NavMeshAgent::SetRadius)
+        .Range(0.05, 10)
         .Field("height", &NavMeshAgent::SetHeight)
+        .Range(0.1, 20)
         .Field("areaMask", &NavMeshAgent::SetAreaMask);
     components.Register<NavMeshSurface>("NavMeshSurface")
         .Field("size", &NavMeshSurface::SetSize)
-        .Field("area", &NavMeshSurface::SetArea);
+        .Range(1, NavMeshSurface::MaxSize)
+        .Field("area", &NavMeshSurface::SetArea)
+        .Range(0, NavMesh::MaxAreas - 1);
     components.Register<NavMeshObstacle>("NavMeshObstacle")
         .Field("center", &NavMeshObstacle::SetCenter)
-        .Field("size", &NavMeshObstacle::SetSize);
+        .Range(-1000, 1000)
+        .Field("size", &NavMeshObstacle::SetSize)
+        .Range(0, 1000);
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ public:
         return nullptr;
     }
 
+    // Every name with its value, in the order given.
+    const std::vector<std::pair<std::string, E>>& Entries() const { return _entries; }
+
     // "Red, Blue": for error messages.
     std::string List() const {
         std::string list;

@@ -10,6 +10,7 @@
 
 #include "engine/content/Asset.h"
 #include "engine/content/BuiltObjects.h"
+#include "engine/content/ContentNeed.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/EnumNames.h"
 #include "engine/content/ReadContext.h"
@@ -158,6 +159,12 @@ struct FieldKind<V> {
             decoded.Missing = std::make_shared<const ContentError>(
                 context.Error("'" + path + "' has no " + detail::TypeName(context, typeid(Wanted)) +
                               " component"));
+            // Known from the template alone, so loading reports it, not only building.
+            static const ContentNeed need{ContentNeed::Place::SameObject, &typeid(Wanted), "",
+                                          &detail::ThrownPointerIs<Wanted>};
+            if (!context.ObjectProvides(path, need)) {
+                throw *decoded.Missing;
+            }
         }
         return decoded;
     }

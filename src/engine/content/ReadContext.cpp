@@ -54,3 +54,14 @@ int ReadContext::FindObject(std::string_view path) const {
 }
 
 }  // namespace Engine
+
+namespace Engine {
+
+bool ReadContext::ObjectProvides(std::string_view path, const ContentNeed& need) const {
+    if (_tree == nullptr) {
+        Fail("object references exist only in templates");
+    }
+    return _tree->ProvidesAt(path, need, *this);
+}
+
+}  // namespace Engine

@@ -10,6 +10,7 @@
 namespace Engine {
 
 class AssetDatabase;
+struct ContentNeed;
 class ContentTemplate;
 
 // Where reading is in one content file: the file, the JSON pointer of the
@@ -63,6 +64,9 @@ public:
     // The build slot of the object at `path` ("Body/Gun", "." for the root);
     // fails naming the path when there is none.
     int FindObject(std::string_view path) const;
+    // Whether the object at `path` carries a component of the needed kind, as
+    // authored (nested templates included).
+    bool ObjectProvides(std::string_view path, const ContentNeed& need) const;
 
 private:
     AssetDatabase& _database;

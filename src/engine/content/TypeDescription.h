@@ -6,7 +6,9 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
+#include "engine/content/ContentNeed.h"
 #include "engine/content/FieldKind.h"
 #include "engine/content/FieldTable.h"
 
@@ -60,8 +62,65 @@ public:
         _table.Last().NonEmpty = true;
         return *this;
     }
+    // Every number of the last described field (each element of a list or
+    // vector) must lie in min..max. Bounds keep what content can ask for
+    // finite and affordable: sizes, counts and speeds that the game turns
+    // into memory, time or sums.
+    TypeDescription& Range(double min, double max) {
+        assert(min <= max);
+        _table.Last().Range = typename FieldTable<Base>::NumberRange{min, max};
+        return *this;
+    }
+    // The last described field names templates (one or a list) whose root
+    // must carry a component of kind C.
+    template <class C>
+    TypeDescription& RootComponent(std::string what = {}) {
+        _table.Last().RootNeed = Need<C>(ContentNeed::Place::TemplateRoot, std::move(what));
+        return *this;
+    }
+
+    // A component of this type needs a component of kind C on its own
+    // object; C may be a base class that several registered types share,
+    // named for messages by `what` ("a unit presenter").
+    template <class C>
+    TypeDescription& Requires(std::string what = {}) {
+        static_assert(std::is_same_v<Base, Component>, "only components stand on objects");
+        _table.Needs.push_back(Need<C>(ContentNeed::Place::SameObject, std::move(what)));
+        return *this;
+    }
+    // The same, on its object or any object below it, nested templates included.
+    template <class C>
+    TypeDescription& RequiresBelow(std::string what = {}) {
+        static_assert(std::is_same_v<Base, Component>, "only components stand on objects");
+        _table.Needs.push_back(Need<C>(ContentNeed::Place::ObjectOrBelow, std::move(what)));
+        return *this;
+    }
+    // At least one of these fields must be given.
+    TypeDescription& RequiresOneOf(std::vector<std::string> names) {
+        assert(!names.empty());
+        _table.OneOf.push_back(std::move(names));
+        return *this;
+    }
+    // A check of a whole asset once its fields are set; it fails through the
+    // context, entering the field it blames:
+    //   .Check([](const Config& c, ReadContext& context) { ... context.Fail("..."); })
+    template <class F>
+        requires std::invocable<F&, const T&, ReadContext&>
+    TypeDescription& Check(F check) {
+        static_assert(std::is_same_v<Base, Asset>, "only assets are checked whole when they load");
+        _table.Checks.push_back(
+            [check = std::move(check)](const Base& asset, ReadContext& context) {
+                check(static_cast<const T&>(asset), context);
+            });
+        return *this;
+    }
 
 private:
+    template <class C>
+    static ContentNeed Need(ContentNeed::Place where, std::string what) {
+        return ContentNeed{where, &typeid(C), std::move(what), &detail::ThrownPointerIs<C>};
+    }
+
     template <class V>
     TypeDescription& Add(std::string name, std::function<void(T&, V)> set, FieldKind<V> kind) {
         static_assert(!FieldKind<V>::ReferencesObjects || std::is_same_v<Base, Component>,

@@ -11,6 +11,9 @@ namespace Engine {
 class NavMeshSurface final : public Component {
 public:
     const Vector2& Size() const { return _size; }
+    // The largest side that content may author, in local units (the mesh
+    // builder also bounds the whole walkable area in the world).
+    static constexpr float MaxSize = 500.0f;
     void SetSize(const Vector2& size) { _size = size; }
     // Area id, 0..NavMesh::MaxAreas - 1; agents' area masks select areas.
     int Area() const { return _area; }

@@ -204,7 +204,7 @@ TEST_F(ContentTemplateTest, ComponentsWakeOnlyOnceEveryFieldAndReferenceIsSet) {
     EXPECT_EQ(log.back(), "Sleeper awake: value 7, partner none");
 }
 
-TEST_F(ContentTemplateTest, AReferencedObjectWithoutTheWantedComponentFailsTheBuildAndLeavesNothing) {
+TEST_F(ContentTemplateTest, AReferencedObjectWithoutTheWantedComponentFailsTheLoadAndLeavesNothing) {
     std::vector<std::string> log;
     Sentinel::Logging logging(log);
     _folder.Write("broken.json", R"({"template": "Broken", "root": {"name": "Broken",
@@ -212,10 +212,10 @@ TEST_F(ContentTemplateTest, AReferencedObjectWithoutTheWantedComponentFailsTheBu
         "children": [{"name": "Arm"}]}})");
     _folder.Write("fine.json", R"({"template": "Fine", "root": {"name": "Fine",
         "components": [{"type": "Sentinel", "value": 2}]}})");
-    const ContentTemplate& broken = _database.LoadTemplate("broken.json");
+    // The template alone says that "Arm" has no Health: loading finds it.
     try {
-        _scene.Instantiate(broken);
-        ADD_FAILURE() << "the build should fail";
+        _database.LoadTemplate("broken.json");
+        ADD_FAILURE() << "the load should fail";
     } catch (const ContentError& error) {
         EXPECT_EQ(error.File(), "broken.json");
         EXPECT_EQ(error.Field(), "/root/components/1/health");

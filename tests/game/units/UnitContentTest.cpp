@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/AssetDatabase.h"
+#include "engine/content/EngineContent.h"
 #include "engine/content/ContentFolder.h"
 #include "engine/scene/Scene.h"
 #include "levels/LevelUnits.h"
+#include "presentation/PresentationContent.h"
 #include "units/DynamicSquareUnitsFormation.h"
 #include "units/InfantryUnit.h"
 #include "units/StaticPointsUnitsFormation.h"
@@ -22,7 +24,9 @@ struct UnitContent {
     ContentTesting::ContentFolder Folder;
 
     UnitContent() {
+        Engine::RegisterEngineContent(Components, Assets);
         RegisterUnitContent(Components, Assets);
+        RegisterPresentationContent(Components, Assets);
         Folder.Write("configs/rifleman.json",
                      R"({"type": "UnitConfig", "_patrolMoveSpeed": 3, "_panicMoveSpeed": 6, "_rotatingIdleDuration": 0.5,
                          "_panicDuration": 2, "_cost": 15, "_power": 10, "_ignorePanic": true})");
@@ -31,8 +35,10 @@ struct UnitContent {
     std::string Army(const std::string& squad) const {
         return R"({"template": "Army", "root": {"name": "Army", "components": [{"type": "LevelUnits", "_squads": [)" +
                squad + R"(]}], "children": [
-            {"name": "A", "components": [{"type": "InfantryUnit", "_config": "configs/rifleman.json"}]},
-            {"name": "B", "components": [{"type": "InfantryUnit", "_config": "configs/rifleman.json"}]},
+            {"name": "A", "components": [{"type": "InfantryUnit", "_config": "configs/rifleman.json"},
+                                         {"type": "NavMeshAgent"}, {"type": "InfantryPresenter"}]},
+            {"name": "B", "components": [{"type": "InfantryUnit", "_config": "configs/rifleman.json"},
+                                         {"type": "NavMeshAgent"}, {"type": "InfantryPresenter"}]},
             {"name": "Stop", "components": [{"type": "UnitsWaypoint", "_waitDuration": 0, "_centerPoint": "Stop",
                                              "_noise": 0.5, "_hollow": true}]},
             {"name": "Fight", "components": [{"type": "UnitsWaypoint", "_points": ["Fight/P"]}],
@@ -77,6 +83,10 @@ TEST(UnitContent, ASquadWithAnUnknownMemberOrAMissingUnitNamesTheField) {
         {R"({"units": ["A"], "route": []})", "/root/components/0/_squads/0"},
         {R"({"units": ["A", "Nobody"]})", "/root/components/0/_squads/0/units/1"},
         {R"({"units": ["Stop"]})", "/root/components/0/_squads/0/units/0"},
+        // An army must field someone: no squads, or a squad without units.
+        {"", "/root/components/0/_squads"},
+        {R"({"points": ["Stop"]})", "/root/components/0/_squads/0/units"},
+        {R"({"units": []})", "/root/components/0/_squads/0/units"},
     };
     for (const auto& c : cases) {
         UnitContent content;

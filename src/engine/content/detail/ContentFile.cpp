@@ -12,6 +12,8 @@ namespace Engine::detail {
 
 namespace {
 
+constexpr std::uintmax_t MaxFileBytes = std::uintmax_t{64} << 20;
+
 std::string LineAndColumn(const std::string& text, std::size_t byte) {
     // The parser counts bytes read, so the offending character is the last one.
     std::size_t end = byte > 0 ? byte - 1 : 0;
@@ -28,12 +30,20 @@ std::string LineAndColumn(const std::string& text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// The parser's message after its "[json.exception.parse_error.101] parse
-// error at line 1, column 2: " prefix.
-std::string ParserReason(const nlohmann::json::parse_error& error) {
+// The parser's message without its "[json.exception.parse_error.101] " tag
+// and, for syntax errors, the "parse error at line 1, column 2: " that we
+// give in our own terms.
+std::string ParserReason(const nlohmann::json::exception& error) {
     std::string what = error.what();
-    std::size_t colon = what.find(": ");
-    return colon == std::string::npos ? what : what.substr(colon + 2);
+    if (std::size_t tag = what.find("] "); what.starts_with("[json.exception") && tag != std::string::npos) {
+        what = what.substr(tag + 2);
+    }
+    if (what.starts_with("parse error")) {
+        if (std::size_t colon = what.find(": "); colon != std::string::npos) {
+            what = what.substr(colon + 2);
+        }
+    }
+    return what;
 }
 
 // Parsing would keep the last of two members with the same name and drop the
@@ -41,13 +51,22 @@ std::string ParserReason(const nlohmann::json::parse_error& error) {
 // the JSON pointer of where the parser is.
 class DuplicateMemberCheck {
 public:
-    explicit DuplicateMemberCheck(const std::string& file) : _file(file) {}
+    // Values nested deeper than this are refused while parsing, before
+    // anything walks them recursively.
+    static constexpr std::size_t MaxNesting = 256;
+
+    explicit DuplicateMemberCheck(const std::string& file, std::string* pointer) : _file(file), _pointer(pointer) {}
 
     bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
         using Event = nlohmann::json::parse_event_t;
         switch (event) {
-            case Event::object_start: _frames.emplace_back(false); break;
-            case Event::array_start: _frames.emplace_back(true); break;
+            case Event::object_start:
+            case Event::array_start:
+                if (_frames.size() >= MaxNesting) {
+                    throw ContentError(_file, Pointer(), "values nested more than " + std::to_string(MaxNesting) + " deep");
+                }
+                _frames.emplace_back(event == Event::array_start);
+                break;
             case Event::key: Key(parsed.get<std::string>()); break;
             case Event::object_end:
             case Event::array_end:
@@ -56,6 +75,8 @@ public:
                 break;
             case Event::value: NextElement(); break;
         }
+        // Where the next value goes, for an error the parser throws there.
+        *_pointer = Pointer();
         return true;
     }
 
@@ -71,15 +92,24 @@ private:
     void Key(const std::string& key) {
         Frame& object = _frames.back();
         if (std::find(object.Keys.begin(), object.Keys.end(), key) != object.Keys.end()) {
-            std::string pointer;
-            for (std::size_t i = 0; i + 1 < _frames.size(); ++i) {
-                AppendPointerToken(pointer, _frames[i].Array ? std::to_string(_frames[i].Index) : _frames[i].Key);
-            }
-            AppendPointerToken(pointer, key);
-            throw ContentError(_file, pointer, "'" + key + "' is given twice");
+            object.Key = key;
+            throw ContentError(_file, Pointer(), "'" + key + "' is given twice");
         }
         object.Keys.push_back(key);
         object.Key = key;
+    }
+
+    // The pointer of the current member or element of every open value.
+    std::string Pointer() const {
+        std::string pointer;
+        for (const Frame& frame : _frames) {
+            if (frame.Array) {
+                AppendPointerToken(pointer, std::to_string(frame.Index));
+            } else if (!frame.Key.empty() || !frame.Keys.empty()) {
+                AppendPointerToken(pointer, frame.Key);
+            }
+        }
+        return pointer;
     }
 
     void NextElement() {
@@ -89,6 +119,7 @@ private:
     }
 
     const std::string& _file;
+    std::string* _pointer;
     std::vector<Frame> _frames;
 };
 
@@ -108,15 +139,24 @@ ContentFile ReadContentFile(const std::filesystem::path& root, const std::string
     if (!in) {
         throw ContentError(file, "", "cannot be read");
     }
+    // Content files are small; a huge one is a mistake, not something to parse.
+    std::error_code unknown;
+    if (std::uintmax_t size = std::filesystem::file_size(root / file, unknown); !unknown && size > MaxFileBytes) {
+        throw ContentError(file, "", "is larger than " + std::to_string(MaxFileBytes >> 20) + " MB");
+    }
     std::stringstream buffer;
     buffer << in.rdbuf();
     std::string text = buffer.str();
 
     ContentFile result;
+    std::string at;  // the parser's place, kept by the check
     try {
-        result.Document = nlohmann::json::parse(text, DuplicateMemberCheck(file));
+        result.Document = nlohmann::json::parse(text, DuplicateMemberCheck(file, &at));
     } catch (const nlohmann::json::parse_error& error) {
         throw ContentError(file, "", "not valid JSON at " + LineAndColumn(text, error.byte) + ": " + ParserReason(error));
+    } catch (const nlohmann::json::exception& error) {
+        // A number too large for a double, mostly.
+        throw ContentError(file, at, "not valid content: " + ParserReason(error));
     }
     const auto& document = result.Document;
     if (document.is_object() && document.contains("template")) {

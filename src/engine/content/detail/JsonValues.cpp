@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/AssetDatabase.h"
+#include "engine/content/ContentNeed.h"
 #include "engine/content/ReadContext.h"
 
 namespace Engine::detail {
@@ -169,6 +170,14 @@ std::string TypeName(const ReadContext& context, const std::type_info& type) {
         name = status == 0 ? demangled.get() : type.name();
     }
     return name;
+}
+
+std::string NeedName(const ReadContext& context, const ContentNeed& need) {
+    std::string name = context.Database().Components().NameOf(*need.Wanted);
+    if (!name.empty()) {
+        return name + " component";
+    }
+    return need.What.empty() ? TypeName(context, *need.Wanted) : need.What;
 }
 
 const Asset& ReadAssetReference(const nlohmann::json& json, ReadContext& context, const std::type_info& wanted,

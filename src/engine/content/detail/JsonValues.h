@@ -13,6 +13,7 @@
 namespace Engine {
 
 class Asset;
+struct ContentNeed;
 class ReadContext;
 class Template;
 
@@ -45,6 +46,8 @@ int ReadObjectPath(const nlohmann::json& json, ReadContext& context, std::string
 // For messages: the registered name of a component or asset type, else its
 // C++ name (an unregistered base class).
 std::string TypeName(const ReadContext& context, const std::type_info& type);
+// For messages: the registered name of a needed component, else its description.
+std::string NeedName(const ReadContext& context, const ContentNeed& need);
 
 // An asset file that must pass `matches` (its type check); otherwise the
 // field fails naming the file's type and `wanted`.

@@ -1,6 +1,7 @@
 #include "engine/content/detail/TemplateReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string_view>
 
@@ -11,6 +12,16 @@
 namespace Engine::detail {
 
 namespace {
+
+// Bounds of authored transforms. A zero scale has no inverse; huge scales
+// and distances turn into navigation and physics worlds that no device can
+// hold. Scales multiply down the tree, so the builders bound the world size
+// too.
+constexpr float MaxCoordinate = 100000.0f;
+constexpr float MinScale = 0.001f;
+constexpr float MaxScale = 1000.0f;
+constexpr const char* MinScaleText = "0.001";
+constexpr const char* MaxScaleText = "1000";
 
 // Reads an optional member; true when it is present and well formed.
 template <class V>
@@ -45,16 +56,19 @@ void TemplateReader::ReadTree() {
     if (root == _document.end()) {
         _context.Fail("required field is missing");
     }
-    ReadNode(*root, -1);
+    ReadNode(*root, -1, 1);
 }
 
-void TemplateReader::ReadNode(const nlohmann::json& json, int parent) {
+void TemplateReader::ReadNode(const nlohmann::json& json, int parent, int depth) {
     RequireObject(json, _context, "an object");
+    if (depth > ContentTemplate::MaxDepth) {
+        _context.Fail("objects nested more than " + std::to_string(ContentTemplate::MaxDepth) + " deep");
+    }
     int node = AddNode(parent);
     if (json.contains("instance")) {
-        ReadInstance(json, node);
+        ReadInstance(json, node, depth);
     } else {
-        ReadObject(json, node);
+        ReadObject(json, node, depth);
     }
 }
 
@@ -64,9 +78,10 @@ int TemplateReader::AddNode(int parent) {
     return static_cast<int>(_target._nodes.size()) - 1;
 }
 
-void TemplateReader::ReadObject(const nlohmann::json& json, int node) {
+void TemplateReader::ReadObject(const nlohmann::json& json, int node, int depth) {
     CheckAllowed(json, _context, {"name", "active", "layer", "position", "rotation", "scale", "components", "children"});
     _target._nodes[node].Slot = _target._objectCount++;
+    _target._depth = std::max(_target._depth, depth);
     if (!json.contains("name")) {
         auto scope = _context.Enter("name");
         _context.Record(_context.Error("required field is missing"));
@@ -92,12 +107,13 @@ void TemplateReader::ReadObject(const nlohmann::json& json, int node) {
     if (auto children = json.find("children"); children != json.end()) {
         auto scope = _context.Enter("children");
         _context.Recover([&] {
-            ReadElements(*children, _context, [&](const nlohmann::json& child) { ReadNode(child, node); });
+            ReadElements(*children, _context,
+                         [&](const nlohmann::json& child) { ReadNode(child, node, depth + 1); });
         });
     }
 }
 
-void TemplateReader::ReadInstance(const nlohmann::json& json, int node) {
+void TemplateReader::ReadInstance(const nlohmann::json& json, int node, int depth) {
     CheckAllowed(json, _context, {"instance", "name", "active", "position", "rotation", "scale", "overrides"});
     const ContentTemplate* inner = nullptr;
     {
@@ -106,13 +122,20 @@ void TemplateReader::ReadInstance(const nlohmann::json& json, int node) {
             std::string path;
             ReadValue(json["instance"], _context, path);
             inner = &_context.Database().InstanceTemplate(path, _context);
+            if (depth - 1 + inner->Depth() > ContentTemplate::MaxDepth) {
+                inner = nullptr;
+                _context.Fail("objects nested more than " + std::to_string(ContentTemplate::MaxDepth) +
+                              " deep with the objects of '" + path + "'");
+            }
         });
     }
     Node& instance = _target._nodes[node];
     if (inner == nullptr) {
         instance.Broken = true;
         instance.Slot = _target._objectCount++;
+        _target._depth = std::max(_target._depth, depth);
     } else {
+        _target._depth = std::max(_target._depth, depth - 1 + inner->Depth());
         instance.Inner = inner;
         instance.Name = inner->_nodes.front().Name;
         instance.Slot = _target._objectCount;
@@ -139,7 +162,17 @@ void TemplateReader::ReadPlacement(const nlohmann::json& json, int node) {
     }
     Vector3 position{0.0f};
     if (ReadMember(json, "position", _context, position)) {
-        target.Position = position;
+        auto scope = _context.Enter("position");
+        _context.Recover([&] {
+            for (int i = 0; i < 3; ++i) {
+                if (std::abs(position[i]) > MaxCoordinate) {
+                    auto element = _context.Enter(static_cast<std::size_t>(i));
+                    _context.Fail("a position lies within " + std::to_string(static_cast<int>(MaxCoordinate)) +
+                                  " m of its parent");
+                }
+            }
+            target.Position = position;
+        });
     }
     Quaternion rotation = Math::Identity;
     if (ReadMember(json, "rotation", _context, rotation)) {
@@ -156,6 +189,14 @@ void TemplateReader::ReadPlacement(const nlohmann::json& json, int node) {
                 Vector3 axes{1.0f};
                 ReadValue(*scale, _context, axes);
                 target.Scale = axes;
+            }
+            for (int i = 0; i < 3; ++i) {
+                const float size = std::abs((*target.Scale)[i]);
+                if (!(size >= MinScale && size <= MaxScale)) {
+                    target.Scale.reset();
+                    _context.Fail("a scale lies between " + std::string(MinScaleText) + " and " +
+                                  std::string(MaxScaleText) + " (or their negatives)");
+                }
             }
         });
     }
@@ -182,7 +223,7 @@ void TemplateReader::ReadComponent(const nlohmann::json& json, int node) {
     int index = static_cast<int>(_target._components.size());
     _target._components.push_back(std::move(plan));
     _target._nodes[node].Components.push_back(index);
-    _components.push_back({&json, _context.Pointer(), index});
+    _components.push_back({&json, _context.Pointer(), index, node});
 }
 
 void TemplateReader::ReadFields() {
@@ -194,11 +235,23 @@ void TemplateReader::ReadFields() {
         _context.SetObjectTree(&_target);
         ContentTemplate::ComponentPlan& plan = _target._components[pending.Index];
         plan.Type->Fields.Read(*pending.Json, {"type", "enabled"}, _context, plan.Fields);
+        CheckNeeds(pending);
     }
     for (const Pending& pending : _overrides) {
         ReadOverrides(pending);
     }
     _context.SetObjectTree(nullptr);
+}
+
+void TemplateReader::CheckNeeds(const Pending& pending) {
+    const ContentTemplate::ComponentPlan& plan = _target._components[pending.Index];
+    for (const ContentNeed& need : plan.Type->Fields.Needs) {
+        const bool below = need.Where == ContentNeed::Place::ObjectOrBelow;
+        if (!_target.Provides(pending.Node, need, below)) {
+            _context.Record(_context.Error(plan.Type->Name + " needs a " + NeedName(_context, need) +
+                                           (below ? " on its object or below it" : " on its object")));
+        }
+    }
 }
 
 void TemplateReader::ReadOverrides(const Pending& pending) {

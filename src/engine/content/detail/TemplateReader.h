@@ -32,13 +32,16 @@ private:
     struct Pending {
         const nlohmann::json* Json;
         std::string Pointer;
-        int Index;  // a component plan, or the instance node of overrides
+        int Index;      // a component plan, or the instance node of overrides
+        int Node = -1;  // a component's object
     };
 
-    void ReadNode(const nlohmann::json& json, int parent);
+    // `depth`: how many objects deep the node stands (the root is 1).
+    void ReadNode(const nlohmann::json& json, int parent, int depth);
+    void CheckNeeds(const Pending& pending);
     int AddNode(int parent);
-    void ReadObject(const nlohmann::json& json, int node);
-    void ReadInstance(const nlohmann::json& json, int node);
+    void ReadObject(const nlohmann::json& json, int node, int depth);
+    void ReadInstance(const nlohmann::json& json, int node, int depth);
     void ReadPlacement(const nlohmann::json& json, int node);
     void ReadComponent(const nlohmann::json& json, int node);
     void ReadOverrides(const Pending& pending);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content/ContentNeed.h"
 #include "engine/content/FieldTable.h"
 
 namespace Engine::detail {
@@ -24,6 +25,10 @@ public:
         std::type_index Id;
         Factory Create;
         FieldTable<Base> Fields;
+        // Throws a null pointer to the type; ContentNeed::Matches catches it
+        // to tell whether the type is a kind of the one needed.
+        void (*ThrowPointer)() = nullptr;
+        bool Is(const ContentNeed& need) const { return need.Matches(ThrowPointer); }
     };
 
     const Type* Find(std::string_view name) const {
@@ -52,7 +57,8 @@ protected:
         if (const Type* same = Find(std::type_index(typeid(T)))) {
             throw std::logic_error("a type is registered twice, as '" + same->Name + "' and '" + name + "'");
         }
-        _types.push_back(std::make_unique<Type>(Type{std::move(name), typeid(T), std::move(create), {}}));
+        _types.push_back(std::make_unique<Type>(
+            Type{std::move(name), typeid(T), std::move(create), {}, [] { throw static_cast<T*>(nullptr); }}));
         Description description(_types.back()->Fields);
         if constexpr (requires { T::Describe(description); }) {
             T::Describe(description);

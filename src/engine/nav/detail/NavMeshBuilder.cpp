@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/nav/NavMesh.h"
@@ -164,6 +166,28 @@ DetourMeshPtr CreateDetourMesh(const rcPolyMesh& polys, const rcPolyMeshDetail& 
     return mesh;
 }
 
+// The voxel grid's memory and build time grow with its cell count: refuse a
+// walkable area that no device could carve, or one with no extent at all,
+// before Recast allocates for it.
+void CheckGrid(const rcConfig& config) {
+    const bool finite = std::isfinite(config.bmin[0]) && std::isfinite(config.bmin[2]) &&
+                        std::isfinite(config.bmax[0]) && std::isfinite(config.bmax[2]) &&
+                        std::isfinite(config.bmin[1]) && std::isfinite(config.bmax[1]);
+    const double across = static_cast<double>(config.bmax[0]) - config.bmin[0];
+    const double deep = static_cast<double>(config.bmax[2]) - config.bmin[2];
+    const double side = static_cast<double>(MaxGridSide) * config.cs;
+    auto metres = [](double value) { return std::to_string(static_cast<long long>(std::ceil(value))); };
+    if (!finite || across / config.cs > MaxGridSide || deep / config.cs > MaxGridSide) {
+        throw std::length_error("the walkable ground spans " + (finite ? metres(across) + " m by " + metres(deep) + " m"
+                                                                       : std::string("an endless area")) +
+                                ", more than the " + metres(side) + " m by " + metres(side) +
+                                " m a navigation mesh may cover");
+    }
+    if (config.width < 1 || config.height < 1) {
+        throw std::length_error("the walkable ground has no extent");
+    }
+}
+
 }  // namespace
 
 DetourMeshPtr BuildNavMesh(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings) {
@@ -172,6 +196,7 @@ DetourMeshPtr BuildNavMesh(const NavMeshBuildInput& input, const NavMeshBuildSet
     }
     rcContext context(false);
     rcConfig config = MakeConfig(input, settings);
+    CheckGrid(config);
     auto field = Voxelise(context, input, settings, config);
     if (!field) {
         return nullptr;

@@ -20,7 +20,12 @@ using DetourMeshPtr = std::unique_ptr<dtNavMesh, DetourMeshDeleter>;
 // Recast reserves area 0 for "not walkable".
 inline constexpr unsigned char AreaOffset = 1;
 
-// Null when the input has no walkable triangles or the build fails.
+// At most this many voxel cells along each side of the walkable area.
+inline constexpr int MaxGridSide = 2048;
+
+// Null when the input has no walkable triangles or the build fails. Throws
+// std::length_error for ground wider or deeper than MaxGridSide cells, or
+// with no extent.
 DetourMeshPtr BuildNavMesh(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings);
 
 }  // namespace Engine::Detail

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <typeinfo>
+
+namespace Engine {
+
+// A component that content must provide: on the same object as the component
+// that declares it, on that object or below it, or on the root of a template
+// that a field names. `Matches` tells whether a registered type is a kind of
+// the wanted one (it may be an unregistered base, such as an interface);
+// `What` names it in messages when it is not registered itself.
+struct ContentNeed {
+    enum class Place { SameObject, ObjectOrBelow, TemplateRoot };
+
+    Place Where = Place::SameObject;
+    const std::type_info* Wanted = nullptr;
+    std::string What;
+    // Given a registered type's pointer thrower (TypeRegistry::Type::ThrowPointer).
+    bool (*Matches)(void (*throwPointer)()) = nullptr;
+};
+
+namespace detail {
+
+// True when a pointer to the registered type converts to C*: the thrown null
+// pointer is caught as C* exactly when C is a public base of it (or it).
+template <class C>
+bool ThrownPointerIs(void (*throwPointer)()) {
+    try {
+        throwPointer();
+    } catch (const C*) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+}  // namespace detail
+}  // namespace Engine
