@@ -1,9 +1,12 @@
 #include "app/GameSession.h"
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "engine/app/HeadlessPlatform.h"
+#include "engine/content/ContentError.h"
 #include "engine/app/WindowPlatform.h"
 #include "engine/core/Random.h"
 #include "flow/GameContent.h"
@@ -32,6 +35,13 @@ GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::
       _analytics(options.Analytics, [this] { return _application.GetTime().UnscaledTime(); }) {
     Engine::Random::Shared().Seed(options.Seed);
     RegisterGameContent(_components, _assets);
+    std::error_code unreadable;
+    if (!std::filesystem::is_directory(options.Content, unreadable)) {
+        throw Engine::ContentError(options.Content.string(), "",
+                                   unreadable && unreadable != std::errc::no_such_file_or_directory
+                                       ? "cannot be read: " + unreadable.message()
+                                       : "not a content folder");
+    }
     _content.emplace(options.Content, _components, _assets);
     _game.emplace(_application.GetScene(), *_content);
     _game->Start();

@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     std::filesystem::path validateFolder;
     CLI::App* validate = cli.add_subcommand("validate", "Check all content without running the game");
     validate->add_option("DIR", validateFolder, "Content folder to check (default: the game's content)");
+    bool filesOnly = false;
+    validate->add_flag("--files-only", filesOnly, "Check the files alone, without building and playing each level");
     cli.add_option("--screenshot", options.Screenshot, "Render the last frame offscreen into FILE.png (no display needed)");
     try {
         cli.parse(argc, argv);
@@ -38,7 +40,8 @@ int main(int argc, char** argv) {
         options.Content = Volley::DefaultContentPath();
     }
     if (validate->parsed()) {
-        return Volley::ValidateContent(validateFolder.empty() ? options.Content : validateFolder, std::cout, std::cerr);
+        return Volley::ValidateContent(validateFolder.empty() ? options.Content : validateFolder, std::cout, std::cerr,
+                                       filesOnly);
     }
     if (options.Prefs.empty()) {
         options.Prefs = Volley::DefaultPrefsPath();
