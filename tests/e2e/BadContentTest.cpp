@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,9 @@ const std::vector<Case>& Cases() {
     };
     return cases;
 }
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
 
 class BadContent : public ::testing::TestWithParam<Case> {
 protected:

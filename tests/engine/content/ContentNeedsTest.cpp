@@ -3,6 +3,7 @@
 // naming its file and field when the file loads.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -174,6 +175,9 @@ const std::vector<Case> Cases = {
      "/root/scale",
      "a scale lies between 0.001 and 1000"},
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
 
 class ContentNeeds : public ::testing::TestWithParam<Case> {};
 
