@@ -1,6 +1,8 @@
 #include "engine/content/AssetDatabase.h"
 
 #include <algorithm>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "engine/content/BuiltObjects.h"
@@ -70,6 +72,10 @@ AssetDatabase::Entry& AssetDatabase::Fetch(std::string_view path, Kind wanted, c
     if (found == _entries.end()) {
         std::error_code unreadable;
         if (!std::filesystem::is_regular_file(_root / file, unreadable)) {
+            if (unreadable && unreadable != std::errc::no_such_file_or_directory) {
+                const std::string reason = "cannot be read: " + unreadable.message();
+                FailReference(from, file, from != nullptr ? "'" + file + "' " + reason : reason);
+            }
             FailReference(from, file, from != nullptr ? "no such file '" + file + "'" : "no such file");
         }
         // Each file read while another one names it nests deeper on the stack.

@@ -5,12 +5,12 @@
 namespace Engine {
 
 // A component that content must provide: on the same object as the component
-// that declares it, on that object or below it, or on the root of a template
-// that a field names. `Matches` tells whether a registered type is a kind of
+// that declares it, on that object or below it, on its parent object (when
+// the template gives it one), or on the root of a template that a field names. `Matches` tells whether a registered type is a kind of
 // the wanted one (it may be an unregistered base, such as an interface);
 // `What` names it in messages when it is not registered itself.
 struct ContentNeed {
-    enum class Place { SameObject, ObjectOrBelow, TemplateRoot };
+    enum class Place { SameObject, ObjectOrBelow, Parent, TemplateRoot };
 
     Place Where = Place::SameObject;
     const std::type_info* Wanted = nullptr;

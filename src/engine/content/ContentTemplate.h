@@ -46,6 +46,9 @@ public:
     // root alone is 1); at most MaxDepth.
     int Depth() const { return _depth; }
     static constexpr int MaxDepth = 64;
+    // Objects one build may create, nested templates included: a level of
+    // a few hundred soldiers stays far below it.
+    static constexpr int MaxObjects = 100000;
 
     // Whether the object of node `node` (0: the root) carries a component of
     // the needed kind, or, with `below`, whether it or an object under it

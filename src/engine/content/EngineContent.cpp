@@ -223,7 +223,7 @@ void RegisterNavigation(ComponentRegistry& components) {
         .Field("stoppingDistance", &NavMeshAgent::SetStoppingDistance)
         .Range(0, 100)
         .Field("radius", &NavMeshAgent::SetRadius)
-        .Range(0.05, 10)
+        .Range(0.05, 5)
         .Field("height", &NavMeshAgent::SetHeight)
         .Range(0.1, 20)
         .Field("areaMask", &NavMeshAgent::SetAreaMask);

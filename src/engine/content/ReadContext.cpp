@@ -41,7 +41,8 @@ bool ReadContext::Recover(const std::function<void()>& read) {
 }
 
 void ReadContext::Record(const ContentError& error) {
-    if (std::find(_errors.begin(), _errors.end(), error) == _errors.end()) {
+    // A file wrong everywhere needs no more than its first errors to be mended.
+    if (_errors.size() < MaxErrors && std::find(_errors.begin(), _errors.end(), error) == _errors.end()) {
         _errors.push_back(error);
     }
 }

@@ -53,7 +53,9 @@ public:
     // Runs `read`; a ContentError it throws is recorded and false returned.
     bool Recover(const std::function<void()>& read);
     void Record(const ContentError& error);
+    // At most MaxErrors per file, each once.
     const std::vector<ContentError>& Errors() const { return _errors; }
+    static constexpr std::size_t MaxErrors = 100;
 
     // Object paths in reference fields name objects of `tree`, whose objects
     // start at `slotBase` in the objects being built. Null: no objects here.

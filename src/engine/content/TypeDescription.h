@@ -95,6 +95,14 @@ public:
         _table.Needs.push_back(Need<C>(ContentNeed::Place::ObjectOrBelow, std::move(what)));
         return *this;
     }
+    // The same, on its parent object; a template's root is exempt, since its
+    // parent is wherever the template is built.
+    template <class C>
+    TypeDescription& RequiresOnParent(std::string what = {}) {
+        static_assert(std::is_same_v<Base, Component>, "only components stand on objects");
+        _table.Needs.push_back(Need<C>(ContentNeed::Place::Parent, std::move(what)));
+        return *this;
+    }
     // At least one of these fields must be given.
     TypeDescription& RequiresOneOf(std::vector<std::string> names) {
         assert(!names.empty());

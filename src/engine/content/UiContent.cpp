@@ -44,7 +44,10 @@ void RegisterUiContent(ComponentRegistry& components) {
         .Field("referenceResolution", &Canvas::SetReferenceResolution)
         .Field("matchWidthOrHeight", &Canvas::SetMatchWidthOrHeight)
         .Field("sortOrder", &Canvas::SetSortOrder);
+    // Laid out against its parent's rectangle: a parent without one places
+    // it somewhere off the screen, out of reach of a finger.
     components.Register<RectTransform>("RectTransform")
+        .RequiresOnParent<RectTransform>()
         .Field("anchorMin", &RectTransform::SetAnchorMin)
         .Field("anchorMax", &RectTransform::SetAnchorMax)
         .Field("pivot", &RectTransform::SetPivot)

@@ -46,6 +46,11 @@ public:
     Transform* Centre = nullptr;
 };
 
+class Panel final : public Component {
+public:
+    static void Describe(ComponentDescription<Panel>& description) { description.RequiresOnParent<Panel>(); }
+};
+
 class Roster final : public Asset {
 public:
     static void Describe(AssetDescription<Roster>& description) {
@@ -76,6 +81,7 @@ struct NeedsContent {
         Components.Register<Health>("Health");
         Components.Register<Pilot>("Pilot");
         Components.Register<Beacon>("Beacon");
+        Components.Register<Panel>("Panel");
         Assets.Register<Roster>("Roster");
         Assets.Register<Link>("Link");
     }
@@ -122,6 +128,18 @@ const std::vector<Case> Cases = {
      {{"t.json", Object(R"({"type": "Pilot"}, {"type": "Cockpit"})",
                         R"(, "children": [{"name": "C", "children": [{"instance": "h.json"}]}])")},
       {"h.json", Object(R"({"type": "Health"})")}},
+     "",
+     "",
+     ""},
+    {"NeededOnTheParentMissing",
+     {{"t.json", Object(R"({"type": "Panel"})", R"(, "children": [{"name": "A", "children": [
+         {"name": "B", "components": [{"type": "Panel"}]}]}])")}},
+     "t.json",
+     "/root/children/0/children/0/components/0",
+     "Panel needs a Panel component on its parent object"},
+    {"NeededOnTheParentGiven",
+     {{"t.json", Object(R"({"type": "Panel"})",
+                        R"(, "children": [{"name": "A", "components": [{"type": "Panel"}]}])")}},
      "",
      "",
      ""},
@@ -177,7 +195,9 @@ const std::vector<Case> Cases = {
 };
 
 // Test names show the case's name, not its bytes.
-void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class ContentNeeds : public ::testing::TestWithParam<Case> {};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/content/ContentError.h"
@@ -86,17 +87,15 @@ private:
         bool Array;
         std::size_t Index = 0;
         std::string Key;
-        std::vector<std::string> Keys;
+        std::unordered_set<std::string> Keys;
     };
 
     void Key(const std::string& key) {
         Frame& object = _frames.back();
-        if (std::find(object.Keys.begin(), object.Keys.end(), key) != object.Keys.end()) {
-            object.Key = key;
+        object.Key = key;
+        if (!object.Keys.insert(key).second) {
             throw ContentError(_file, Pointer(), "'" + key + "' is given twice");
         }
-        object.Keys.push_back(key);
-        object.Key = key;
     }
 
     // The pointer of the current member or element of every open value.
@@ -105,7 +104,7 @@ private:
         for (const Frame& frame : _frames) {
             if (frame.Array) {
                 AppendPointerToken(pointer, std::to_string(frame.Index));
-            } else if (!frame.Key.empty() || !frame.Keys.empty()) {
+            } else if (!frame.Keys.empty()) {
                 AppendPointerToken(pointer, frame.Key);
             }
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ReadContext.h"
@@ -63,6 +64,12 @@ void TemplateReader::ReadNode(const nlohmann::json& json, int parent, int depth)
     RequireObject(json, _context, "an object");
     if (depth > ContentTemplate::MaxDepth) {
         _context.Fail("objects nested more than " + std::to_string(ContentTemplate::MaxDepth) + " deep");
+    }
+    if (_target._objectCount >= ContentTemplate::MaxObjects) {
+        if (std::exchange(_tooManyObjects, true)) {
+            return;  // said once; the rest is not read
+        }
+        _context.Fail("the template builds more than " + std::to_string(ContentTemplate::MaxObjects) + " objects");
     }
     int node = AddNode(parent);
     if (json.contains("instance")) {
@@ -247,9 +254,17 @@ void TemplateReader::CheckNeeds(const Pending& pending) {
     const ContentTemplate::ComponentPlan& plan = _target._components[pending.Index];
     for (const ContentNeed& need : plan.Type->Fields.Needs) {
         const bool below = need.Where == ContentNeed::Place::ObjectOrBelow;
-        if (!_target.Provides(pending.Node, need, below)) {
-            _context.Record(_context.Error(plan.Type->Name + " needs a " + NeedName(_context, need) +
-                                           (below ? " on its object or below it" : " on its object")));
+        const char* where = below ? " on its object or below it" : " on its object";
+        int node = pending.Node;
+        if (need.Where == ContentNeed::Place::Parent) {
+            node = _target._nodes[static_cast<std::size_t>(node)].Parent;
+            where = " on its parent object";
+            if (node < 0) {
+                continue;
+            }
+        }
+        if (!_target.Provides(node, need, below)) {
+            _context.Record(_context.Error(plan.Type->Name + " needs a " + NeedName(_context, need) + where));
         }
     }
 }

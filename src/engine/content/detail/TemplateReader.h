@@ -53,6 +53,7 @@ private:
     const ComponentRegistry& _registry;
     std::vector<Pending> _components;
     std::vector<Pending> _overrides;
+    bool _tooManyObjects = false;
 };
 
 }  // namespace detail
