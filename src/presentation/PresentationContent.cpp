@@ -1,6 +1,7 @@
 #include "presentation/PresentationContent.h"
 
 #include "engine/content/AssetRegistry.h"
+#include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "presentation/InfantryFigure.h"
 #include "presentation/InfantryPresenter.h"
@@ -15,8 +16,10 @@
 namespace Volley {
 
 void RegisterPresentationContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
-    components.Register<InfantryPresenter>("InfantryPresenter");
-    components.Register<InfantryView>("InfantryView");
+    // The presenter plays its soldier through the view below it, the view
+    // through the animator beside it.
+    components.Register<InfantryPresenter>("InfantryPresenter").RequiresBelow<InfantryView>();
+    components.Register<InfantryView>("InfantryView").Requires<Engine::Animator>();
     components.Register<InfantryFigure>("InfantryFigure");
     components.Register<InfantryWeaponBuilder>("InfantryWeaponBuilder");
     components.Register<Weapon>("Weapon");

@@ -188,6 +188,17 @@ const std::vector<Case>& Cases() {
          })},
         {"UnitWithoutPresenter", RemoveUnitComponent("InfantryPresenter")},
         {"UnitWithoutAgent", RemoveUnitComponent("NavMeshAgent")},
+        // The view sits on the soldier's figure, a template nested in the unit.
+        {"FigureWithoutItsView",
+         [](const fs::path& content) {
+             json figure = Read(content / "units/soldier_figure.json");
+             figure["root"]["components"].erase(ComponentIndex(figure["root"], "InfantryView"));
+             Write(content / "units/soldier_figure.json", figure);
+             json unit = Read(content / "units/rifleman.json");
+             return "units/rifleman.json: /root/components/" +
+                    std::to_string(ComponentIndex(unit["root"], "InfantryPresenter")) +
+                    ": InfantryPresenter needs an InfantryView";
+         }},
         {"AgentRadiusHuge", EditRifleman([](json& root) {
              const std::size_t agent = ComponentIndex(root, "NavMeshAgent");
              root["components"][agent]["radius"] = 1e6;

@@ -264,7 +264,9 @@ void TemplateReader::CheckNeeds(const Pending& pending) {
             }
         }
         if (!_target.Provides(node, need, below)) {
-            _context.Record(_context.Error(plan.Type->Name + " needs a " + NeedName(_context, need) + where));
+            const std::string name = NeedName(_context, need);
+            const bool vowel = !name.empty() && std::string_view("AEIOUaeiou").find(name.front()) != std::string_view::npos;
+            _context.Record(_context.Error(plan.Type->Name + (vowel ? " needs an " : " needs a ") + name + where));
         }
     }
 }
