@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
+#include <vector>
 
 #include "economy/UnitsBalanceService.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -122,7 +126,13 @@ void AutoplayPlayer::WatchGameState() {
         char line[160];
         std::snprintf(line, sizeof line, "level %d (index %d): %s after %d strike%s, %.1f s game time", index + 1, index,
                       won ? "won" : "lost", _strikes, _strikes == 1 ? "" : "s", _time.GameTime() - _levelStartTime);
-        _out << line << std::endl;
+        _out << line;
+        const Level* level = _levelBuilder.CurrentLevel();
+        if (_printStateHashes && level != nullptr) {
+            std::snprintf(line, sizeof line, ", state %016llx", static_cast<unsigned long long>(StateHash(*level)));
+            _out << line;
+        }
+        _out << std::endl;
     }
 }
 
@@ -137,6 +147,30 @@ void AutoplayPlayer::StartLevel() {
     _startShare = all > 0.0 ? player / all : 0.0;
     _enemyCostAtStart = AliveEnemyCost();
     _strikeMoney = -1;
+}
+
+uint64_t AutoplayPlayer::StateHash(const Level& level) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    auto mix = [&hash](const Vector3& position) {
+        for (int axis = 0; axis < 3; ++axis) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &position[axis], sizeof bits);
+            for (int byte = 0; byte < 4; ++byte) {
+                hash = (hash ^ ((bits >> (8 * byte)) & 0xffu)) * 0x100000001b3ull;
+            }
+        }
+    };
+    std::vector<Engine::Rigidbody*> bodies;
+    level.GetGameObject().GetComponentsInChildren(bodies);
+    for (const Engine::Rigidbody* body : bodies) {
+        mix(body->GetTransform().Position());
+    }
+    std::vector<Engine::NavMeshAgent*> agents;
+    level.GetGameObject().GetComponentsInChildren(agents);
+    for (const Engine::NavMeshAgent* agent : agents) {
+        mix(agent->GetTransform().Position());
+    }
+    return hash;
 }
 
 int64_t AutoplayPlayer::AliveEnemyCost() const {

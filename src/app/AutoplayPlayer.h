@@ -27,6 +27,7 @@ namespace Volley {
 
 class FightStarterUI;
 class GameStateMachine;
+class Level;
 class LevelBuilder;
 class LevelResultService;
 class LevelStorage;
@@ -56,6 +57,14 @@ public:
     // `maxStrikes` 0 taps Fight at once, without a strike.
     AutoplayPlayer(Engine::Container& container, FightStarterUI& fightStarter, Engine::ScriptedInputSource& script,
                    const Engine::Time& time, uint64_t seed, std::ostream& out, int maxStrikes = MaxStrikes);
+
+    // Each level's line also gives a hash of where every body and agent of
+    // the level stands when it is decided, so that two builds or two runs can
+    // be compared exactly.
+    void PrintStateHashes(bool print) { _printStateHashes = print; }
+    // FNV-1a over the world positions of the level's active bodies and
+    // agents, in scene order.
+    static uint64_t StateHash(const Level& level);
 
     // Reads this frame's game and queues the next gesture; call before each
     // frame runs.
@@ -96,6 +105,7 @@ private:
     Engine::Random _random;
     std::ostream& _out;
     int _maxStrikes;
+    bool _printStateHashes = false;
     std::vector<LevelReport> _reports;
 
     bool _inLevel = false;

@@ -39,6 +39,7 @@ GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::
     if (options.Autoplay) {
         _player.emplace(_game->GetContainer(), _game->FightStarter(), _script, _application.GetTime(), options.Seed,
                         out, options.AutoplayStrikes.value_or(AutoplayPlayer::MaxStrikes));
+        _player->PrintStateHashes(options.StateHash);
     }
 }
 

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     cli.add_option("--content", options.Content, "Content folder (default: the game's content)");
     cli.add_flag("--autoplay", options.Autoplay, "Let the built-in player play (with --headless)");
     cli.add_option("--levels", options.Levels, "Stop after N levels have been decided")->check(CLI::PositiveNumber);
+    cli.add_flag("--state-hash", options.StateHash,
+                 "End each autoplayed level's line with a hash of where its bodies and agents stand");
     std::filesystem::path validateFolder;
     CLI::App* validate = cli.add_subcommand("validate", "Check all content without running the game");
     validate->add_option("DIR", validateFolder, "Content folder to check (default: the game's content)");
