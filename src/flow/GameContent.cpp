@@ -7,6 +7,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EngineContent.h"
 #include "explosions/ExplosionContent.h"
+#include "flow/GameSceneConfig.h"
 #include "flow/MainCanvasBuilder.h"
 #include "framework/ConfigAssetsInstaller.h"
 #include "levels/LevelContent.h"
@@ -55,6 +56,7 @@ void RegisterGameContent(Engine::ComponentRegistry& components, Engine::AssetReg
     RegisterMainCanvasContent(components, assets);
     RegisterStrikeContent(components, assets);
     assets.Register<Gantry::ConfigAssetsInstaller>("ConfigAssetsInstaller");
+    assets.Register<GameSceneConfig>("GameSceneConfig");
 }
 
 }  // namespace Volley

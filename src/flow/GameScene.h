@@ -23,6 +23,7 @@ public:
     // The installers' configuration assets come from "game/config_assets.json"
     // (LoadGameConfigAssets); bad content throws a ContentError.
     GameScene(Engine::Scene& scene, Engine::AssetDatabase& content);
+    static constexpr const char* ConfigAssetsFile = "game/config_assets.json";
     GameScene(const GameScene&) = delete;
     GameScene& operator=(const GameScene&) = delete;
 

@@ -13,6 +13,8 @@
 namespace Volley {
 
 void Level::Startup() {
+    _enemyLevelUnits->MarkSide(_enemyColour);
+    _playerLevelUnits->MarkSide(_playerColour);
     _enemyLevelUnits->Init();
     _playerLevelUnits->Init();
 }
@@ -27,6 +29,7 @@ void Level::Describe(Engine::ComponentDescription<Level>& description) {
     // The strike reads the points, the slow motion the environment.
     description.Field("_enemyLevelUnits", &Level::_enemyLevelUnits).Required();
     description.Field("_playerLevelUnits", &Level::_playerLevelUnits).Required();
+    description.Field("_playerColour", &Level::_playerColour).Field("_enemyColour", &Level::_enemyColour);
     description.RequiresBelow<LevelPoints>().RequiresBelow<LevelEnvironment>();
 }
 
