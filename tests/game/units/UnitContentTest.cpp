@@ -36,9 +36,11 @@ struct UnitContent {
         return R"({"template": "Army", "root": {"name": "Army", "components": [{"type": "LevelUnits", "_squads": [)" +
                squad + R"(]}], "children": [
             {"name": "A", "components": [{"type": "InfantryUnit", "_config": "configs/rifleman.json"},
-                                         {"type": "NavMeshAgent"}, {"type": "InfantryPresenter"}]},
+                                         {"type": "NavMeshAgent"}, {"type": "InfantryPresenter"},
+                                         {"type": "InfantryView"}, {"type": "Animator"}]},
             {"name": "B", "components": [{"type": "InfantryUnit", "_config": "configs/rifleman.json"},
-                                         {"type": "NavMeshAgent"}, {"type": "InfantryPresenter"}]},
+                                         {"type": "NavMeshAgent"}, {"type": "InfantryPresenter"},
+                                         {"type": "InfantryView"}, {"type": "Animator"}]},
             {"name": "Stop", "components": [{"type": "UnitsWaypoint", "_waitDuration": 0, "_centerPoint": "Stop",
                                              "_noise": 0.5, "_hollow": true}]},
             {"name": "Fight", "components": [{"type": "UnitsWaypoint", "_points": ["Fight/P"]}],
