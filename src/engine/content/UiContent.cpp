@@ -40,26 +40,37 @@ ComponentDescription<G> DescribeGraphic(ComponentDescription<G> description) {
 }  // namespace
 
 void RegisterUiContent(ComponentRegistry& components) {
+    // Lengths in reference pixels; anchors, pivots and fractions are parts
+    // of the parent's rectangle.
     components.Register<Canvas>("Canvas")
         .Field("referenceResolution", &Canvas::SetReferenceResolution)
+        .Range(1, 10000)
         .Field("matchWidthOrHeight", &Canvas::SetMatchWidthOrHeight)
+        .Range(0, 1)
         .Field("sortOrder", &Canvas::SetSortOrder);
     // Laid out against its parent's rectangle: a parent without one places
     // it somewhere off the screen, out of reach of a finger.
     components.Register<RectTransform>("RectTransform")
         .RequiresOnParent<RectTransform>()
         .Field("anchorMin", &RectTransform::SetAnchorMin)
+        .Range(0, 1)
         .Field("anchorMax", &RectTransform::SetAnchorMax)
+        .Range(0, 1)
         .Field("pivot", &RectTransform::SetPivot)
+        .Range(-10, 10)
         .Field("sizeDelta", &RectTransform::SetSizeDelta)
-        .Field("anchoredPosition", &RectTransform::SetAnchoredPosition);
+        .Range(-10000, 10000)
+        .Field("anchoredPosition", &RectTransform::SetAnchoredPosition)
+        .Range(-10000, 10000);
     DescribeGraphic(components.Register<Image>("Image"))
         .Field<Sprite>("sprite", [](Image& image, Sprite sprite) { image.SetSprite(sprite); })
         .Field("fillAmount", &Image::SetFillAmount)
+        .Range(0, 1)
         .Field("fillOrigin", &Image::SetFillOrigin, FillOriginNames);
     DescribeGraphic(components.Register<Text>("Text"))
         .Field<std::string>("text", [](Text& text, std::string value) { text.SetString(value); })
         .Field("fontSize", &Text::SetFontSize)
+        .Range(1, 500)
         .Field("alignment", &Text::SetAlignment, AlignmentNames)
         .Field("fontStyle", &Text::SetFontStyle, FontStyleNames);
     components.Register<Button>("Button")
@@ -68,6 +79,7 @@ void RegisterUiContent(ComponentRegistry& components) {
         .Field("disabledTint", &Button::SetDisabledTint);
     components.Register<CanvasGroup>("CanvasGroup")
         .Field("alpha", &CanvasGroup::SetAlpha)
+        .Range(0, 1)
         .Field("interactable", &CanvasGroup::SetInteractable)
         .Field("blocksRaycasts", &CanvasGroup::SetBlocksRaycasts);
 }
