@@ -254,6 +254,17 @@ const std::vector<Case>& Cases() {
                        asset["_scriptables"].erase(0);
                        return std::string("/_scriptables: lists no LevelsCatalogsCatalog");
                    })},
+        // A button laid out at the end of the world is out of every finger's reach.
+        {"ScreenAnchoredFarAway",
+         [](const fs::path& content) {
+             json canvas = Read(content / "ui/main_canvas.json");
+             std::string pointer = "/root";
+             json& safeArea = Child(canvas["root"], "SafeArea", pointer);
+             const std::size_t rect = ComponentIndex(safeArea, "RectTransform");
+             safeArea["components"][rect]["anchorMax"] = {3e38, 3e38};
+             Write(content / "ui/main_canvas.json", canvas);
+             return "ui/main_canvas.json: " + pointer + "/components/" + std::to_string(rect) + "/anchorMax/0";
+         }},
         {"CatalogueListingAUnitAsALevel",
          EditAsset("levels/main_catalog.json",
                    [](json& asset) {
