@@ -135,7 +135,7 @@ TEST_F(BadInputRun, AWinAtTheLargestIndexKeepsItAndTheLevelLineCountsOnWithoutWr
     EXPECT_EQ(prefs["LEVELINDEX"], 2147483647);
 }
 
-TEST(CommandLine, NumbersOutOfRangeAreUsageErrorsNamingTheFlagAndItsRange) {
+TEST_F(BadInputRun, NumbersOutOfRangeAreUsageErrorsNamingTheFlagAndItsRange) {
     struct Case {
         const char* Arguments;
         const char* Message;
@@ -154,7 +154,7 @@ TEST(CommandLine, NumbersOutOfRangeAreUsageErrorsNamingTheFlagAndItsRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Arguments);
-        RunResult run = RunVolley(std::string("--headless ") + c.Arguments);
+        RunResult run = RunVolley(std::string("--headless ") + c.Arguments + " " + Files());
         EXPECT_EQ(run.Status, 2) << run.Output;
         EXPECT_NE(run.Output.find(std::string("volley: usage error: ") + c.Message), std::string::npos)
             << run.Output;
