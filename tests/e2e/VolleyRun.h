@@ -30,8 +30,12 @@ struct RunResult {
 // "-u DISPLAY XDG_DATA_HOME=/tmp/x". With `timeoutSeconds`, a run still going
 // then is stopped and reads as status 124.
 inline RunResult RunVolleyWith(const std::string& environment, const std::string& arguments, int timeoutSeconds = 0) {
-    std::string command = (timeoutSeconds > 0 ? "timeout " + std::to_string(timeoutSeconds) + " " : std::string()) +
-                          "env " + environment + " " + std::string(VOLLEY_BINARY) + " " + arguments + " 2>&1";
+    std::string command;
+    if (timeoutSeconds > 0) {
+        command.append("timeout ").append(std::to_string(timeoutSeconds)).append(" ");
+    }
+    command.append("env ").append(environment).append(" ").append(VOLLEY_BINARY);
+    command.append(" ").append(arguments).append(" 2>&1");
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
