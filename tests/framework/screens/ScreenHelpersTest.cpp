@@ -68,3 +68,15 @@ TEST(FPSDisplay, FirstFramesShowALargeRate) {
     scene.RunUpdate();
     EXPECT_EQ(display.LabelText(), "1.7 ms (600 fps)");
 }
+
+// A first frame of 0.0125 s smooths to 0.00124999997 s: 1.25 ms once scaled in
+// float, which shows as 1.3; scaled as a double it would be 1.2499999 and 1.2.
+TEST(FPSDisplay, TheMillisecondsRoundHalfUpOnTheirDecimalDigits) {
+    Time time;
+    Scene scene;
+    auto& display = scene.CreateGameObject("Fps").AddComponent<FPSDisplay>();
+    time.Advance(0.0125f);
+    scene.RunStart();
+    scene.RunUpdate();
+    EXPECT_EQ(display.LabelText(), "1.3 ms (800 fps)");
+}
