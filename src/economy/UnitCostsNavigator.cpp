@@ -97,7 +97,8 @@ void UnitCostBannerUI::SetCost(MilitantUnit& unit) {
 }
 
 void UnitCostBannerUI::AlignStep() {
-    Engine::Camera* camera = Engine::Camera::Main();
+    // The main camera of the banner's own scene, not of whichever scene is newest.
+    Engine::Camera* camera = Engine::Camera::MainOf(GetScene());
     if (!_unit || camera == nullptr) {
         return;
     }
