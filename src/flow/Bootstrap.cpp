@@ -52,7 +52,8 @@ void Bootstrap::BindLevelServices(Container& container) {
     Container::With<ExplosionImpactService>::New<ExplosionImpactServiceConfig>(container);
     // Effects go into the game's own scene, whichever scene was made last.
     container.BindFactory<ExplosionPresenterService>([this](Container& c) {
-        return std::make_unique<ExplosionPresenterService>(c.Resolve<ExplosionPresenterServiceConfig>(), GetScene());
+        return std::make_unique<ExplosionPresenterService>(c.Resolve<ExplosionPresenterServiceConfig>(),
+                                                           GetScene());
     });
     Container::With<ExplosionService>::New<ExplosionImpactService, ExplosionPresenterService>(container);
     Container::With<UnitsPanicService>::New<MissileService, UnitsPanicServiceConfig>(container);

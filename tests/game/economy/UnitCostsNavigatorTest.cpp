@@ -81,8 +81,9 @@ TEST(UnitCostBannerUI, PricesAsShortAmounts) {
         {2500000.0f, "2.5m$"}, {-5.0f, "-5$"},           {1999.5f, "2k$"},         {1234567.0f, "1.235m$"},
         // At the rounding edge: the quotient's 7 digits end on a 5 while the
         // float lies just below it.
-        {2003500.0f, "2.004m$"}, {2019500.0f, "2.02m$"},  {1000500.0f, "1.001m$"},  {1000450.0f, "1m$"},
-        {9999500.0f, "10m$"},    {999999.5f, "1000k$"},  {16777217.0f, "16.777m$"}, {2147483647.0f, "2147.484m$"},
+        {2003500.0f, "2.004m$"},  {2019500.0f, "2.02m$"},     {1000500.0f, "1.001m$"},
+        {1000450.0f, "1m$"},      {9999500.0f, "10m$"},       {999999.5f, "1000k$"},
+        {16777217.0f, "16.777m$"}, {2147483647.0f, "2147.484m$"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UnitCostBannerUI::ToText(c.Cost), c.Text) << c.Cost;

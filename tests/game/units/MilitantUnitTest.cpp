@@ -178,8 +178,9 @@ TEST(MilitantUnit, AnUnreachableWaypointIsReplacedByThePathsEndAndCountsAsArrive
 
 TEST(MilitantUnit, StateMachineMessagesNameTheUnitsStates) {
     const std::pair<State, const char*> names[] = {
-        {State::Alive, "Alive"}, {State::Dead, "Dead"},       {State::Patrol, "Patrol"}, {State::Wait, "Wait"},
-        {State::Panic, "Panic"}, {State::Walking, "Walking"}, {State::Fight, "Fight"},
+        {State::Alive, "Alive"}, {State::Dead, "Dead"},       {State::Patrol, "Patrol"},
+        {State::Wait, "Wait"},   {State::Panic, "Panic"},     {State::Walking, "Walking"},
+        {State::Fight, "Fight"},
     };
     for (const auto& [state, name] : names) {
         auto machine = Gantry::DelegateStateMachine<State>::Create();
