@@ -2,6 +2,7 @@
 // The player's turn of one level, a keyed state machine:
 //
 //   CheckTries ──Fire──▶ Control ──first collision──▶ Observe ──4 s──▶ CheckTries
+//   Control ──the missile leaves the battlefield volume──▶ CheckTries (a miss)
 //   CheckTries ──Fight──▶ PrepareFight ──all on point or 5 s──▶ Fight ──▶ (decided)
 //   CheckTries ──a side has no living unit──▶ (decided)
 //
@@ -14,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/di/IInjectable.h"
 #include "engine/routine/Routine.h"
@@ -31,6 +33,7 @@ class IInputService;
 
 namespace Volley {
 
+class BattlefieldVolumeConfig;
 class CameraService;
 class ExplosionService;
 class FightStarterUI;
@@ -113,6 +116,7 @@ private:
 
     void OnMissileCollide(Transitor& stateMachine, Engine::CompositeDisposable& composite,
                           const Engine::Vector3& contactPoint);
+    void OnMissileMiss(Transitor& stateMachine);
     void WatchFriendlyFire(Engine::CompositeDisposable& composite);
     bool AllUnitsOnPoint() const;
     Engine::Routine FightRoutine(Engine::CompositeDisposable& composite);
@@ -138,6 +142,7 @@ private:
     UnitsBalanceService* _balanceService = nullptr;
     LevelResultService* _levelResult = nullptr;
     FriendlyFireUI* _friendlyFireUI = nullptr;
+    const BattlefieldVolumeConfig* _battlefield = nullptr;
     Engine::CompositeDisposable _disposable;
     std::function<void()> _gameFinishedCallback;
     float rotation = 0.0f;
@@ -145,6 +150,11 @@ private:
     // For reading the state; the machine is owned by _disposable.
     std::weak_ptr<Gantry::IStateMachine<State>> _machine;
     int _strikeCount = 0;
+    // Where the flying missile may be, set at each launch.
+    Engine::Bounds _flightVolume;
+    // A touch started during this flight is down. The touch that pressed
+    // Fire ends after the launch, and its end is no lift of the finger.
+    bool _touchInFlight = false;
     // Bumped by every StartControll, so a turn started from inside the
     // previous turn's start-up is the one that is kept.
     int _turn = 0;

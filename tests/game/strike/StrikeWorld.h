@@ -17,6 +17,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Template.h"
 #include "explosions/ExplosionImpactService.h"
 #include "explosions/ExplosionImpactServiceConfig.h"
@@ -30,9 +33,6 @@
 #include "framework/input/InputService.h"
 #include "game/strike/StrikeDriver.h"
 #include "game/units/UnitsTestWorld.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
 #include "levels/LevelEnvironment.h"
 #include "levels/LevelPoints.h"
 #include "levels/LevelProvider.h"
@@ -41,6 +41,7 @@
 #include "levels/LevelsCatalogsCatalog.h"
 #include "screens/FriendlyFireUI.h"
 #include "screens/WinscreenUI.h"
+#include "strike/BattlefieldVolumeConfig.h"
 #include "strike/CameraService.h"
 #include "strike/Missile.h"
 #include "strike/MissileService.h"
@@ -57,6 +58,10 @@ inline constexpr float ExplosionRadius = 3.0f;
 inline constexpr float MoveSpeed = 10.0f;
 inline constexpr float FastMoveSpeed = 20.0f;
 inline const Engine::Vector2 PitchClamp{-60.0f, 10.0f};
+// The level has no walkable surface: the flight volume is the spawn point
+// (0, 10, -10) widened by 20 m, up to 30 m.
+inline constexpr float FlightMargin = 20.0f;
+inline constexpr float FlightCeiling = 20.0f;
 
 struct StrikeWorld : UnitsTest::World {
     StrikeWorld() {
@@ -87,6 +92,7 @@ struct StrikeWorld : UnitsTest::World {
         Services.BindInstance<Volley::UnitsBalanceService>(Balance);
         Services.BindInstance<Volley::LevelResultService>(Result);
         Services.BindInstance<Volley::FriendlyFireUI>(*FriendlyFire);
+        Services.BindInstance<Volley::BattlefieldVolumeConfig>(Battlefield);
         Strike = &scene.CreateGameObject("Strike").AddComponent<Volley::MovementControll>();
         Strike->SetEditorValues(MoveSpeed, FastMoveSpeed, {90.0f, 90.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 5.0f,
                                 PitchClamp);
@@ -104,11 +110,12 @@ struct StrikeWorld : UnitsTest::World {
 
     // One squad per unit; each unit stands on its own spot, which is also its fight point.
     std::vector<Volley::MilitantUnit*> Fill(Volley::LevelUnits& army, const std::vector<Vector3>& spots,
-                                            int power = 10) {
+                                            int power = 10, float walkSpeed = 3.0f) {
         std::vector<Volley::MilitantUnit*> units;
         std::vector<Volley::UnitsSquad::Data> squads;
         for (const Vector3& spot : spots) {
-            Configs.push_back(std::make_unique<Volley::UnitConfig>(3.0f, 6.0f, 0.2f, 2.0f, 1, power, false));
+            Configs.push_back(
+                std::make_unique<Volley::UnitConfig>(walkSpeed, 6.0f, 0.2f, 2.0f, 1, power, false));
             Volley::MilitantUnit& unit = AddUnit(spot, 0.0f, *Configs.back());
             auto& collider = unit.GetGameObject().AddComponent<Engine::CapsuleCollider>();
             collider.SetRadius(0.4f);
@@ -204,6 +211,7 @@ struct StrikeWorld : UnitsTest::World {
     Volley::TimeShifter Shifter;
     Volley::SlowDownEffector SlowDown{Shifter, Builder};
     Volley::UnitsBalanceService Balance{Builder};
+    Volley::BattlefieldVolumeConfig Battlefield{FlightMargin, FlightCeiling};
     // Built before the services that refer to them.
     bool Screens = (BuildScreens(), true);
     Volley::UnitCostsNavigatorService Navigator{*NavigatorUI, Builder};
