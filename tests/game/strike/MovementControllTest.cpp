@@ -411,14 +411,15 @@ TEST(MovementControll, TheBlastViewBacksAwayTwoAndFourRadiiButStopsAtWallsAndGro
 
 TEST(MovementControll, PrepareFightGivesUpOnTheMarchAfterFiveRealSecondsAtTenTimesSpeed) {
     StrikeWorld world;
-    world.Fill(world.Enemy, FarSpots, 10, 0.05f);
-    world.Fill(world.Player, ImpactSpots, 10, 0.05f);
+    world.Fill(world.Enemy, FarSpots, 10, 0.15f);
+    world.Fill(world.Player, ImpactSpots, 10, 0.15f);
     world.Start();
-    // Every unit is sent ten metres off, at 5 cm/s: 20 real seconds even at ten times speed.
+    // Every unit is sent 20 m off at 15 cm/s, steadily closing in: 13 real
+    // seconds even at ten times speed.
     for (LevelUnits* side : {&world.Enemy, &world.Player}) {
         side->GetAliveUnits().ForEach([](MilitantUnit& unit) {
             const Engine::Transform& at = unit.GetTransform();
-            unit.Patrol().SetWaypoint(Waypoint(at.Position() + Vector3(0.0f, 0.0f, -10.0f), at.Rotation()));
+            unit.Patrol().SetWaypoint(Waypoint(at.Position() + Vector3(0.0f, 0.0f, -20.0f), at.Rotation()));
         });
     }
     world.Frames(1);
