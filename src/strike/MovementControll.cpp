@@ -24,7 +24,6 @@
 #include "levels/LevelUnits.h"
 #include "screens/FightStarterUI.h"
 #include "screens/FriendlyFireUI.h"
-#include "strike/BattlefieldVolumeConfig.h"
 #include "strike/CameraService.h"
 #include "strike/Missile.h"
 #include "strike/MissileService.h"
@@ -81,7 +80,6 @@ void MovementControll::Inject(Engine::Container& container) {
     _balanceService = &container.Resolve<UnitsBalanceService>();
     _levelResult = &container.Resolve<LevelResultService>();
     _friendlyFireUI = &container.Resolve<FriendlyFireUI>();
-    _battlefield = &container.Resolve<BattlefieldVolumeConfig>();
 }
 
 MovementControll::State MovementControll::CurrentState() const {
@@ -169,7 +167,7 @@ void MovementControll::ControlState(Transitor& stateMachine, CompositeDisposable
     ++_strikeCount;
     const Engine::Transform& spawn = *PointsOf(*_levelBuilder).MissileSpawn;
     _missileService->Spawn(spawn);
-    _flightVolume = _battlefield->VolumeAround(_levelBuilder->CurrentGroundBounds(), spawn.Position());
+    _flightVolume = _battlefieldVolume.Around(_levelBuilder->CurrentGroundBounds(), spawn.Position());
     _camera->AlignTo(_missileService->GetMissile().GetTransform(), _rocketOffset);
     MoveSpeed = _moveSpeed;
     _touchInFlight = false;

@@ -24,6 +24,7 @@
 #include "engine/tween/Sequence.h"
 #include "framework/IStateMachine.h"
 #include "framework/IStateMachineTransitor.h"
+#include "strike/BattlefieldVolume.h"
 #include "units/Waypoint.h"
 
 namespace Gantry {
@@ -33,7 +34,6 @@ class IInputService;
 
 namespace Volley {
 
-class BattlefieldVolumeConfig;
 class CameraService;
 class ExplosionService;
 class FightStarterUI;
@@ -71,6 +71,10 @@ public:
                          const Engine::Vector3& rocketOffset, float rocketRotationFactor,
                          const Engine::Vector2& minMaxClamp);
     void SetFightStarter(FightStarterUI& fightStarter) { _fightStarter = &fightStarter; }
+    // How far beyond the ground and how high a missile may fly before it
+    // counts as a miss.
+    void SetBattlefieldVolume(const BattlefieldVolume& volume) { _battlefieldVolume = volume; }
+    const BattlefieldVolume& GetBattlefieldVolume() const { return _battlefieldVolume; }
 
     void Inject(Engine::Container& container) override;
 
@@ -131,6 +135,7 @@ private:
     Engine::Vector3 _rocketOffset{0.0f, -0.6f, 2.5f};
     float _rocketRotationFactor = 5.0f;
     Engine::Vector2 _minMaxClamp{-85.0f, 15.0f};
+    BattlefieldVolume _battlefieldVolume;
     FightStarterUI* _fightStarter = nullptr;
     Gantry::IInputService* _input = nullptr;
     CameraService* _camera = nullptr;
@@ -142,7 +147,6 @@ private:
     UnitsBalanceService* _balanceService = nullptr;
     LevelResultService* _levelResult = nullptr;
     FriendlyFireUI* _friendlyFireUI = nullptr;
-    const BattlefieldVolumeConfig* _battlefield = nullptr;
     Engine::CompositeDisposable _disposable;
     std::function<void()> _gameFinishedCallback;
     float rotation = 0.0f;

@@ -8,7 +8,7 @@ class ComponentRegistry;
 namespace Volley {
 
 // The strike components that templates may name: "Missile", "MissileFactory",
-// "MissileSpawnPoint"; and the asset type "BattlefieldVolumeConfig".
+// "MissileSpawnPoint".
 void RegisterStrikeContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets);
 
 }  // namespace Volley

@@ -3,7 +3,6 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentFolder.h"
 #include "engine/scene/Scene.h"
-#include "strike/BattlefieldVolumeConfig.h"
 #include "strike/Missile.h"
 #include "strike/MissileFactory.h"
 #include "strike/MissileSpawnPoint.h"
@@ -28,24 +27,4 @@ TEST(StrikeContent, AMissileIsAuthoredWithItsExplosionStrengthAndItsFactory) {
     ASSERT_NE(missile, nullptr);
     EXPECT_EQ(missile->GetExplosionData({1.0f, 0.0f, 0.0f}), (ExplosionData{{1.0f, 0.0f, 0.0f}, 6.0f, 900.0f, 1.5f}));
     EXPECT_NE(root.GetTransform().Find("Spawn")->GetGameObject().GetComponent<MissileSpawnPoint>(), nullptr);
-}
-
-TEST(StrikeContent, TheBattlefieldVolumeIsAnAssetWithBothDistancesRequired) {
-    Engine::ComponentRegistry components;
-    Engine::AssetRegistry assets;
-    RegisterStrikeContent(components, assets);
-    ContentTesting::ContentFolder folder;
-    folder.Write("volume.json", R"({"type": "BattlefieldVolumeConfig", "_margin": 25, "_ceiling": 40})");
-    folder.Write("no_ceiling.json", R"({"type": "BattlefieldVolumeConfig", "_margin": 25})");
-    Engine::AssetDatabase database(folder.Path(), components, assets);
-    const auto& config = database.Load<BattlefieldVolumeConfig>("volume.json");
-    EXPECT_EQ(config.Margin(), 25.0f);
-    EXPECT_EQ(config.Ceiling(), 40.0f);
-    try {
-        database.Load<BattlefieldVolumeConfig>("no_ceiling.json");
-        ADD_FAILURE() << "no error";
-    } catch (const Engine::ContentError& error) {
-        EXPECT_EQ(error.File(), "no_ceiling.json");
-        EXPECT_NE(std::string(error.what()).find("_ceiling"), std::string::npos) << error.what();
-    }
 }

@@ -41,7 +41,6 @@
 #include "levels/LevelsCatalogsCatalog.h"
 #include "screens/FriendlyFireUI.h"
 #include "screens/WinscreenUI.h"
-#include "strike/BattlefieldVolumeConfig.h"
 #include "strike/CameraService.h"
 #include "strike/Missile.h"
 #include "strike/MissileService.h"
@@ -92,11 +91,11 @@ struct StrikeWorld : UnitsTest::World {
         Services.BindInstance<Volley::UnitsBalanceService>(Balance);
         Services.BindInstance<Volley::LevelResultService>(Result);
         Services.BindInstance<Volley::FriendlyFireUI>(*FriendlyFire);
-        Services.BindInstance<Volley::BattlefieldVolumeConfig>(Battlefield);
         Strike = &scene.CreateGameObject("Strike").AddComponent<Volley::MovementControll>();
         Strike->SetEditorValues(MoveSpeed, FastMoveSpeed, {90.0f, 90.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 5.0f,
                                 PitchClamp);
         Strike->SetFightStarter(*FightStarter);
+        Strike->SetBattlefieldVolume({FlightMargin, FlightCeiling});
         Strike->Inject(Services);
     }
     ~StrikeWorld() {
@@ -211,7 +210,6 @@ struct StrikeWorld : UnitsTest::World {
     Volley::TimeShifter Shifter;
     Volley::SlowDownEffector SlowDown{Shifter, Builder};
     Volley::UnitsBalanceService Balance{Builder};
-    Volley::BattlefieldVolumeConfig Battlefield{FlightMargin, FlightCeiling};
     // Built before the services that refer to them.
     bool Screens = (BuildScreens(), true);
     Volley::UnitCostsNavigatorService Navigator{*NavigatorUI, Builder};

@@ -6,36 +6,25 @@
 #include <optional>
 
 #include "engine/core/Bounds.h"
-#include "framework/ConfigAsset.h"
-
-namespace Engine {
-template <class T>
-class AssetDescription;
-}
 
 namespace Volley {
 
-class BattlefieldVolumeConfig final : public Gantry::ConfigAsset<BattlefieldVolumeConfig> {
-public:
-    BattlefieldVolumeConfig() = default;
-    BattlefieldVolumeConfig(float margin, float ceiling) : _margin(margin), _ceiling(ceiling) {}
-
+struct BattlefieldVolume {
     // Metres added beyond the ground and the spawn point sideways and below.
-    float Margin() const { return _margin; }
+    float Margin = 25.0f;
     // Metres of headroom above the highest of the ground and the spawn point.
-    float Ceiling() const { return _ceiling; }
+    float Ceiling = 40.0f;
 
     // The flight volume of a level; `ground` is the box around its walkable
     // surfaces, none when it has no walkable ground (the spawn point alone
     // then gives the extent).
-    Engine::Bounds VolumeAround(const std::optional<Engine::Bounds>& ground,
-                                const Engine::Vector3& spawn) const;
-
-    static void Describe(Engine::AssetDescription<BattlefieldVolumeConfig>& description);
-
-private:
-    float _margin = 0.0f;
-    float _ceiling = 0.0f;
+    Engine::Bounds Around(const std::optional<Engine::Bounds>& ground, const Engine::Vector3& spawn) const {
+        Engine::Bounds volume = ground.value_or(Engine::Bounds::At(spawn));
+        volume.Encapsulate(spawn);
+        volume.Min -= Engine::Vector3(Margin, Margin, Margin);
+        volume.Max += Engine::Vector3(Margin, Ceiling, Margin);
+        return volume;
+    }
 };
 
 }  // namespace Volley

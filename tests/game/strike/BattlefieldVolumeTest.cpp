@@ -1,15 +1,16 @@
-#include "strike/BattlefieldVolumeConfig.h"
+#include "strike/BattlefieldVolume.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 using Engine::Bounds;
 using Engine::Vector3;
-using Volley::BattlefieldVolumeConfig;
+using Volley::BattlefieldVolume;
 
-TEST(BattlefieldVolumeConfig, TheVolumeWidensTheGroundAndTheSpawnPointAndRisesAboveTheHigherOfThem) {
-    const BattlefieldVolumeConfig config(25.0f, 40.0f);
+TEST(BattlefieldVolume, WidensTheGroundAndTheSpawnPointAndRisesAboveTheHigherOfThem) {
+    const BattlefieldVolume tuning{25.0f, 40.0f};
     struct Case {
         const char* Name;
         std::optional<Bounds> Ground;
@@ -34,17 +35,17 @@ TEST(BattlefieldVolumeConfig, TheVolumeWidensTheGroundAndTheSpawnPointAndRisesAb
         {"no ground", std::nullopt, {5.0f, 30.0f, -45.0f}, {{-20.0f, 5.0f, -70.0f}, {30.0f, 70.0f, -20.0f}}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(config.VolumeAround(c.Ground, c.Spawn), c.Volume) << c.Name;
+        EXPECT_EQ(tuning.Around(c.Ground, c.Spawn), c.Volume) << c.Name;
     }
 }
 
-TEST(BattlefieldVolumeConfig, TheVolumeHoldsItsFacesButNoPointBeyondThem) {
-    const Bounds volume = BattlefieldVolumeConfig(5.0f, 10.0f).VolumeAround(std::nullopt, {0.0f, 0.0f, 0.0f});
+TEST(BattlefieldVolume, HoldsItsFacesButNoPointBeyondThem) {
+    const Bounds volume = BattlefieldVolume{5.0f, 10.0f}.Around(std::nullopt, {0.0f, 0.0f, 0.0f});
     EXPECT_TRUE(volume.Contains({0.0f, 0.0f, 0.0f}));
     EXPECT_TRUE(volume.Contains({5.0f, 10.0f, -5.0f}));
     for (const Vector3& outside :
          {Vector3(5.01f, 0.0f, 0.0f), Vector3(0.0f, -5.01f, 0.0f), Vector3(0.0f, 10.01f, 0.0f),
-          Vector3(0.0f, 0.0f, -5.01f), Vector3(NAN, 0.0f, 0.0f)}) {
+          Vector3(0.0f, 0.0f, -5.01f), Vector3(std::nanf(""), 0.0f, 0.0f)}) {
         EXPECT_FALSE(volume.Contains(outside)) << outside.x << ", " << outside.y << ", " << outside.z;
     }
 }
