@@ -167,7 +167,8 @@ TEST(UnitCostsNavigator, OverlappingBannersLeaveTheNearestReadableAndFadeTheOnes
     world.Configs.push_back(std::make_unique<UnitConfig>(3.0f, 6.0f, 0.2f, 2.0f, 100, 1, false));
     UnitsSquad::Data squad;
     for (int i = 0; i < 25; ++i) {
-        const Engine::Vector3 slot{1.5f * static_cast<float>(i % 5 - 2), 0.0f, 1.5f * static_cast<float>(i / 5)};
+        const Engine::Vector3 slot{1.5f * static_cast<float>(i % 5 - 2), 0.0f,
+                                   1.5f * static_cast<float>(i / 5)};
         squad.Units.emplace_back(&world.AddUnit(slot, 0.0f, *world.Configs.back()));
     }
     std::vector<UnitsSquad::Data> squads;
