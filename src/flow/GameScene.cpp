@@ -112,6 +112,10 @@ void GameSceneConfig::Describe(Engine::AssetDescription<GameSceneConfig>& descri
         .Range(0, 1000)
         .Field("minMaxClamp", &GameSceneConfig::MinMaxClamp)
         .Range(-90, 90)
+        .Field("flightMargin", &GameSceneConfig::FlightMargin)
+        .Range(0, 1000)
+        .Field("flightCeiling", &GameSceneConfig::FlightCeiling)
+        .Range(0, 10000)
         .Field("fieldOfView", &GameSceneConfig::FieldOfView)
         .Range(1, 179)
         .Field("nearClip", &GameSceneConfig::NearClip)
@@ -140,6 +144,7 @@ GameScene::GameScene(Engine::Scene& scene, Engine::AssetDatabase& content)
     _fightStarter = &canvas.FightStarter;
     movement.SetEditorValues(config.MoveSpeed, config.FastMoveSpeed, config.RotationSpeed, config.RocketOffset,
                              config.RocketRotationFactor, config.MinMaxClamp);
+    movement.SetBattlefieldVolume({config.FlightMargin, config.FlightCeiling});
     movement.SetFightStarter(canvas.FightStarter);
 
     _context.AddInstaller(bootstrap);

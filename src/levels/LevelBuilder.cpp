@@ -29,6 +29,7 @@ void LevelBuilder::BuildLevel() {
 void LevelBuilder::ClearCurrentLevel() {
     // The old agents leave with their mesh; the new ones must not join it.
     _navMesh.reset();
+    _groundBounds.reset();
     if (!_currentLevel) {
         return;
     }
@@ -57,6 +58,7 @@ void LevelBuilder::BuildLevelInternal(const Engine::Template& levelTemplate) {
     }
     try {
         Engine::NavMeshBuildInput input = Engine::NavMeshBuildInput::FromObject(root);
+        _groundBounds = input.GroundBounds();
         if (!input.Indices.empty()) {
             _navMesh = std::make_unique<Engine::NavMesh>(input, NavMeshSettings());
         }
