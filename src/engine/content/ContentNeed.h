@@ -6,9 +6,9 @@ namespace Engine {
 
 // A component that content must provide: on the same object as the component
 // that declares it, on that object or below it, on its parent object (when
-// the template gives it one), or on the root of a template that a field names. `Matches` tells whether a registered type is a kind of
-// the wanted one (it may be an unregistered base, such as an interface);
-// `What` names it in messages when it is not registered itself.
+// the template gives it one), or on the root of a template that a field names. `Matches` tells whether a
+// registered type is a kind of the wanted one (it may be an unregistered base, such as an interface); `What`,
+// when given, names it in messages instead of its registered name.
 struct ContentNeed {
     enum class Place { SameObject, ObjectOrBelow, Parent, TemplateRoot };
 
@@ -32,6 +32,12 @@ bool ThrownPointerIs(void (*throwPointer)()) {
     } catch (...) {
     }
     return false;
+}
+
+// Any of several kinds will do.
+template <class... C>
+bool ThrownPointerIsAny(void (*throwPointer)()) {
+    return (ThrownPointerIs<C>(throwPointer) || ...);
 }
 
 }  // namespace detail

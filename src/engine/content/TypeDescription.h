@@ -4,6 +4,7 @@
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -95,12 +96,15 @@ public:
         _table.Needs.push_back(Need<C>(ContentNeed::Place::ObjectOrBelow, std::move(what)));
         return *this;
     }
-    // The same, on its parent object; a template's root is exempt, since its
+    // The same, on its parent object, where any of the kinds C will do
+    // (name them together in `what`); a template's root is exempt, since its
     // parent is wherever the template is built.
-    template <class C>
+    template <class... C>
     TypeDescription& RequiresOnParent(std::string what = {}) {
         static_assert(std::is_same_v<Base, Component>, "only components stand on objects");
-        _table.Needs.push_back(Need<C>(ContentNeed::Place::Parent, std::move(what)));
+        ContentNeed need = Need<std::tuple_element_t<0, std::tuple<C...>>>(ContentNeed::Place::Parent, std::move(what));
+        need.Matches = &detail::ThrownPointerIsAny<C...>;
+        _table.Needs.push_back(std::move(need));
         return *this;
     }
     // At least one of these fields must be given.

@@ -48,10 +48,10 @@ void RegisterUiContent(ComponentRegistry& components) {
         .Field("matchWidthOrHeight", &Canvas::SetMatchWidthOrHeight)
         .Range(0, 1)
         .Field("sortOrder", &Canvas::SetSortOrder);
-    // Laid out against its parent's rectangle: a parent without one places
-    // it somewhere off the screen, out of reach of a finger.
+    // Laid out against its parent's rectangle, or the whole canvas: any
+    // other parent places it somewhere off the screen, out of a finger's reach.
     components.Register<RectTransform>("RectTransform")
-        .RequiresOnParent<RectTransform>()
+        .RequiresOnParent<RectTransform, Canvas>("RectTransform or Canvas")
         .Field("anchorMin", &RectTransform::SetAnchorMin)
         .Range(0, 1)
         .Field("anchorMax", &RectTransform::SetAnchorMax)

@@ -173,11 +173,11 @@ std::string TypeName(const ReadContext& context, const std::type_info& type) {
 }
 
 std::string NeedName(const ReadContext& context, const ContentNeed& need) {
-    std::string name = context.Database().Components().NameOf(*need.Wanted);
-    if (!name.empty()) {
-        return name + " component";
+    if (!need.What.empty()) {
+        return need.What;
     }
-    return need.What.empty() ? TypeName(context, *need.Wanted) : need.What;
+    std::string name = context.Database().Components().NameOf(*need.Wanted);
+    return name.empty() ? TypeName(context, *need.Wanted) : name + " component";
 }
 
 const Asset& ReadAssetReference(const nlohmann::json& json, ReadContext& context, const std::type_info& wanted,
