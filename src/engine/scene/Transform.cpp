@@ -82,17 +82,29 @@ Transform* Transform::Find(const std::string& path) const {
     return const_cast<Transform*>(current);
 }
 
+// Posing writes every bone every frame, mostly the values it already has:
+// those leave the subtree's cached world poses alone.
 void Transform::SetLocalPosition(const Vector3& position) {
+    if (position == _localPosition) {
+        return;
+    }
     _localPosition = position;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
-    _localRotation = glm::normalize(rotation);
+    Quaternion normalized = glm::normalize(rotation);
+    if (normalized == _localRotation) {
+        return;
+    }
+    _localRotation = normalized;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& scale) {
+    if (scale == _localScale) {
+        return;
+    }
     _localScale = scale;
     MarkDirty();
 }
