@@ -52,7 +52,7 @@ const char* ToString(MovementControll::State state) {
         case MovementControll::State::PrepareFight: return "PrepareFight";
         case MovementControll::State::Fight: return "Fight";
     }
-    return "?";
+    return "";
 }
 
 void MovementControll::SetEditorValues(float moveSpeed, float fastMoveSpeed, const Vector3& rotationSpeed,

@@ -47,10 +47,8 @@ namespace {
 // The living units of `units` in a random order (one key per unit, ascending).
 std::vector<MilitantUnit*> Shuffled(const UnitSequence& units) {
     std::vector<std::pair<float, MilitantUnit*>> keyed;
-    units.ForEach(
-        [&keyed](MilitantUnit& unit) { keyed.emplace_back(Engine::Random::Shared().Value(), &unit); });
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    units.ForEach([&keyed](MilitantUnit& unit) { keyed.emplace_back(Engine::Random::Shared().Value(), &unit); });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<MilitantUnit*> ordered;
     ordered.reserve(keyed.size());
     for (const auto& entry : keyed) {
@@ -75,8 +73,7 @@ Engine::Routine MovementControll::FightRoutine(Engine::CompositeDisposable& comp
     bool playerWins = _balanceService->IsPlayerMorePowerful();
     _levelResult->IsComplete = playerWins;
     Level& level = *_levelBuilder->CurrentLevel();
-    UnitSequence loseUnits =
-        (playerWins ? level.EnemyLevelUnits() : level.PlayerLevelUnits()).GetAliveUnits();
+    UnitSequence loseUnits = (playerWins ? level.EnemyLevelUnits() : level.PlayerLevelUnits()).GetAliveUnits();
     UnitSequence winUnits = (playerWins ? level.PlayerLevelUnits() : level.EnemyLevelUnits()).GetAliveUnits();
 
     auto targets = std::make_shared<FightTargets>();
@@ -103,8 +100,8 @@ Engine::Routine MovementControll::FightRoutine(Engine::CompositeDisposable& comp
     float duration = FightDuration(loseUnits.Count());
     loseUnits.ForEach([&](MilitantUnit& unit) { unit.Fighter().StartFight(targets->Winners, duration); });
     winUnits.ForEach([&](MilitantUnit& unit) { unit.Fighter().StartFight(targets->Losers, duration); });
-    int availablePower = _balanceService->GetMaxPowerLeft();
-    int powerSum = 0;
+    int64_t availablePower = _balanceService->GetMaxPowerLeft();
+    int64_t powerSum = 0;
 
     Engine::Sequence sequence = Engine::Tweens::Sequence();
     std::vector<MilitantUnit*> losers = Shuffled(loseUnits);
@@ -115,7 +112,7 @@ Engine::Routine MovementControll::FightRoutine(Engine::CompositeDisposable& comp
     }
     // The winners lose strictly less power than the losers had.
     for (MilitantUnit* unit : Shuffled(winUnits)) {
-        int power = unit->Config().Power();
+        int64_t power = unit->Config().Power();
         if (powerSum + power < availablePower) {
             powerSum += power;
             ScheduleDeath(sequence, duration * Engine::Random::Shared().Value(), *unit);

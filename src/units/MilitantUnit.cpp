@@ -46,9 +46,7 @@ MilitantUnit::State KeyOf(const std::weak_ptr<Gantry::IStateMachine<MilitantUnit
 
 }  // namespace
 
-void MilitantUnit::Inject(Engine::Container& container) {
-    _panicService = container.TryResolve<UnitsPanicService>();
-}
+void MilitantUnit::Inject(Engine::Container& container) { _panicService = container.TryResolve<UnitsPanicService>(); }
 
 BaseMilitantPresenter& MilitantUnit::Presenter() const {
     if (_presenter == nullptr) {
@@ -64,30 +62,32 @@ Engine::NavMeshAgent& MilitantUnit::Agent() const {
     return *_agent;
 }
 
-float MilitantUnit::Radius() const {
-    return Agent().Radius();
+float MilitantUnit::Radius() const { return Agent().Radius(); }
+
+int MilitantUnit::AreaMask() const { return Agent().AreaMask(); }
+
+std::string_view ToString(MilitantUnit::State state) {
+    switch (state) {
+        case MilitantUnit::State::Alive: return "Alive";
+        case MilitantUnit::State::Dead: return "Dead";
+        case MilitantUnit::State::Patrol: return "Patrol";
+        case MilitantUnit::State::Wait: return "Wait";
+        case MilitantUnit::State::Panic: return "Panic";
+        case MilitantUnit::State::Walking: return "Walking";
+        case MilitantUnit::State::Fight: return "Fight";
+    }
+    return {};
 }
 
-int MilitantUnit::AreaMask() const {
-    return Agent().AreaMask();
-}
-
-MilitantUnit::State MilitantUnit::LifeState() const {
-    return KeyOf(_lifeMachine);
-}
-MilitantUnit::State MilitantUnit::BehaviourState() const {
-    return KeyOf(_behaviourMachine);
-}
-MilitantUnit::State MilitantUnit::PatrolState() const {
-    return KeyOf(_patrolMachine);
-}
+MilitantUnit::State MilitantUnit::LifeState() const { return KeyOf(_lifeMachine); }
+MilitantUnit::State MilitantUnit::BehaviourState() const { return KeyOf(_behaviourMachine); }
+MilitantUnit::State MilitantUnit::PatrolState() const { return KeyOf(_patrolMachine); }
 
 void MilitantUnit::StartBehaviour() {
-    Machine life =
-        DelegateStateMachine<State>::Create()
-            ->Bind(State::Alive, [this](Transitor& m, CompositeDisposable& c) { AliveState(m, c); })
-            ->Bind(State::Dead, [this](Transitor&, CompositeDisposable&) { DeadState(); })
-            ->StartFrom(State::Alive);
+    Machine life = DelegateStateMachine<State>::Create()
+                       ->Bind(State::Alive, [this](Transitor& m, CompositeDisposable& c) { AliveState(m, c); })
+                       ->Bind(State::Dead, [this](Transitor&, CompositeDisposable&) { DeadState(); })
+                       ->StartFrom(State::Alive);
     _lifeMachine = life;
     GetGameObject().Disposables().Add(life);
 }
@@ -100,8 +100,7 @@ void MilitantUnit::AliveState(Transitor& machine, CompositeDisposable& composite
 
     Machine behaviour =
         DelegateStateMachine<State>::Create()
-            ->Bind(State::Patrol,
-                   [this](Transitor& m, CompositeDisposable& c) { PatrolBehaviourState(m, c); })
+            ->Bind(State::Patrol, [this](Transitor& m, CompositeDisposable& c) { PatrolBehaviourState(m, c); })
             ->Bind(State::Panic, [this](Transitor& m, CompositeDisposable& c) { PanicState(m, c); })
             ->Bind(State::Fight, [this](Transitor&, CompositeDisposable& c) { FightState(c); })
             ->StartFrom(State::Patrol);
@@ -128,15 +127,12 @@ void MilitantUnit::PatrolBehaviourState(Transitor& machine, CompositeDisposable&
             }
         })
         .AddTo(composite);
-    WhenTrue(_fighter.IsFighting())
-        .Subscribe([&machine](bool) { machine.EnterTo(State::Fight); })
-        .AddTo(composite);
+    WhenTrue(_fighter.IsFighting()).Subscribe([&machine](bool) { machine.EnterTo(State::Fight); }).AddTo(composite);
 
-    Machine patrol =
-        DelegateStateMachine<State>::Create()
-            ->Bind(State::Walking, [this](Transitor& m, CompositeDisposable& c) { WalkingState(m, c); })
-            ->Bind(State::Wait, [this](Transitor& m, CompositeDisposable& c) { WaitState(m, c); })
-            ->StartFrom(State::Walking);
+    Machine patrol = DelegateStateMachine<State>::Create()
+                         ->Bind(State::Walking, [this](Transitor& m, CompositeDisposable& c) { WalkingState(m, c); })
+                         ->Bind(State::Wait, [this](Transitor& m, CompositeDisposable& c) { WaitState(m, c); })
+                         ->StartFrom(State::Walking);
     _patrolMachine = patrol;
     composite.Add(patrol);
     // The observer comes after the patrol machine so that leaving Patrol ends
@@ -205,12 +201,9 @@ void MilitantUnit::CheckWalledIn(Progress& progress) {
 
 void MilitantUnit::WaitState(Transitor& machine, CompositeDisposable& composite) {
     Gantry::TweenLifetimeExtensions::AddTo(
-        Presenter().RotateTo(_patrol.Waypoint().Value().Rotation, Config().RotatingIdleDuration()), composite,
-        false);
+        Presenter().RotateTo(_patrol.Waypoint().Value().Rotation, Config().RotatingIdleDuration()), composite, false);
     Presenter().PlayIdle();
-    WhenFalse(_patrol.IsOnPoint())
-        .Subscribe([&machine](bool) { machine.EnterTo(State::Walking); })
-        .AddTo(composite);
+    WhenFalse(_patrol.IsOnPoint()).Subscribe([&machine](bool) { machine.EnterTo(State::Walking); }).AddTo(composite);
 }
 
 void MilitantUnit::PanicState(Transitor& machine, CompositeDisposable& composite) {
@@ -225,8 +218,7 @@ void MilitantUnit::PanicState(Transitor& machine, CompositeDisposable& composite
 void MilitantUnit::FightState(CompositeDisposable& composite) {
     Agent().SetEnabled(false);
     Gantry::TweenLifetimeExtensions::AddTo(
-        Presenter().RotateTo(_patrol.Waypoint().Value().Rotation, Config().RotatingIdleDuration()), composite,
-        false);
+        Presenter().RotateTo(_patrol.Waypoint().Value().Rotation, Config().RotatingIdleDuration()), composite, false);
     Presenter().PlayShooting();
     // One turn to the target at a time: a new target's turn would override the
     // running one in every frame anyway, so the running one is killed.

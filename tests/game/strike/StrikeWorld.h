@@ -199,7 +199,7 @@ struct StrikeWorld : UnitsTest::World {
     Volley::ExplosionImpactServiceConfig ImpactConfig;
     Volley::ExplosionPresenterServiceConfig PresenterConfig;
     Volley::ExplosionImpactService Impact{ImpactConfig};
-    Volley::ExplosionPresenterService Presenter{PresenterConfig};
+    Volley::ExplosionPresenterService Presenter{PresenterConfig, App.GetScene()};
     Volley::ExplosionService Explosions{Impact, Presenter};
     Volley::TimeShifter Shifter;
     Volley::SlowDownEffector SlowDown{Shifter, Builder};
