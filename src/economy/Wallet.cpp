@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flow/GameStorage.h"
+#include "progress/GameStorage.h"
 #include "framework/InvalidOperationException.h"
 
 namespace Volley {

@@ -11,7 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "flow/Bootstrap.h"
-#include "flow/GameStorage.h"
+#include "progress/GameStorage.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainCanvasBuilder.h"
 #include "framework/camera/CameraConstantWidth.h"

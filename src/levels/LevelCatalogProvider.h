@@ -1,5 +1,5 @@
 #pragma once
-#include "flow/LevelStorage.h"
+#include "progress/LevelStorage.h"
 #include "levels/LevelsCatalogsCatalog.h"
 
 namespace Volley {

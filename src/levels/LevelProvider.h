@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/scene/Template.h"
-#include "flow/LevelStorage.h"
+#include "progress/LevelStorage.h"
 #include "levels/LevelCatalogProvider.h"
 
 namespace Volley {

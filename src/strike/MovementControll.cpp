@@ -14,7 +14,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Screen.h"
 #include "explosions/ExplosionService.h"
-#include "flow/LevelResultService.h"
+#include "progress/LevelResultService.h"
 #include "framework/DelegateStateMachine.h"
 #include "framework/TweenLifetimeExtensions.h"
 #include "framework/camera/CameraPresenter.h"

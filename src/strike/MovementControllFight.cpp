@@ -10,7 +10,7 @@
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tweens.h"
-#include "flow/LevelResultService.h"
+#include "progress/LevelResultService.h"
 #include "framework/TweenLifetimeExtensions.h"
 #include "levels/LevelBuilder.h"
 #include "levels/LevelUnits.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "economy/UnitsBalanceService.h"
-#include "flow/GameStorage.h"
-#include "flow/LevelStorage.h"
+#include "progress/GameStorage.h"
+#include "progress/LevelStorage.h"
 #include "game/units/UnitsTestWorld.h"
 #include "levels/LevelProvider.h"
 #include "levels/LevelUnits.h"

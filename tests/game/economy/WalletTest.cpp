@@ -7,7 +7,7 @@
 #include "economy/Wallet.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Scene.h"
-#include "flow/GameStorage.h"
+#include "progress/GameStorage.h"
 #include "framework/InvalidOperationMessage.h"
 
 using namespace Volley;

@@ -7,8 +7,8 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Scene.h"
-#include "flow/GameStorage.h"
-#include "flow/LevelStorage.h"
+#include "progress/GameStorage.h"
+#include "progress/LevelStorage.h"
 #include "levels/LevelProvider.h"
 
 using namespace Engine;

@@ -4,8 +4,8 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
-#include "flow/GameStorage.h"
-#include "flow/LevelStorage.h"
+#include "progress/GameStorage.h"
+#include "progress/LevelStorage.h"
 #include "levels/LevelLabelUI.h"
 
 using namespace Engine;
