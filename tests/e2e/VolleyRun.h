@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -84,10 +85,14 @@ inline int CheckLevelEvents(const std::vector<nlohmann::json>& events) {
 class ScratchRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = fs::temp_directory_path() /
-               ("volley-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
+        // A directory of its own: the same test may run in other checkouts at the same time.
+        std::string pattern =
+            (fs::temp_directory_path() /
+             ("volley-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+              "-XXXXXX"))
+                .string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
+        _dir = pattern;
     }
     void TearDown() override { fs::remove_all(_dir); }
 

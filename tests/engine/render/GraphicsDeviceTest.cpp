@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -33,7 +34,10 @@ TEST_F(GraphicsDeviceTest, PngIsWrittenTopRowFirst) {
     quads[1].Tint = Engine::Color{1.0f, 0.0f, 0.0f};
     renderer.DrawScreenQuads(quads);
 
-    std::string path = (std::filesystem::temp_directory_path() / "volley-graphics-device-test.png").string();
+    // Named after the process: the same test may run in other checkouts at the same time.
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("volley-graphics-device-test-" + std::to_string(::getpid()) + ".png"))
+                           .string();
     ASSERT_TRUE(Device().SavePng(path));
     int width = 0;
     int height = 0;
