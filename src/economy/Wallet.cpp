@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "progress/GameStorage.h"
 #include "framework/InvalidOperationException.h"
+#include "progress/GameStorage.h"
 
 namespace Volley {
 

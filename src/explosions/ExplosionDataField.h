@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/content/FieldKind.h"
-#include "engine/content/ReadContext.h"
 #include "engine/content/FieldReaders.h"
+#include "engine/content/ReadContext.h"
 #include "explosions/ExplosionData.h"
 
 namespace Engine {

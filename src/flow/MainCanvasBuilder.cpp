@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "flow/MainCanvas.h"
+#include "flow/TutorialHintsUI.h"
 #include "framework/screens/SafeAreaUI.h"
 #include "screens/FightStarterUI.h"
 #include "screens/FriendlyFireUI.h"
@@ -71,6 +72,7 @@ void RegisterMainCanvasContent(Engine::ComponentRegistry& components, Engine::As
     components.Register<WinscreenTitleUI>("WinscreenTitleUI");
     components.Register<WinscreenButtonUI>("WinscreenButtonUI");
     components.Register<ResultColorContent>("ResultColorContent");
+    components.Register<TutorialHintsUI>("TutorialHintsUI");
     components.Register<ResultImageContent>("ResultImageContent");
     components.Register<ResultTextContent>("ResultTextContent");
     components.Register<UnitCostsNavigatorUI>("UnitCostsNavigatorUI");

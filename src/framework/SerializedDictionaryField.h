@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/content/FieldKind.h"
-#include "engine/content/ReadContext.h"
 #include "engine/content/FieldReaders.h"
+#include "engine/content/ReadContext.h"
 
 namespace Engine {
 

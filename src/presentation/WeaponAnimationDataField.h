@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/content/FieldKind.h"
-#include "engine/content/ReadContext.h"
 #include "engine/content/FieldReaders.h"
+#include "engine/content/ReadContext.h"
 #include "presentation/WeaponAnimationData.h"
 
 namespace Engine {

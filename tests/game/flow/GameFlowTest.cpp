@@ -4,31 +4,31 @@
 #include <string>
 #include <vector>
 
+#include "economy/UnitCostsNavigatorService.h"
 #include "engine/analytics/MemoryAnalytics.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/content/AssetDatabase.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "explosions/ExplosionService.h"
 #include "flow/AnalyticService.h"
 #include "flow/GameContent.h"
-#include "levels/LevelUnits.h"
 #include "flow/GameScene.h"
 #include "flow/GameStateMachine.h"
+#include "framework/input/InputService.h"
+#include "game/strike/StrikeDriver.h"
+#include "levels/LevelUnits.h"
 #include "progress/GameStorage.h"
 #include "progress/LevelResultService.h"
 #include "progress/LevelStorage.h"
 #include "screens/WinscreenUI.h"
-#include "economy/UnitCostsNavigatorService.h"
-#include "explosions/ExplosionService.h"
-#include "framework/input/InputService.h"
 #include "strike/CameraService.h"
 #include "strike/MissileService.h"
 #include "strike/SlowDownEffector.h"
 #include "strike/TimeShifter.h"
-#include "game/strike/StrikeDriver.h"
 
 using namespace Engine;
 using namespace Volley;

@@ -7,9 +7,9 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Scene.h"
+#include "levels/LevelProvider.h"
 #include "progress/GameStorage.h"
 #include "progress/LevelStorage.h"
-#include "levels/LevelProvider.h"
 
 using namespace Engine;
 using namespace Volley;

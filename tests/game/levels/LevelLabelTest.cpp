@@ -4,9 +4,9 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "levels/LevelLabelUI.h"
 #include "progress/GameStorage.h"
 #include "progress/LevelStorage.h"
-#include "levels/LevelLabelUI.h"
 
 using namespace Engine;
 using namespace Volley;
