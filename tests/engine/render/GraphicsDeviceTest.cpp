@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "OffscreenGraphics.h"
+#include "ScratchFolder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenQuad.h"
 
@@ -34,10 +34,8 @@ TEST_F(GraphicsDeviceTest, PngIsWrittenTopRowFirst) {
     quads[1].Tint = Engine::Color{1.0f, 0.0f, 0.0f};
     renderer.DrawScreenQuads(quads);
 
-    // Named after the process: the same test may run in other checkouts at the same time.
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("volley-graphics-device-test-" + std::to_string(::getpid()) + ".png"))
-                           .string();
+    Testing::ScratchFolder scratch("volley-graphics-device");
+    std::string path = (scratch.Path() / "frame.png").string();
     ASSERT_TRUE(Device().SavePng(path));
     int width = 0;
     int height = 0;
