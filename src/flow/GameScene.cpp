@@ -14,11 +14,11 @@
 #include "engine/scene/Scene.h"
 #include "flow/Bootstrap.h"
 #include "flow/GameSceneConfig.h"
-#include "flow/GameStorage.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainCanvasBuilder.h"
 #include "framework/camera/CameraConstantWidth.h"
 #include "framework/camera/CameraPresenter.h"
+#include "progress/GameStorage.h"
 #include "strike/Missile.h"
 
 namespace Volley {
