@@ -24,3 +24,6 @@ target_link_libraries(volley_engine PRIVATE SDL2::SDL2 SDL2_mixer::SDL2_mixer Pk
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 target_link_libraries(volley_engine PRIVATE PkgConfig::STB PkgConfig::IMGUI ${CMAKE_DL_LIBS})
+
+# Their headers are the engine's alone: above it, including one fails the build.
+volley_engine_only_headers(SDL2 GL GLES GLES2 GLES3 EGL KHR bullet recastnavigation stb imgui)

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "flow/GameStorage.h"
 #include "framework/InvalidOperationException.h"
+#include "progress/GameStorage.h"
 
 namespace Volley {
 

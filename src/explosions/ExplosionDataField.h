@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/content/FieldKind.h"
+#include "engine/content/FieldReaders.h"
 #include "engine/content/ReadContext.h"
-#include "engine/content/detail/JsonValues.h"
 #include "explosions/ExplosionData.h"
 
 namespace Engine {
@@ -22,7 +22,7 @@ struct FieldKind<Volley::ExplosionData> {
         if (!json.is_object()) {
             context.Fail("expected an object with \"Point\", \"Radius\", \"Force\" and \"UpwardsModifier\"");
         }
-        detail::CheckMembers(json, context, [](const std::string& name) {
+        CheckFieldMembers(json, context, [](const std::string& name) {
             return name == "Point" || name == "Radius" || name == "Force" || name == "UpwardsModifier";
         });
         Decoded data;
@@ -39,7 +39,7 @@ private:
     static void ReadMember(const nlohmann::json& json, ReadContext& context, const char* name, V& out) {
         if (auto it = json.find(name); it != json.end()) {
             auto scope = context.Enter(name);
-            detail::ReadValue(*it, context, out);
+            ReadFieldValue(*it, context, out);
         }
     }
 };

@@ -4,7 +4,7 @@
 // slow motion does not shorten it.
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/IDisposable.h"
-#include "flow/GameStorage.h"
+#include "progress/GameStorage.h"
 
 namespace Volley {
 

@@ -15,11 +15,11 @@
 #include "flow/Bootstrap.h"
 #include "flow/GameContent.h"
 #include "flow/GameSceneConfig.h"
-#include "flow/GameStorage.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainCanvasBuilder.h"
 #include "framework/camera/CameraConstantWidth.h"
 #include "framework/camera/CameraPresenter.h"
+#include "progress/GameStorage.h"
 #include "strike/Missile.h"
 
 namespace Volley {

@@ -2,11 +2,11 @@
 
 #include "engine/di/Container.h"
 #include "flow/AnalyticService.h"
-#include "flow/GameStorage.h"
-#include "flow/LevelResultService.h"
-#include "flow/LevelStorage.h"
 #include "framework/DelegateStateMachine.h"
 #include "levels/LevelBuilder.h"
+#include "progress/GameStorage.h"
+#include "progress/LevelResultService.h"
+#include "progress/LevelStorage.h"
 #include "strike/MovementControll.h"
 
 namespace Volley {

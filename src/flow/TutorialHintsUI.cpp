@@ -8,8 +8,8 @@
 #include "engine/di/Container.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "flow/GameStorage.h"
 #include "framework/input/IInputService.h"
+#include "progress/GameStorage.h"
 #include "screens/FightStarterUI.h"
 #include "strike/MissileService.h"
 

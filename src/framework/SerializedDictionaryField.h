@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/content/FieldKind.h"
+#include "engine/content/FieldReaders.h"
 #include "engine/content/ReadContext.h"
-#include "engine/content/detail/JsonValues.h"
 
 namespace Engine {
 
@@ -41,7 +41,7 @@ struct FieldKind<D> {
         if (!json.is_object()) {
             context.Fail("expected an object with \"keyData\" and \"valueData\"");
         }
-        detail::CheckMembers(json, context,
+        CheckFieldMembers(json, context,
                              [](const std::string& name) { return name == "keyData" || name == "valueData"; });
         Decoded decoded;
         if (auto keys = json.find("keyData"); keys != json.end()) {

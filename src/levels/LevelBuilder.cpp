@@ -1,12 +1,15 @@
 #include "levels/LevelBuilder.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentTemplate.h"
 #include "engine/di/Container.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuildInput.h"
 #include "engine/scene/Scene.h"
 #include "levels/LevelProvider.h"
@@ -60,7 +63,13 @@ void LevelBuilder::BuildLevelInternal(const Engine::Template& levelTemplate) {
         Engine::NavMeshBuildInput input = Engine::NavMeshBuildInput::FromObject(root);
         _groundBounds = input.GroundBounds();
         if (!input.Indices.empty()) {
-            _navMesh = std::make_unique<Engine::NavMesh>(input, NavMeshSettings());
+            // The crowd walks all its slots every step: room for the level's own
+            // agents only (it grows if more join).
+            std::vector<Engine::NavMeshAgent*> agents;
+            root.GetComponentsInChildren(agents, true);
+            Engine::NavCrowdSettings crowd;
+            crowd.Capacity = std::max(static_cast<int>(agents.size()), 1);
+            _navMesh = std::make_unique<Engine::NavMesh>(input, NavMeshSettings(), crowd);
         }
     } catch (const std::length_error& error) {
         GetScene().Destroy(root);

@@ -1,6 +1,6 @@
 #pragma once
-#include "flow/LevelStorage.h"
 #include "levels/LevelsCatalogsCatalog.h"
+#include "progress/LevelStorage.h"
 
 namespace Volley {
 

@@ -6,7 +6,7 @@
 #include "engine/content/ComponentDescription.h"
 #include "engine/di/Container.h"
 #include "engine/ui/Text.h"
-#include "flow/GameStorage.h"
+#include "progress/GameStorage.h"
 
 namespace Volley {
 

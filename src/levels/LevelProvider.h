@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/scene/Template.h"
-#include "flow/LevelStorage.h"
 #include "levels/LevelCatalogProvider.h"
+#include "progress/LevelStorage.h"
 
 namespace Volley {
 

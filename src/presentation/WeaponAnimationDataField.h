@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/content/FieldKind.h"
+#include "engine/content/FieldReaders.h"
 #include "engine/content/ReadContext.h"
-#include "engine/content/detail/JsonValues.h"
 #include "presentation/WeaponAnimationData.h"
 
 namespace Engine {
@@ -20,17 +20,17 @@ struct FieldKind<Volley::WeaponAnimationData> {
         if (!json.is_object()) {
             context.Fail("expected an object with \"AnimationID\" and \"BodyHorizontal\"");
         }
-        detail::CheckMembers(json, context, [](const std::string& name) {
+        CheckFieldMembers(json, context, [](const std::string& name) {
             return name == "AnimationID" || name == "BodyHorizontal";
         });
         Decoded data;
         if (auto id = json.find("AnimationID"); id != json.end()) {
             auto scope = context.Enter("AnimationID");
-            detail::ReadValue(*id, context, data.AnimationID);
+            ReadFieldValue(*id, context, data.AnimationID);
         }
         if (auto body = json.find("BodyHorizontal"); body != json.end()) {
             auto scope = context.Enter("BodyHorizontal");
-            detail::ReadValue(*body, context, data.BodyHorizontal);
+            ReadFieldValue(*body, context, data.BodyHorizontal);
         }
         return data;
     }

@@ -4,7 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
-#include "flow/WinscreenData.h"
+#include "screens/WinscreenData.h"
 
 namespace Engine {
 template <class T>

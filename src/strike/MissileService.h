@@ -3,6 +3,7 @@
 // The panic service asks it whether a missile is in flight and where.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "units/IPanicSource.h"
 
 namespace Engine {
 class Transform;
@@ -12,15 +13,15 @@ namespace Volley {
 
 class Missile;
 
-class MissileService final : public Engine::Component {
+class MissileService final : public Engine::Component, public IPanicSource {
 public:
     void SetMissile(Missile& missile) { _missile = &missile; }
     Missile& GetMissile() const { return *_missile; }
 
     // The missile's own active flag, whatever its parents': true from Spawn to Hide.
-    bool IsActive() const;
+    bool IsActive() const override;
     // The missile's world position.
-    Engine::Vector3 Position() const;
+    Engine::Vector3 Position() const override;
 
     // Activates the missile (or keeps it active) and puts it on the spawn point's pose.
     void Spawn(const Engine::Transform& missileSpawnPoint);

@@ -1,7 +1,7 @@
 #pragma once
-#include <cassert>
 #include <span>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Random.h"
 
 namespace Volley::ArrayExtensions {
@@ -10,7 +10,7 @@ namespace Volley::ArrayExtensions {
 // The array must not be empty.
 template <class T>
 const T& RandomElement(std::span<const T> array) {
-    assert(!array.empty() && "RandomElement of an empty array");
+    VOLLEY_ASSERT(!array.empty(), "RandomElement needs at least one element to pick from");
     return array[static_cast<std::size_t>(Engine::Random::Shared().Range(0, static_cast<int>(array.size())))];
 }
 

@@ -1,7 +1,6 @@
 #include "units/StaticPointsUnitsFormation.h"
 
-#include <cassert>
-
+#include "engine/core/Assert.h"
 #include "engine/scene/Transform.h"
 
 namespace Volley {
@@ -11,7 +10,8 @@ std::vector<Waypoint> StaticPointsUnitsFormation::EvaluatePoints(int amount) con
     if (amount <= 0) {
         return slots;
     }
-    assert(!_points.empty() && "a fixed-points formation needs at least one point");
+    VOLLEY_ASSERT(!_points.empty(),
+                  "a fixed-points formation needs at least one point: author \"_points\" on its waypoint");
     slots.reserve(static_cast<std::size_t>(amount));
     for (int i = 0; i < amount; ++i) {
         const Engine::Transform& point = *_points[static_cast<std::size_t>(i) % _points.size()];

@@ -3,7 +3,7 @@
 // panicking unit runs to. One shared instance, injected into every unit; it
 // is asked every frame for every patrolling unit and allocates nothing.
 #include "engine/core/Math.h"
-#include "strike/MissileService.h"
+#include "units/IPanicSource.h"
 
 namespace Volley {
 
@@ -12,7 +12,7 @@ class UnitsPanicServiceConfig;
 
 class UnitsPanicService final {
 public:
-    UnitsPanicService(MissileService& missileService, const UnitsPanicServiceConfig& config)
+    UnitsPanicService(const IPanicSource& missileService, const UnitsPanicServiceConfig& config)
         : _missileService(missileService), _config(config) {}
 
     // True when the missile flies within Radius of the unit (the radius
@@ -23,7 +23,7 @@ public:
     Engine::Vector3 GetUnitPanicPoint(const MilitantUnit& unit) const;
 
 private:
-    MissileService& _missileService;
+    const IPanicSource& _missileService;
     const UnitsPanicServiceConfig& _config;
 };
 

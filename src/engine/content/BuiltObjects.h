@@ -1,7 +1,8 @@
 #pragma once
-#include <cassert>
 #include <cstddef>
 #include <span>
+
+#include "engine/core/Assert.h"
 
 namespace Engine {
 
@@ -16,7 +17,10 @@ public:
     explicit BuiltObjects(std::span<GameObject* const> objects) : _objects(objects) {}
 
     GameObject& At(int slot) const {
-        assert(slot >= 0 && static_cast<std::size_t>(slot) < _objects.size() && _objects[slot] != nullptr);
+        VOLLEY_ASSERT(
+            slot >= 0 && static_cast<std::size_t>(slot) < _objects.size() && _objects[slot] != nullptr,
+            "no object was built in this slot: resolve a reference only against the objects of the "
+            "template it was read from");
         return *_objects[static_cast<std::size_t>(slot)];
     }
 

@@ -1,5 +1,7 @@
 #include "engine/content/ContentTemplate.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/content/BuiltObjects.h"
@@ -7,6 +9,21 @@
 #include "engine/scene/Scene.h"
 
 namespace Engine {
+
+namespace {
+
+// The path in quotes, for messages. Built by appending: GCC 12 warns falsely
+// (-Wrestrict) about "'" + std::string(...) once inlined at -O3.
+std::string Quoted(std::string_view path) {
+    std::string quoted;
+    quoted.reserve(path.size() + 2);
+    quoted += '\'';
+    quoted += path;
+    quoted += '\'';
+    return quoted;
+}
+
+}  // namespace
 
 GameObject& ContentTemplate::Build(Scene& scene, Transform* parent) const {
     std::vector<GameObject*> objects(static_cast<std::size_t>(_objectCount), nullptr);
@@ -108,10 +125,10 @@ ContentTemplate::Location ContentTemplate::Locate(std::string_view path, const R
         std::size_t end = path.find('/', start);
         std::string_view name = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (name.empty()) {
-            context.Fail("'" + std::string(path) + "' is not an object path (names separated by '/')");
+            context.Fail(Quoted(path) + " is not an object path (names separated by '/')");
         }
         if (at.Owner->_nodes[at.Node].Broken) {
-            context.Fail("'" + std::string(path) + "' lies in a template that failed to load");
+            context.Fail(Quoted(path) + " lies in a template that failed to load");
         }
         // The children of a nested template's root are those of its own root.
         at = Descend(at);

@@ -1,7 +1,6 @@
 #include "engine/content/FieldTable.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -11,6 +10,7 @@
 #include "engine/content/ContentTemplate.h"
 #include "engine/content/ReadContext.h"
 #include "engine/content/detail/JsonValues.h"
+#include "engine/core/Assert.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -80,7 +80,8 @@ void FieldTable<Base>::Add(Entry entry) {
 template <class Base>
 void FieldTable<Base>::Read(const nlohmann::json& object, std::initializer_list<std::string_view> reserved,
                             ReadContext& context, std::vector<FieldApplier<Base>>& out) const {
-    assert(object.is_object());
+    VOLLEY_ASSERT(object.is_object(),
+                  "FieldTable::Read takes a JSON object: check the value's shape before reading its fields");
     for (const Entry& entry : _entries) {
         auto scope = context.Enter(entry.Name);
         auto member = object.find(entry.Name);

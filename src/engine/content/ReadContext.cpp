@@ -1,11 +1,11 @@
 #include "engine/content/ReadContext.h"
 
 #include <algorithm>
-#include <cassert>
 #include <utility>
 
 #include "engine/content/ContentTemplate.h"
 #include "engine/content/detail/JsonPointer.h"
+#include "engine/core/Assert.h"
 
 namespace Engine {
 
@@ -25,7 +25,8 @@ ReadContext::Scope ReadContext::Enter(std::size_t index) {
 }
 
 ReadContext::Scope ReadContext::Jump(const std::string& pointer) {
-    assert(_pointer.empty() && "jumps start from the top of the file");
+    VOLLEY_ASSERT(_pointer.empty(),
+                  "ReadContext::Jump starts from the top of the file: close every open scope first");
     _pointer = pointer;
     return Scope(*this, 0);
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <cassert>
 #include <concepts>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
@@ -12,6 +11,7 @@
 #include "engine/content/ContentNeed.h"
 #include "engine/content/FieldKind.h"
 #include "engine/content/FieldTable.h"
+#include "engine/core/Assert.h"
 
 namespace Engine {
 
@@ -68,7 +68,7 @@ public:
     // finite and affordable: sizes, counts and speeds that the game turns
     // into memory, time or sums.
     TypeDescription& Range(double min, double max) {
-        assert(min <= max);
+        VOLLEY_ASSERT(min <= max, "give a range as minimum, then maximum");
         _table.Last().Range = typename FieldTable<Base>::NumberRange{min, max};
         return *this;
     }
@@ -109,7 +109,7 @@ public:
     }
     // At least one of these fields must be given.
     TypeDescription& RequiresOneOf(std::vector<std::string> names) {
-        assert(!names.empty());
+        VOLLEY_ASSERT(!names.empty(), "name at least one field");
         _table.OneOf.push_back(std::move(names));
         return *this;
     }

@@ -5,7 +5,7 @@
 // newest one still alive becomes current again. Instances may die in any
 // order (a level's navigation mesh outlives its successor's construction by
 // a frame). Tests make their own and never leak state.
-#include <cassert>
+#include "engine/core/Assert.h"
 
 namespace Engine {
 
@@ -34,7 +34,8 @@ public:
     ScopedCurrent& operator=(const ScopedCurrent&) = delete;
 
     static T& Current() {
-        assert(s_current != nullptr && "no current instance");
+        VOLLEY_ASSERT(s_current != nullptr,
+                      "no current instance: create one (a ScopedCurrent) before asking for it");
         return static_cast<T&>(*s_current);
     }
     static bool HasCurrent() { return s_current != nullptr; }

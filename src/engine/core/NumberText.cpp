@@ -1,10 +1,11 @@
 #include "engine/core/NumberText.h"
 
 #include <array>
-#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "engine/core/Assert.h"
 
 namespace Engine::NumberText {
 
@@ -35,7 +36,7 @@ Digits SevenDigits(float value) {
         }
         digits.Values[i] = *p - '0';
     }
-    assert(*p == 'e');
+    VOLLEY_ASSERT(*p == 'e', "snprintf's %e gives the significant digits, then the exponent");
     digits.Exponent = static_cast<int>(std::strtol(p + 1, nullptr, 10));
     return digits;
 }
@@ -48,7 +49,8 @@ std::string_view Write(std::span<char, BufferSize> buffer, std::string_view text
 }  // namespace
 
 std::string_view Fixed(float value, int minDecimals, int maxDecimals, std::span<char, BufferSize> buffer) {
-    assert(0 <= minDecimals && minDecimals <= maxDecimals && maxDecimals <= MaxDecimals);
+    VOLLEY_ASSERT(0 <= minDecimals && minDecimals <= maxDecimals && maxDecimals <= MaxDecimals,
+                  "Fixed takes 0 <= minDecimals <= maxDecimals <= MaxDecimals");
     if (std::isnan(value)) {
         return Write(buffer, "NaN");
     }

@@ -1,7 +1,8 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
-#include <cassert>
+
+#include "engine/core/Assert.h"
 
 namespace Engine {
 
@@ -89,7 +90,8 @@ void Input::ApplyEvent(const InputEvent& event) {
 }
 
 const Touch& Input::GetTouch(int index) const {
-    assert(index >= 0 && index < _touchCount && "touch index out of range");
+    VOLLEY_ASSERT(index >= 0 && index < _touchCount,
+                  "no such touch: the index runs from 0 to TouchCount() - 1");
     return _touches[index].Value;
 }
 

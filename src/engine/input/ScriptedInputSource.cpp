@@ -1,11 +1,12 @@
 #include "engine/input/ScriptedInputSource.h"
 
-#include <cassert>
+#include "engine/core/Assert.h"
 
 namespace Engine {
 
 ScriptedInputSource& ScriptedInputSource::Queue(Action action) {
-    assert(action.Finger >= 0 && action.Finger < Input::MaxTouches && "finger out of range");
+    VOLLEY_ASSERT(action.Finger >= 0 && action.Finger < Input::MaxTouches,
+                  "a scripted finger runs from 0 to Input::MaxTouches - 1");
     _actions.push_back(action);
     return *this;
 }
@@ -15,7 +16,7 @@ ScriptedInputSource& ScriptedInputSource::Press(Vector2 position, int finger) {
 }
 
 ScriptedInputSource& ScriptedInputSource::MoveTo(Vector2 position, int frames, int finger) {
-    assert(frames >= 1 && "a movement takes at least one frame");
+    VOLLEY_ASSERT(frames >= 1, "a scripted movement takes at least one frame");
     return Queue({.Type = Kind::MoveTo, .Target = position, .Finger = finger, .Frames = frames});
 }
 

@@ -1,7 +1,6 @@
 #include "engine/physics/Collider.h"
 
-#include <cassert>
-
+#include "engine/core/Assert.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/ColliderState.h"
 #include "engine/scene/Transform.h"
@@ -13,7 +12,9 @@ namespace Engine {
 Collider::Collider() = default;
 
 Collider::~Collider() {
-    assert(_state == nullptr);
+    VOLLEY_ASSERT(_state == nullptr,
+                  "a Collider was destroyed while still in a physics world: destroy it through the scene, "
+                  "which disables it first");
 }
 
 void Collider::SetTrigger(bool trigger) {

@@ -1,8 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/Assert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BodyState.h"
@@ -123,7 +123,8 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
 }
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
-    assert(a >= 0 && a < LayerCount && b >= 0 && b < LayerCount);
+    VOLLEY_ASSERT(a >= 0 && a < LayerCount && b >= 0 && b < LayerCount,
+                  "physics layers are 0 to LayerCount - 1");
     if (collide) {
         _collisionMasks[a] |= LayerBit(b);
         _collisionMasks[b] |= LayerBit(a);
@@ -135,7 +136,8 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
-    assert(a >= 0 && a < LayerCount && b >= 0 && b < LayerCount);
+    VOLLEY_ASSERT(a >= 0 && a < LayerCount && b >= 0 && b < LayerCount,
+                  "physics layers are 0 to LayerCount - 1");
     return (_collisionMasks[a] & LayerBit(b)) != 0;
 }
 
@@ -150,7 +152,9 @@ uint32_t PhysicsWorld::MaskFor(uint32_t groups) const {
 }
 
 void PhysicsWorld::Step(float fixedDelta) {
-    assert(!_delivering && "Step called from a collision callback");
+    VOLLEY_ASSERT(!_delivering,
+                  "PhysicsWorld::Step was called from a collision callback: step once per fixed update, "
+                  "from the frame loop");
     if (fixedDelta <= 0.0f) {
         return;
     }

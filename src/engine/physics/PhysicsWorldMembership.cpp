@@ -1,9 +1,9 @@
 // How colliders and rigidbodies enter and leave a PhysicsWorld, and how a
 // body's shape is made from its colliders.
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -64,7 +64,8 @@ Rigidbody* PhysicsWorld::FindBody(const Collider& collider) const {
 }
 
 void PhysicsWorld::Add(Collider& collider) {
-    assert(collider._state == nullptr);
+    VOLLEY_ASSERT(collider._state == nullptr,
+                  "the collider is in a physics world already: remove it before adding it again");
     auto state = std::make_unique<detail::ColliderState>();
     if (!collider.BuildShape(*state, collider.AbsoluteScale())) {
         return;
@@ -153,7 +154,8 @@ void PhysicsWorld::RemoveStandalone(Collider& collider) {
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
-    assert(body._state == nullptr);
+    VOLLEY_ASSERT(body._state == nullptr,
+                  "the rigidbody is in a physics world already: remove it before adding it again");
     auto state = std::make_unique<detail::BodyState>(body.GetTransform());
     state->World = this;
     state->Id = _impl->NextId++;

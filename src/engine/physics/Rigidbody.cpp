@@ -1,9 +1,9 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
-#include <cassert>
 #include <limits>
 
+#include "engine/core/Assert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/BodyState.h"
@@ -22,7 +22,9 @@ constexpr float MinimumMass = 1e-4f;
 Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
-    assert(_state == nullptr);
+    VOLLEY_ASSERT(_state == nullptr,
+                  "a Rigidbody was destroyed while still in a physics world: destroy it through the scene, "
+                  "which disables it first");
 }
 
 void Rigidbody::OnEnable() {

@@ -1,8 +1,8 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/Assert.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
@@ -136,9 +136,10 @@ void Renderer::DrawScreenQuads(std::span<const ScreenQuad> quads, const Texture*
 void Renderer::DrawScreenTriangles(const ScreenTriangles& triangles) {
 #ifndef NDEBUG
     for (const ScreenTriangles::Command& command : triangles.Commands) {
-        assert(command.IndexOffset + static_cast<std::size_t>(command.IndexCount) <=
-                   triangles.Indices.size() &&
-               "command reads past the indices");
+        VOLLEY_ASSERT(
+            command.IndexOffset + static_cast<std::size_t>(command.IndexCount) <= triangles.Indices.size(),
+            "a screen-triangles command reads past its indices: IndexOffset + IndexCount must not "
+            "exceed Indices.size()");
     }
 #endif
     _backend.DrawScreenTriangles(triangles);

@@ -1,19 +1,21 @@
 #include "engine/render/Texture.h"
 
-#include <cassert>
 #include <utility>
+
+#include "engine/core/Assert.h"
 
 namespace Engine {
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba, Filter filter)
     : _width(width), _height(height), _filter(filter), _pixels(std::move(rgba)) {
-    assert(width > 0 && height > 0 && "texture size must be positive");
-    assert(_pixels.size() == static_cast<std::size_t>(width) * height * 4 &&
-           "texture needs width × height × 4 bytes");
+    VOLLEY_ASSERT(width > 0 && height > 0, "a texture is at least 1 × 1 pixels");
+    VOLLEY_ASSERT(_pixels.size() == static_cast<std::size_t>(width) * height * 4,
+                  "a texture takes width × height × 4 bytes of RGBA pixels");
 }
 
 void Texture::SetPixels(std::vector<uint8_t> rgba) {
-    assert(rgba.size() == _pixels.size() && "texture pixels cannot change size");
+    VOLLEY_ASSERT(rgba.size() == _pixels.size(),
+                  "SetPixels keeps the texture's size: make a new Texture to resize it");
     _pixels = std::move(rgba);
     ++_version;
 }

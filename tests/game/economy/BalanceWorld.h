@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "economy/UnitsBalanceService.h"
-#include "flow/GameStorage.h"
-#include "flow/LevelStorage.h"
 #include "game/units/UnitsTestWorld.h"
 #include "levels/LevelProvider.h"
 #include "levels/LevelUnits.h"
+#include "progress/GameStorage.h"
+#include "progress/LevelStorage.h"
 
 namespace EconomyTest {
 

@@ -7,8 +7,8 @@
 #include "economy/Wallet.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Scene.h"
-#include "flow/GameStorage.h"
 #include "framework/InvalidOperationMessage.h"
+#include "progress/GameStorage.h"
 
 using namespace Volley;
 

@@ -8,7 +8,7 @@
 #include "engine/rx/FrameStreams.h"
 #include "engine/scene/Scene.h"
 #include "flow/AnalyticService.h"
-#include "flow/GameStorage.h"
+#include "progress/GameStorage.h"
 
 using namespace Engine;
 using Volley::AnalyticService;

@@ -7,9 +7,9 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Scene.h"
-#include "flow/GameStorage.h"
-#include "flow/LevelStorage.h"
 #include "levels/LevelProvider.h"
+#include "progress/GameStorage.h"
+#include "progress/LevelStorage.h"
 
 using namespace Engine;
 using namespace Volley;

@@ -4,6 +4,7 @@
 #include "engine/content/EngineContent.h"
 #include "engine/content/ContentFolder.h"
 #include "engine/scene/Scene.h"
+#include "levels/LevelContent.h"
 #include "levels/LevelUnits.h"
 #include "presentation/PresentationContent.h"
 #include "units/DynamicSquareUnitsFormation.h"
@@ -27,6 +28,8 @@ struct UnitContent {
         Engine::RegisterEngineContent(Components, Assets);
         RegisterUnitContent(Components, Assets);
         RegisterPresentationContent(Components, Assets);
+        // An army (LevelUnits) is level content made of squads of units.
+        RegisterLevelContent(Components, Assets);
         Folder.Write("configs/rifleman.json",
                      R"({"type": "UnitConfig", "_patrolMoveSpeed": 3, "_panicMoveSpeed": 6, "_rotatingIdleDuration": 0.5,
                          "_panicDuration": 2, "_cost": 15, "_power": 10, "_ignorePanic": true})");

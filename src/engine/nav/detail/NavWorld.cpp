@@ -3,10 +3,10 @@
 #include <DetourCommon.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Assert.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/scene/Transform.h"
@@ -159,7 +159,8 @@ int NavWorld::FilterIndex(int areaMask) {
     }
     // The crowd holds a fixed number of filters; masks beyond that share the
     // all-areas one.
-    assert(_filterCount < DT_CROWD_MAX_QUERY_FILTER_TYPE && "too many distinct agent area masks");
+    VOLLEY_ASSERT(_filterCount < DT_CROWD_MAX_QUERY_FILTER_TYPE,
+                  "more distinct agent area masks than the crowd has query filters: use fewer masks");
     if (_filterCount == DT_CROWD_MAX_QUERY_FILTER_TYPE) {
         return 0;
     }
@@ -210,7 +211,8 @@ dtCrowdAgentParams NavWorld::Parameters(const NavMeshAgent& agent) const {
 }
 
 void NavWorld::Join(NavMeshAgent& agent) {
-    assert(agent._world == nullptr);
+    VOLLEY_ASSERT(agent._world == nullptr,
+                  "the agent is on a nav mesh already: it leaves one before it joins another");
     agent._world = this;
     agent._slot = _agents.size();
     agent._crowdIndex = -1;
@@ -220,7 +222,7 @@ void NavWorld::Join(NavMeshAgent& agent) {
 }
 
 void NavWorld::Leave(NavMeshAgent& agent) {
-    assert(agent._world == this);
+    VOLLEY_ASSERT(agent._world == this, "the agent leaves a nav mesh it is not on");
     Unplace(agent);
     NavMeshAgent* last = _agents.back();
     _agents[agent._slot] = last;
@@ -281,7 +283,7 @@ void NavWorld::Grow() {
             continue;
         }
         [[maybe_unused]] int index = _crowd->addAgent(previous.npos, &previous.params);
-        assert(index == i);
+        VOLLEY_ASSERT(index == i, "the rebuilt crowd must give each agent back its slot");
         dtCrowdAgent& agent = *_crowd->getEditableAgent(i);
         dtVcopy(agent.vel, previous.vel);
         bool hasTarget = previous.targetState != DT_CROWDAGENT_TARGET_NONE &&
@@ -417,7 +419,9 @@ void NavWorld::Step(float deltaTime) {
         }
         // Standing agents skip avoidance (the main cost); walkers still avoid them.
         unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
-        if (agent->_moving && !agent->_isStopped && !agent->_finalApproach) {
+        if (_crowdSettings.SteerEveryAgent) {
+            flags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS;
+        } else if (agent->_moving && !agent->_isStopped && !agent->_finalApproach) {
             flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
             if (_crowdSettings.Separation) {
                 flags |= DT_CROWD_SEPARATION;

@@ -3,9 +3,10 @@
 // walks its renderers without searching the whole scene. Members join in
 // OnEnable and leave in OnDisable (which also runs on destruction); removal
 // swaps the last member into the hole, so the order is not kept.
-#include <cassert>
 #include <cstddef>
 #include <vector>
+
+#include "engine/core/Assert.h"
 
 namespace Engine::detail {
 
@@ -22,7 +23,8 @@ public:
 
     // `slot` is the member's own index field; the set keeps it up to date.
     void Insert(T* item, std::size_t& slot) {
-        assert(slot == NotMember && "already a member");
+        VOLLEY_ASSERT(slot == NotMember,
+                      "inserted twice: insert a member when it is enabled and erase it when disabled");
         slot = _items.size();
         _items.push_back(item);
         _slots.push_back(&slot);

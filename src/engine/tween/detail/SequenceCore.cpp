@@ -1,8 +1,9 @@
 #include "engine/tween/detail/SequenceCore.h"
 
 #include <algorithm>
-#include <cassert>
 #include <utility>
+
+#include "engine/core/Assert.h"
 
 namespace Engine::Detail {
 
@@ -24,9 +25,11 @@ void SequenceCore::Join(std::shared_ptr<TweenCore> tween) {
 }
 
 void SequenceCore::Insert(float time, std::shared_ptr<TweenCore> tween) {
-    assert(tween && tween.get() != this && tween->Parent() == nullptr && !tween->Started() &&
-           "a sequence takes a fresh tween that is not in another sequence");
-    assert(tween->Loops() >= 0 && "a tween in a sequence cannot loop for ever");
+    VOLLEY_ASSERT(
+        tween && tween.get() != this && tween->Parent() == nullptr && !tween->Started(),
+        "a sequence takes a fresh tween: not started, not in another sequence, not the sequence itself");
+    VOLLEY_ASSERT(tween->Loops() >= 0,
+                  "a tween in a sequence cannot loop for ever: give it a number of loops");
     time = std::max(time, 0.0f);
     float end = time + static_cast<float>(tween->Span());
     tween->SetParent(this);
@@ -35,7 +38,7 @@ void SequenceCore::Insert(float time, std::shared_ptr<TweenCore> tween) {
 }
 
 void SequenceCore::AppendInterval(float seconds) {
-    assert(!Started() && "a sequence is built before it plays");
+    VOLLEY_ASSERT(!Started(), "a sequence is built before it plays: add every item before the first update");
     _end += std::max(seconds, 0.0f);
     SetDuration(_end);
 }
@@ -46,7 +49,7 @@ void SequenceCore::InsertCallback(float time, std::function<void()> callback) {
 }
 
 void SequenceCore::Place(Item item) {
-    assert(!Started() && "a sequence is built before it plays");
+    VOLLEY_ASSERT(!Started(), "a sequence is built before it plays: add every item before the first update");
     // After every item of the same start time, so equal times keep the order they were added in.
     auto at = std::upper_bound(_items.begin(), _items.end(), item.Start,
                                [](float start, const Item& other) { return start < other.Start; });

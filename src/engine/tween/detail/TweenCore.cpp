@@ -1,13 +1,15 @@
 #include "engine/tween/detail/TweenCore.h"
 
 #include <algorithm>
-#include <cassert>
 #include <limits>
+
+#include "engine/core/Assert.h"
 
 namespace Engine::Detail {
 
 void TweenCore::SetLoops(int loops, LoopType type) {
-    assert((type == LoopType::Restart || CanYoyo()) && "a sequence can only restart its loops");
+    VOLLEY_ASSERT(type == LoopType::Restart || CanYoyo(),
+                  "a sequence can only restart its loops: use LoopType::Restart");
     _loops = loops < 0 ? -1 : std::max(loops, 1);
     _loopType = type;
 }

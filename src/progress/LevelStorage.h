@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/rx/IReadOnlyReactiveProperty.h"
-#include "flow/GameStorage.h"
+#include "progress/GameStorage.h"
 
 namespace Volley {
 

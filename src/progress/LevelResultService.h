@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "flow/WinscreenData.h"
+#include "screens/WinscreenData.h"
 #include "screens/WinscreenUI.h"
 
 namespace Volley {
