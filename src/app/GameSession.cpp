@@ -22,6 +22,12 @@ std::unique_ptr<Engine::IPlatform> WithScript(std::unique_ptr<Engine::IPlatform>
     return platform;
 }
 
+Engine::AudioDevice::Options OfflineAudio() {
+    Engine::AudioDevice::Options audio;
+    audio.Offline = true;
+    return audio;
+}
+
 }  // namespace
 
 GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::IPlatform> platform,
@@ -31,6 +37,12 @@ GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::
       _preferences(options.Prefs),
       _analytics(options.Analytics, [this] { return _application.GetTime().UnscaledTime(); }) {
     Engine::Random::Shared().Seed(options.Seed);
+    if (!options.Headless) {
+        _audio.emplace();
+    } else if (!options.AudioOut.empty()) {
+        _audio.emplace(OfflineAudio());
+        _audioOut.emplace(options.AudioOut, *_audio);
+    }
     RegisterGameContent(_components, _assets);
     _content.emplace(options.Content, _components, _assets);
     _game.emplace(_application.GetScene(), *_content);
@@ -58,6 +70,9 @@ bool GameSession::Step() {
         }
     }
     _application.RunFrame();
+    if (_audioOut) {
+        _audioOut->RecordFrame();
+    }
     CountDecidedLevels();
     const bool levelsDone = _levels && _decidedLevels >= *_levels && !_wasInResult;
     return !levelsDone && !_application.QuitRequested();

@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     std::filesystem::path validateFolder;
     CLI::App* validate = cli.add_subcommand("validate", "Check all content without running the game");
     validate->add_option("DIR", validateFolder, "Content folder to check (default: the game's content)");
+    cli.add_option("--audio-out", options.AudioOut,
+                   "Write what the player would hear into FILE.wav, 1/60 s a frame (with --headless)");
     cli.add_option("--screenshot", options.Screenshot, "Render the last frame offscreen into FILE.png (no display needed)");
     try {
         cli.parse(argc, argv);
@@ -34,6 +36,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (!options.AudioOut.empty() && !options.Headless) {
+        std::cerr << "volley: usage error: --audio-out needs --headless\n";
+        return 2;
+    }
     if (options.Content.empty()) {
         options.Content = Volley::DefaultContentPath();
     }

@@ -20,6 +20,8 @@ struct ProgramOptions {
     bool Autoplay = false;
     // Stop once this many levels have been decided.
     std::optional<int> Levels;
+    // Headless: writes what the player would hear into this WAV file.
+    std::filesystem::path AudioOut;
 };
 
 // Default places: $XDG_DATA_HOME/volley/prefs.json and

@@ -5,6 +5,7 @@
 #include "engine/content/EngineContent.h"
 #include "explosions/ExplosionContent.h"
 #include "flow/MainCanvasBuilder.h"
+#include "flow/SoundLibrary.h"
 #include "framework/ConfigAssetsInstaller.h"
 #include "levels/LevelContent.h"
 #include "presentation/PresentationContent.h"
@@ -22,6 +23,7 @@ void RegisterGameContent(Engine::ComponentRegistry& components, Engine::AssetReg
     RegisterMainCanvasContent(components, assets);
     RegisterStrikeContent(components, assets);
     assets.Register<Gantry::ConfigAssetsInstaller>("ConfigAssetsInstaller");
+    assets.Register<SoundLibrary>("SoundLibrary");
 }
 
 }  // namespace Volley
