@@ -24,7 +24,11 @@ struct RunResult {
 };
 
 inline RunResult RunVolley(const std::string& arguments) {
-    std::string command = std::string(VOLLEY_BINARY) + " " + arguments + " 2>&1";
+    // Appended piece by piece: GCC 12 warns about a bound it gets wrong in the one-line sum.
+    std::string command = VOLLEY_BINARY;
+    command += " ";
+    command += arguments;
+    command += " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {

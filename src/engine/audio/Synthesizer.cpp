@@ -174,7 +174,7 @@ float Synthesizer::Length(std::span<const SynthVoice> layers) {
     float length = 0.0f;
     for (const SynthVoice& layer : layers) {
         if (IsLoop(layer)) {
-            loop = std::max(loop, layer.Start + PatternLength(layer));
+            loop = std::max(loop, PatternLength(layer));
         } else {
             length = std::max(length, layer.Start + layer.NoteLength());
         }

@@ -13,8 +13,9 @@ namespace Engine {
 class Synthesizer {
 public:
     // Mono samples in -1..1. A sound with a pattern is a loop: it lasts
-    // exactly its longest pattern, and tails that run past the end wrap to
-    // the start so that the loop joins without a click. Otherwise it lasts
+    // exactly its longest pattern (a layer's start only shifts it), and
+    // whatever runs past the end wraps to the start so that the loop joins
+    // without a click. Otherwise it lasts
     // until its last layer has been released.
     static std::vector<float> Render(std::span<const SynthVoice> layers, float gain, int sampleRate);
 
