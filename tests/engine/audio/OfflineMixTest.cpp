@@ -113,7 +113,8 @@ TEST(OfflineMix, TheRecorderWritesExactlyASixtiethOfASecondAFrame) {
         std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
         ASSERT_EQ(bytes.size(), 44u + 2u * (7u * rate / 60)) << rate;
         auto u32 = [&](std::size_t at) {
-            return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+            return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                   static_cast<std::uint32_t>(bytes[at + 3]) << 24;
         };
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
         EXPECT_EQ(u32(4), bytes.size() - 8);

@@ -41,8 +41,16 @@ TEST(Synthesizer, EnvelopeRisesDecaysHoldsAndReleasesToSilence) {
         float Level;
     };
     // attack 0.1, decay 0.2 to 0.5, hold 0.3, release 0.4: silent from 1.0 s.
-    for (const Case& c : std::vector<Case>{{-0.1f, 0.0f}, {0.0f, 0.0f}, {0.05f, 0.5f}, {0.1f, 1.0f}, {0.2f, 0.75f},
-                                           {0.3f, 0.5f}, {0.45f, 0.5f}, {0.8f, 0.25f}, {1.0f, 0.0f}, {2.0f, 0.0f}}) {
+    for (const Case& c : std::vector<Case>{{-0.1f, 0.0f},
+                                           {0.0f, 0.0f},
+                                           {0.05f, 0.5f},
+                                           {0.1f, 1.0f},
+                                           {0.2f, 0.75f},
+                                           {0.3f, 0.5f},
+                                           {0.45f, 0.5f},
+                                           {0.8f, 0.25f},
+                                           {1.0f, 0.0f},
+                                           {2.0f, 0.0f}}) {
         EXPECT_NEAR(Synthesizer::Envelope(layer, c.T), c.Level, 1e-4f) << c.T;
     }
     // The rendered square wave carries the envelope: |sample| = tanh(gain × level).
@@ -50,8 +58,8 @@ TEST(Synthesizer, EnvelopeRisesDecaysHoldsAndReleasesToSilence) {
     ASSERT_EQ(samples.size(), static_cast<std::size_t>(Rate * 1.0f));
     for (float t : {0.05f, 0.2f, 0.45f, 0.8f}) {
         auto at = static_cast<std::size_t>(t * Rate) + 1;  // clear of a sample that sits on a step
-        EXPECT_NEAR(std::abs(samples[at]), std::tanh(layer.Gain * Synthesizer::Envelope(layer, (at + 0.0f) / Rate)),
-                    2e-3f)
+        EXPECT_NEAR(std::abs(samples[at]),
+                    std::tanh(layer.Gain * Synthesizer::Envelope(layer, (at + 0.0f) / Rate)), 2e-3f)
             << t;
     }
 }

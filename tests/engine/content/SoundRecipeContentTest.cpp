@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "ContentFolder.h"
 #include "engine/audio/SoundRecipe.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/EngineContent.h"
-#include "ContentFolder.h"
 
 using namespace Engine;
 
@@ -33,7 +33,8 @@ protected:
 }  // namespace
 
 TEST_F(SoundRecipeContent, ALayerReadsItsWaveSweepsEnvelopeFilterAndPattern) {
-    const SoundRecipe& recipe = Load(R"([{"wave": "square", "frequency": [200, 50], "sweep": 0.3, "duty": 0.25,
+    const SoundRecipe& recipe =
+        Load(R"([{"wave": "square", "frequency": [200, 50], "sweep": 0.3, "duty": 0.25,
         "attack": 0.01, "decay": 0.2, "sustain": 0.4, "hold": 0.1, "release": 0.5,
         "filter": {"type": "lowpass", "cutoff": [3000, 300], "resonance": 2},
         "step": 0.5, "notes": [0, null, 7]}, {"wave": "noise"}])");
@@ -65,9 +66,11 @@ TEST_F(SoundRecipeContent, ABrokenLayerIsReportedAtItsField) {
         {R"([{"wave": "sine", "frequency": [100, 30000]}])", "/layers/0/frequency", "outside"},
         {R"([{"wave": "sine", "frequency": 100, "sustain": 1.5}])", "/layers/0/sustain", "outside"},
         {R"([{"wave": "sine", "frequency": 100, "gain": -0.1}])", "/layers/0/gain", "outside"},
-        {R"([{"wave": "noise", "filter": {"type": "lowpass"}}])", "/layers/0/filter", "needs a \"type\" and a \"cutoff\""},
+        {R"([{"wave": "noise", "filter": {"type": "lowpass"}}])", "/layers/0/filter",
+         "needs a \"type\" and a \"cutoff\""},
         {R"([{"wave": "noise", "notes": []}])", "/layers/0/notes", "non-empty list"},
-        {R"([{"wave": "noise", "attack": 0, "decay": 0, "hold": 0, "release": 0}])", "/layers/0", "needs a length"},
+        {R"([{"wave": "noise", "attack": 0, "decay": 0, "hold": 0, "release": 0}])", "/layers/0",
+         "needs a length"},
         {R"([{"wave": "noise", "volume": 1}])", "/layers/0/volume", "unknown"},
     };
     for (const Case& c : cases) {
@@ -80,7 +83,8 @@ TEST_F(SoundRecipeContent, ABrokenLayerIsReportedAtItsField) {
         } catch (const ContentError& error) {
             EXPECT_EQ(error.File(), "s.json") << c.Layers;
             EXPECT_EQ(error.Field(), c.Field) << c.Layers;
-            EXPECT_NE(error.Message().find(c.Message), std::string::npos) << c.Layers << ": " << error.Message();
+            EXPECT_NE(error.Message().find(c.Message), std::string::npos)
+                << c.Layers << ": " << error.Message();
         }
     }
 }
