@@ -114,6 +114,13 @@ void AddNote(const SynthVoice& layer, double start, float semitones, std::uint32
     // Coefficients change slowly: every 32 samples is smooth enough.
     constexpr int FilterEvery = 32;
     double onePoleAlpha = 1.0;
+    // The exponential sweep as a constant factor per sample, until it ends.
+    const auto sweepSamples = static_cast<std::int64_t>(sweep * sampleRate);
+
+    const double sweepFactor =
+        sweepSamples > 0 ? std::pow(static_cast<double>(layer.Frequency.y) / layer.Frequency.x, 1.0 / sweepSamples)
+                         : 1.0;
+    double frequency = layer.Frequency.x * pitch;
     for (std::int64_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / sampleRate;
         if (layer.Filter != SynthFilterType::None && i % FilterEvery == 0) {
@@ -125,8 +132,11 @@ void AddNote(const SynthVoice& layer, double start, float semitones, std::uint32
             }
         }
         double value = Oscillator(layer.Wave, phase, layer.Duty, noise);
-        phase += Swept(layer.Frequency, t, sweep) * pitch / sampleRate;
+        phase += frequency / sampleRate;
         phase -= std::floor(phase);
+        if (i < sweepSamples) {
+            frequency *= sweepFactor;
+        }
         if (layer.Filter == SynthFilterType::OnePole) {
             onePole += onePoleAlpha * (value - onePole);
             value = onePole;
