@@ -37,9 +37,10 @@ GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::
       _preferences(options.Prefs),
       _analytics(options.Analytics, [this] { return _application.GetTime().UnscaledTime(); }) {
     Engine::Random::Shared().Seed(options.Seed);
-    if (!options.Headless) {
-        _audio.emplace();
-    } else if (!options.AudioOut.empty()) {
+    // A window opens its sound card after its first frame, which is not kept
+    // waiting for the platform's audio to start.
+    _openAudioAfterFirstFrame = !options.Headless;
+    if (options.Headless && !options.AudioOut.empty()) {
         _audio.emplace(OfflineAudio());
         _audioOut.emplace(options.AudioOut, *_audio);
     }
@@ -72,6 +73,10 @@ bool GameSession::Step() {
     _application.RunFrame();
     if (_audioOut) {
         _audioOut->RecordFrame();
+    }
+    if (_openAudioAfterFirstFrame) {
+        _openAudioAfterFirstFrame = false;
+        _audio.emplace();
     }
     CountDecidedLevels();
     const bool levelsDone = _levels && _decidedLevels >= *_levels && !_wasInResult;

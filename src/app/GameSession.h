@@ -49,6 +49,7 @@ private:
     // output is written. Declared before the scene so that it outlives it.
     std::optional<Engine::AudioDevice> _audio;
     std::optional<Engine::WavRecorder> _audioOut;
+    bool _openAudioAfterFirstFrame = false;
     Engine::Application _application;
     Engine::PreferenceStore _preferences;
     Engine::FileAnalytics _analytics;

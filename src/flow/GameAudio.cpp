@@ -115,39 +115,63 @@ void GameAudio::Inject(Engine::Container& container) {
     _camera = &container.Resolve<CameraService>();
 }
 
-GameAudio::Clip GameAudio::Render(const Engine::SoundRecipe* recipe) const {
-    if (recipe == nullptr) {
-        return nullptr;
+bool GameAudio::AttachDevice() {
+    if (_attached) {
+        return true;
     }
-    const int rate = SampleRate();
-    std::vector<float> samples = Engine::Synthesizer::Render(recipe->Layers(), 1.0f, rate);
-    return Engine::AudioClip::FromSamples("sound", samples, rate);
+    if (!Engine::AudioDevice::HasCurrent()) {
+        return false;
+    }
+    // A device that came after the scene: the settings move its mixer from now on.
+    _service->SetReferences(Engine::AudioDevice::Current().Mixer(), *_musicSource, *_soundSource);
+    _service->BindSound(_storage->Sound);
+    _service->BindMusic(_storage->Music);
+    _attached = true;
+    return true;
+}
+
+void GameAudio::RenderNext() {
+    if (_rendered == CueCount) {
+        return;
+    }
+    const SoundLibrary& library = *_library;
+    const std::array<const Engine::SoundRecipe*, CueCount> recipes{
+        library.Click,        library.Launch,         library.Whoosh,  library.SmallExplosion,
+        library.BigExplosion, library.ChainExplosion, library.Gunfire, library.TankShot,
+        library.Rotor,        library.Victory,        library.Defeat,  library.Music};
+    const auto start = std::chrono::steady_clock::now();
+    if (const Engine::SoundRecipe* recipe = recipes[static_cast<std::size_t>(_rendered)]) {
+        const int rate = SampleRate();
+        std::vector<float> samples = Engine::Synthesizer::Render(recipe->Layers(), 1.0f, rate);
+        _clips[static_cast<std::size_t>(_rendered)] = Engine::AudioClip::FromSamples("sound", samples, rate);
+    }
+    _renderSeconds += std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+    switch (_rendered++) {
+        case Whoosh:
+            _whooshSource->SetClip(_clips[Whoosh]);
+            break;
+        case Rotor:
+            _rotorSource->SetClip(_clips[Rotor]);
+            break;
+        case Music:
+            // A march that began before the music was ready still gets it.
+            if (_strikeState == MovementControll::State::PrepareFight ||
+                _strikeState == MovementControll::State::Fight) {
+                StartMusic();
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 void GameAudio::Initialize() {
-    const auto start = std::chrono::steady_clock::now();
-    const SoundLibrary& library = *_library;
-    _launch = Render(library.Launch);
-    _whoosh = Render(library.Whoosh);
-    _smallExplosion = Render(library.SmallExplosion);
-    _bigExplosion = Render(library.BigExplosion);
-    _chainExplosion = Render(library.ChainExplosion);
-    _gunfire = Render(library.Gunfire);
-    _tankShot = Render(library.TankShot);
-    _rotor = Render(library.Rotor);
-    _click = Render(library.Click);
-    _victory = Render(library.Victory);
-    _defeat = Render(library.Defeat);
-    _music = Render(library.Music);
-    _renderSeconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
-
     _whooshSource->SetLoop(true);
-    _whooshSource->SetClip(_whoosh);
     _rotorSource->SetLoop(true);
-    _rotorSource->SetClip(_rotor);
     _musicSource->SetLoop(true);
     _service->BindSound(_storage->Sound);
     _service->BindMusic(_storage->Music);
+    _attached = false;
 
     _explosions->OnExplosion()
         .Subscribe([this](const ExplosionData& data) { OnExplosion(data); })
@@ -156,7 +180,7 @@ void GameAudio::Initialize() {
     _canvas->GetComponentsInChildren(buttons, true);
     for (Engine::Button* button : buttons) {
         button->OnClick()
-            .Subscribe([this](const Engine::Unit&) { PlaySound(_click, 0.5f); })
+            .Subscribe([this](const Engine::Unit&) { PlaySound(Click, 0.5f); })
             .AddTo(_disposable);
     }
     _strikeState = _movement->CurrentState();
@@ -166,8 +190,8 @@ void GameAudio::OnDestroy() {
     _disposable.Dispose();
 }
 
-void GameAudio::PlaySound(const Clip& clip, float volume) {
-    if (clip) {
+void GameAudio::PlaySound(Cue cue, float volume) {
+    if (const Clip& clip = _clips[cue]) {
         _service->PlaySound(*clip, volume);
     }
 }
@@ -177,15 +201,18 @@ void GameAudio::OnExplosion(const ExplosionData& data) {
         // The first explosion after a launch is the missile's own.
         _blastAwaited = false;
         const bool big = data.Radius >= _library->BigBlastRadius;
-        PlaySound(big ? _bigExplosion : _smallExplosion, std::clamp(0.5f + data.Radius / 12.0f, 0.5f, 1.0f));
+        PlaySound(big ? BigExplosion : SmallExplosion, std::clamp(0.5f + data.Radius / 12.0f, 0.5f, 1.0f));
         return;
     }
-    PlaySound(_chainExplosion, std::clamp(0.35f + data.Radius / 10.0f, 0.35f, 0.9f));
+    PlaySound(ChainExplosion, std::clamp(0.35f + data.Radius / 10.0f, 0.35f, 0.9f));
 }
 
 void GameAudio::Update() {
     if (_library == nullptr) {
         return;  // not started by the container
+    }
+    if (AttachDevice()) {
+        RenderNext();
     }
     const float timeScale = Engine::Time::Current().TimeScale();
     const float pitch = std::clamp(timeScale, _library->LowestPitch, 1.0f);
@@ -228,9 +255,15 @@ void GameAudio::FollowStrike() {
     if (state == MovementControll::State::Control) {
         ++_launches;
         _blastAwaited = true;
-        PlaySound(_launch, 0.9f);
-    } else if (state == MovementControll::State::PrepareFight && _music && !_musicPlaying) {
-        _service->PlayMusic(_music, _library->MusicVolume);
+        PlaySound(Launch, 0.9f);
+    } else if (state == MovementControll::State::PrepareFight) {
+        StartMusic();
+    }
+}
+
+void GameAudio::StartMusic() {
+    if (_clips[Music] && !_musicPlaying) {
+        _service->PlayMusic(_clips[Music], _library->MusicVolume);
         _musicPlaying = true;
     }
 }
@@ -268,7 +301,7 @@ void GameAudio::FollowResult() {
     }
     _inResult = inResult;
     if (inResult) {
-        PlaySound(_result->IsComplete ? _victory : _defeat, 0.8f);
+        PlaySound(_result->IsComplete ? Victory : Defeat, 0.8f);
     } else if (_musicPlaying) {
         // The next level starts quiet again.
         _musicSource->Stop();
@@ -291,11 +324,11 @@ void GameAudio::FollowFight() {
     const auto most = static_cast<float>(std::max(1, _library->MostShotsPerFrame));
     for (int shots = 0; _gunfireDue >= 1.0f && shots < _library->MostShotsPerFrame; ++shots) {
         _gunfireDue -= 1.0f;
-        PlaySound(_gunfire, _random.Range(0.25f, 0.45f));
+        PlaySound(Gunfire, _random.Range(0.25f, 0.45f));
     }
     if (_tankShotsDue >= 1.0f) {
         _tankShotsDue -= 1.0f;
-        PlaySound(_tankShot, _random.Range(0.6f, 0.8f));
+        PlaySound(TankShot, _random.Range(0.6f, 0.8f));
     }
     // An army that fires faster than it is heard does not pile up shots for later.
     _gunfireDue = std::min(_gunfireDue, most);

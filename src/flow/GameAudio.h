@@ -11,6 +11,7 @@
 // shooting weapons of the fight, and it follows the explosion stream. Its
 // own random source picks shot volumes, so sound never changes the game's
 // random sequence.
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -74,13 +75,18 @@ public:
     // Binds itself, eager, after the game's services.
     void InstallBindings(Engine::Container& container) override;
     void Inject(Engine::Container& container) override;
-    // Renders the clips and binds the settings; the stored values are loaded by then.
+    // Binds the settings (the stored values are loaded by then) and starts
+    // following the game.
     void Initialize() override;
 
-    // A mixer for the audio service when no audio device exists.
+    // A mixer for the audio service while no audio device exists.
     Engine::AudioMixer& DetachedMixer() { return _detachedMixer; }
 
-    // Seconds it took to render every recipe.
+    // Clips are rendered one recipe a frame from the first frame that has an
+    // audio device, launch and click first: the first frame is not kept
+    // waiting, and a run without a device renders nothing.
+    bool ClipsReady() const { return _rendered == CueCount; }
+    // Seconds it took to render every recipe so far.
     float RenderSeconds() const { return _renderSeconds; }
 
 protected:
@@ -90,9 +96,27 @@ protected:
 private:
     using Clip = std::shared_ptr<const Engine::AudioClip>;
 
-    Clip Render(const Engine::SoundRecipe* recipe) const;
-    void PlaySound(const Clip& clip, float volume);
+    enum Cue : int {
+        Click,
+        Launch,
+        Whoosh,
+        SmallExplosion,
+        BigExplosion,
+        ChainExplosion,
+        Gunfire,
+        TankShot,
+        Rotor,
+        Victory,
+        Defeat,
+        Music,
+        CueCount
+    };
+
+    bool AttachDevice();
+    void RenderNext();
+    void PlaySound(Cue cue, float volume);
     void OnExplosion(const ExplosionData& data);
+    void StartMusic();
     void FollowStrike();
     void FollowFlight();
     void FollowResult();
@@ -117,8 +141,9 @@ private:
     GameStateMachine* _gameStateMachine = nullptr;
     CameraService* _camera = nullptr;
 
-    Clip _launch, _whoosh, _smallExplosion, _bigExplosion, _chainExplosion, _gunfire, _tankShot, _rotor,
-        _click, _victory, _defeat, _music;
+    std::array<Clip, CueCount> _clips;
+    int _rendered = 0;
+    bool _attached = false;
 
     Engine::AudioMixer _detachedMixer;
     Engine::CompositeDisposable _disposable;

@@ -20,12 +20,12 @@
 #include "flow/GameScene.h"
 #include "flow/GameStateMachine.h"
 #include "flow/GameStorage.h"
+#include "game/strike/StrikeDriver.h"
 #include "levels/Level.h"
 #include "levels/LevelBuilder.h"
 #include "screens/SettingsUI.h"
 #include "screens/WinscreenUI.h"
 #include "strike/MovementControll.h"
-#include "game/strike/StrikeDriver.h"
 
 using namespace Engine;
 using namespace Volley;
@@ -137,7 +137,11 @@ TEST(GameAudio, TheMarchBringsTheMusicWhichEndsWhenTheNextLevelStarts) {
     auto& strike = world.Services().Resolve<MovementControll>();
     ASSERT_TRUE(StrikeTest::RunUntil(
         world.application, [&] { return strike.FightStarter()->GetGameObject().ActiveSelf(); }, 120));
+    // Tapped before every sound is rendered: the music starts once it is.
+    ASSERT_FALSE(world.Services().Resolve<GameAudio>().ClipsReady());
     StrikeTest::Click(strike, "Fight");
+    ASSERT_TRUE(StrikeTest::RunUntil(
+        world.application, [&] { return world.Services().Resolve<GameAudio>().ClipsReady(); }, 60));
     world.Peak();
     EXPECT_TRUE(world.Source("Music").IsPlaying());
     ASSERT_TRUE(StrikeTest::RunUntil(
