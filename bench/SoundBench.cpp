@@ -1,22 +1,32 @@
-// Sound costs: rendering the shipped sound library at start-up (once, before
-// the first frame), and mixing one frame of a busy battle offline.
+// Sound costs: rendering the shipped sound library (at start-up, one recipe
+// a frame), mixing one frame of a busy battle offline, and the allocations of
+// heard game frames.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "ShippedGame.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundRecipe.h"
 #include "engine/audio/Synthesizer.h"
+#include "engine/audio/WavRecorder.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "flow/GameContent.h"
+#include "flow/GameScene.h"
 #include "flow/SoundLibrary.h"
+#include "screens/FightStarterUI.h"
 
 using namespace Engine;
 
@@ -87,5 +97,49 @@ void BM_OfflineMixFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OfflineMixFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The shipped game heard through the offline mixer and written to a file:
+// frames of a missile's flight (its whoosh follows the speed every frame).
+void BM_HeardFlightFrameAllocations(benchmark::State& state) {
+    AudioDevice::Options options;
+    options.Offline = true;
+    AudioDevice device(options);
+    const auto file =
+        std::filesystem::temp_directory_path() / ("volley-bench-" + std::to_string(::getpid()) + ".wav");
+    {
+        WavRecorder recorder(file, device);
+        Bench::ShippedGame shipped(0);
+        {
+            Volley::GameScene game(shipped.Application.GetScene(), shipped.Content);
+            game.Start();
+            auto step = [&] {
+                shipped.Application.RunFrame();
+                recorder.RecordFrame();
+            };
+            for (int i = 0; i < 30; ++i) {
+                step();
+            }
+            game.FightStarter().FireButton()->Click();
+            for (int i = 0; i < 5; ++i) {
+                step();
+            }
+            std::uint64_t allocations = 0;
+            for (auto _ : state) {
+                const std::uint64_t before = Bench::AllocationCount();
+                step();
+                allocations += Bench::AllocationCount() - before;
+            }
+            state.counters["allocations_per_frame"] =
+                benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+        }
+        shipped.Application.GetScene().Clear();
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_HeardFlightFrameAllocations)->Unit(benchmark::kMicrosecond)->Iterations(60);
 
 }  // namespace
