@@ -51,6 +51,11 @@ float Progress(float value, const Engine::Vector2& range) {
     return std::clamp((value - range.x) / (range.y - range.x), 0.0f, 1.0f);
 }
 
+// Follows a slowed time scale down to `lowest`; faster time leaves the pitch alone.
+float SlowMotionPitch(float timeScale, float lowest) {
+    return std::min(1.0f, std::max(timeScale, lowest));
+}
+
 }  // namespace
 
 void SoundLibrary::Describe(Engine::AssetDescription<SoundLibrary>& description) {
@@ -215,7 +220,7 @@ void GameAudio::Update() {
         RenderNext();
     }
     const float timeScale = Engine::Time::Current().TimeScale();
-    const float pitch = std::clamp(timeScale, _library->LowestPitch, 1.0f);
+    const float pitch = SlowMotionPitch(timeScale, _library->LowestPitch);
     _soundSource->SetPitch(pitch);
     _rotorSource->SetPitch(pitch);
     _musicSource->SetPitch(pitch);
@@ -252,6 +257,10 @@ void GameAudio::FollowStrike() {
         return;
     }
     _strikeState = state;
+    if (state != MovementControll::State::Control) {
+        // A missile that flew off without touching anything made no blast.
+        _blastAwaited = false;
+    }
     if (state == MovementControll::State::Control) {
         ++_launches;
         _blastAwaited = true;
@@ -285,7 +294,7 @@ void GameAudio::FollowFlight() {
     if (delta > 0.0f) {
         const float speed = Engine::Math::Distance(position, _lastMissilePosition) / delta;
         const float fast = Progress(speed, _library->WhooshSpeeds);
-        const float slowMotion = std::clamp(Engine::Time::Current().TimeScale(), _library->LowestPitch, 1.0f);
+        const float slowMotion = SlowMotionPitch(Engine::Time::Current().TimeScale(), _library->LowestPitch);
         const Engine::Vector2& pitch = _library->WhooshPitch;
         _whooshSource->SetPitch((pitch.x + (pitch.y - pitch.x) * fast) * slowMotion);
         _whooshSource->SetVolume(0.35f + 0.35f * fast);

@@ -1,5 +1,6 @@
 #include "engine/content/SynthVoiceFieldKind.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
