@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/analytics/MemoryAnalytics.h"
@@ -10,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -157,4 +159,29 @@ TEST(GameAudio, TheMarchBringsTheMusicWhichEndsWhenTheNextLevelStarts) {
     button->Click();
     world.Peak();
     EXPECT_FALSE(world.Source("Music").IsPlaying());
+}
+
+TEST(GameAudio, ALaunchSoundsWithItsWhooshAndSlowMotionLowersThePitchOfWhatPlays) {
+    HeardGame world;
+    world.game->Start();
+    auto& strike = world.Services().Resolve<MovementControll>();
+    ASSERT_TRUE(StrikeTest::RunUntil(
+        world.application,
+        [&] {
+            return strike.FightStarter()->GetGameObject().ActiveSelf() &&
+                   world.Services().Resolve<GameAudio>().ClipsReady();
+        },
+        120));
+    EXPECT_EQ(world.Peak(), 0.0f);
+    StrikeTest::Click(strike, "Fire");
+    EXPECT_GT(world.Peak(), 0.05f);
+    EXPECT_TRUE(world.Source("Whoosh").IsPlaying());
+    // Whatever slows the game (the blast's slow motion) slows what plays, down to a floor.
+    Time& time = world.application.GetTime();
+    for (auto [scale, pitch] : {std::pair{0.5f, 0.5f}, {0.1f, 0.3f}, {10.0f, 1.0f}, {1.0f, 1.0f}}) {
+        time.SetTimeScale(scale);
+        world.Peak();
+        EXPECT_FLOAT_EQ(world.Source("Sound").Pitch(), pitch) << scale;
+        EXPECT_FLOAT_EQ(world.Source("Rotor").Pitch(), pitch) << scale;
+    }
 }
