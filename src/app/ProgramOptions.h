@@ -22,6 +22,11 @@ struct ProgramOptions {
     std::optional<int> Levels;
     // Headless: writes what the player would hear into this WAV file.
     std::filesystem::path AudioOut;
+    // Each autoplayed level's line ends with a hash of the level's state.
+    bool StateHash = false;
+    // Strikes per level the built-in player may fly at most (0: Fight at
+    // once); unset, its own limit. Set by `volley balance`, not a flag.
+    std::optional<int> AutoplayStrikes;
 };
 
 // Default places: $XDG_DATA_HOME/volley/prefs.json and

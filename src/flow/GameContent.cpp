@@ -4,6 +4,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EngineContent.h"
 #include "explosions/ExplosionContent.h"
+#include "flow/GameSceneConfig.h"
 #include "flow/MainCanvasBuilder.h"
 #include "flow/SoundLibrary.h"
 #include "framework/ConfigAssetsInstaller.h"
@@ -24,6 +25,7 @@ void RegisterGameContent(Engine::ComponentRegistry& components, Engine::AssetReg
     RegisterStrikeContent(components, assets);
     assets.Register<Gantry::ConfigAssetsInstaller>("ConfigAssetsInstaller");
     assets.Register<SoundLibrary>("SoundLibrary");
+    assets.Register<GameSceneConfig>("GameSceneConfig");
 }
 
 }  // namespace Volley

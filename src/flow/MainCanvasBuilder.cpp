@@ -20,6 +20,7 @@
 #include "framework/screens/SafeAreaUI.h"
 #include "screens/FightStarterUI.h"
 #include "screens/FriendlyFireUI.h"
+#include "screens/ResultColorContent.h"
 #include "screens/ResultImageContent.h"
 #include "screens/ResultTextContent.h"
 #include "screens/SettingsUI.h"
@@ -71,6 +72,7 @@ void RegisterMainCanvasContent(Engine::ComponentRegistry& components, Engine::As
     components.Register<WinscreenBackgroundUI>("WinscreenBackgroundUI");
     components.Register<WinscreenTitleUI>("WinscreenTitleUI");
     components.Register<WinscreenButtonUI>("WinscreenButtonUI");
+    components.Register<ResultColorContent>("ResultColorContent");
     components.Register<ResultImageContent>("ResultImageContent");
     components.Register<ResultTextContent>("ResultTextContent");
     components.Register<UnitCostsNavigatorUI>("UnitCostsNavigatorUI");

@@ -24,11 +24,8 @@ struct RunResult {
 };
 
 inline RunResult RunVolley(const std::string& arguments) {
-    // Appended piece by piece: GCC 12 warns about a bound it gets wrong in the one-line sum.
     std::string command = VOLLEY_BINARY;
-    command += " ";
-    command += arguments;
-    command += " 2>&1";
+    command.append(" ").append(arguments).append(" 2>&1");
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
