@@ -36,10 +36,16 @@ E ReadName(const nlohmann::json& json, ReadContext& context, const EnumNames<E>&
     context.Fail("unknown " + std::string(what) + " '" + name + "', expected one of " + names.List());
 }
 
+// Plain numbers in messages: 1.25, not 1.250000.
+std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
 void CheckRange(float value, float low, float high, ReadContext& context) {
     if (!(value >= low && value <= high)) {
-        context.Fail(std::to_string(value) + " is outside " + std::to_string(low) + ".." +
-                     std::to_string(high));
+        context.Fail(Number(value) + " is outside " + Number(low) + ".." + Number(high));
     }
 }
 

@@ -64,7 +64,7 @@ TEST_F(SoundRecipeContent, ABrokenLayerIsReportedAtItsField) {
         {R"([{"wave": "organ", "frequency": 100}])", "/layers/0/wave", "unknown wave 'organ'"},
         {R"([{"wave": "sine"}])", "/layers/0", "a sine layer needs a \"frequency\""},
         {R"([{"wave": "sine", "frequency": [100, 30000]}])", "/layers/0/frequency", "outside"},
-        {R"([{"wave": "sine", "frequency": 100, "sustain": 1.5}])", "/layers/0/sustain", "outside"},
+        {R"([{"wave": "sine", "frequency": 100, "sustain": 1.5}])", "/layers/0/sustain", "1.5 is outside 0..1"},
         {R"([{"wave": "sine", "frequency": 100, "gain": -0.1}])", "/layers/0/gain", "outside"},
         {R"([{"wave": "noise", "filter": {"type": "lowpass"}}])", "/layers/0/filter",
          "needs a \"type\" and a \"cutoff\""},
