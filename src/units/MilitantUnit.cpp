@@ -128,7 +128,7 @@ void MilitantUnit::WalkingState(Transitor& machine, CompositeDisposable& composi
     Engine::EveryUpdate()
         .Subscribe([this, previous, progress](const int64_t&) {
             Engine::Vector3 position = GetTransform().Position();
-            if (previous->has_value() && Engine::Math::Distance(**previous, position) < Engine::Math::Epsilon) {
+            if (previous->has_value() && Engine::Math::Distance(**previous, position) < Engine::Math::SmallestPositive) {
                 CheckStuck();
             }
             *previous = GetTransform().Position();
