@@ -33,6 +33,7 @@ void UnitCostsNavigatorService::Show() {
     _units.clear();
     level->EnemyLevelUnits().GetAliveUnits().ForEach([this](MilitantUnit& unit) { _units.push_back(&unit); });
     _navigatorUI.ShowCosts(_units);
+    _units.clear();
 }
 
 void UnitCostsNavigatorService::Hide() { _navigatorUI.HideCosts(); }
