@@ -232,7 +232,7 @@ bool AutoplayPlayer::TapIfShown(Engine::Button* button) {
 }
 
 void AutoplayPlayer::PlayMissile() {
-    Engine::Camera* camera = Engine::Camera::Main();
+    Engine::Camera* camera = Engine::Camera::MainOf(_levelBuilder.GetScene());
     if (camera == nullptr) {
         return;
     }

@@ -86,3 +86,24 @@ TEST(UnitsBalanceService, ObservingRecomputesOnceAtTheEndOfEachFrameWithDeaths) 
     world.App.RunFrame();
     EXPECT_EQ(recomputations, 1);
 }
+
+TEST(UnitsBalanceService, ObservingRecomputesWhenEitherSideLosesAUnit) {
+    struct Case {
+        const char* Dying;
+        bool Player;
+        float Factor;
+    };
+    // Enemy 10 against player 10 and 10; one death each way.
+    for (const Case c : {Case{"an own soldier", true, 0.5f}, Case{"an enemy", false, 1.0f}}) {
+        SCOPED_TRACE(c.Dying);
+        BalanceWorld world;
+        auto enemies = world.Fill(world.Enemy, {10});
+        auto players = world.Fill(world.Player, {10, 10});
+        world.Balance.StartObserve();
+        world.App.RunFrame();
+        ASSERT_FLOAT_EQ(world.Balance.PlayerToEnemyFactor.Value(), 2.0f / 3.0f);
+        (c.Player ? players : enemies).front()->Dead();
+        world.App.RunFrame();
+        EXPECT_FLOAT_EQ(world.Balance.PlayerToEnemyFactor.Value(), c.Factor);
+    }
+}
