@@ -22,6 +22,12 @@ std::unique_ptr<Engine::IPlatform> WithScript(std::unique_ptr<Engine::IPlatform>
     return platform;
 }
 
+Engine::AudioDevice::Options OfflineAudio() {
+    Engine::AudioDevice::Options audio;
+    audio.Offline = true;
+    return audio;
+}
+
 }  // namespace
 
 GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::IPlatform> platform,
@@ -31,6 +37,13 @@ GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::
       _preferences(options.Prefs),
       _analytics(options.Analytics, [this] { return _application.GetTime().UnscaledTime(); }) {
     Engine::Random::Shared().Seed(options.Seed);
+    // A window opens its sound card after its first frame, which is not kept
+    // waiting for the platform's audio to start.
+    _openAudioAfterFirstFrame = !options.Headless;
+    if (options.Headless && !options.AudioOut.empty()) {
+        _audio.emplace(OfflineAudio());
+        _audioOut.emplace(options.AudioOut, *_audio);
+    }
     RegisterGameContent(_components, _assets);
     _content.emplace(options.Content, _components, _assets);
     _game.emplace(_application.GetScene(), *_content);
@@ -59,6 +72,13 @@ bool GameSession::Step() {
         }
     }
     _application.RunFrame();
+    if (_audioOut) {
+        _audioOut->RecordFrame();
+    }
+    if (_openAudioAfterFirstFrame) {
+        _openAudioAfterFirstFrame = false;
+        _audio.emplace();
+    }
     CountDecidedLevels();
     const bool levelsDone = _levels && _decidedLevels >= *_levels && !_wasInResult;
     return !levelsDone && !_application.QuitRequested();
