@@ -24,7 +24,7 @@
 #include "screens/ResultColorContent.h"
 #include "screens/ResultImageContent.h"
 #include "screens/ResultTextContent.h"
-#include "screens/SettingsUI.h"
+#include "flow/SettingsUI.h"
 #include "screens/WinscreenBackgroundUI.h"
 #include "screens/WinscreenButtonUI.h"
 #include "screens/WinscreenTitleUI.h"

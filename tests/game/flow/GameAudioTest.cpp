@@ -21,11 +21,11 @@
 #include "flow/GameContent.h"
 #include "flow/GameScene.h"
 #include "flow/GameStateMachine.h"
-#include "flow/GameStorage.h"
+#include "progress/GameStorage.h"
 #include "game/strike/StrikeDriver.h"
 #include "levels/Level.h"
 #include "levels/LevelBuilder.h"
-#include "screens/SettingsUI.h"
+#include "flow/SettingsUI.h"
 #include "screens/WinscreenUI.h"
 #include "strike/MovementControll.h"
 

@@ -1,11 +1,11 @@
-#include "screens/SettingsUI.h"
+#include "flow/SettingsUI.h"
 
 #include "engine/content/ComponentDescription.h"
 #include "engine/di/Container.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "flow/GameStorage.h"
+#include "progress/GameStorage.h"
 
 namespace Volley {
 
