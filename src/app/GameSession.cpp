@@ -25,6 +25,12 @@ std::unique_ptr<Engine::IPlatform> WithScript(std::unique_ptr<Engine::IPlatform>
     return platform;
 }
 
+Engine::AudioDevice::Options OfflineAudio() {
+    Engine::AudioDevice::Options audio;
+    audio.Offline = true;
+    return audio;
+}
+
 }  // namespace
 
 GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::IPlatform> platform,
@@ -34,6 +40,13 @@ GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::
       _preferences(options.Prefs),
       _analytics(options.Analytics, [this] { return _application.GetTime().UnscaledTime(); }) {
     Engine::Random::Shared().Seed(options.Seed);
+    // A window opens its sound card after its first frame, which is not kept
+    // waiting for the platform's audio to start.
+    _openAudioAfterFirstFrame = !options.Headless;
+    if (options.Headless && !options.AudioOut.empty()) {
+        _audio.emplace(OfflineAudio());
+        _audioOut.emplace(options.AudioOut, *_audio);
+    }
     RegisterGameContent(_components, _assets);
     std::error_code unreadable;
     if (!std::filesystem::is_directory(options.Content, unreadable)) {
@@ -69,6 +82,13 @@ bool GameSession::Step() {
         }
     }
     _application.RunFrame();
+    if (_audioOut) {
+        _audioOut->RecordFrame();
+    }
+    if (_openAudioAfterFirstFrame) {
+        _openAudioAfterFirstFrame = false;
+        _audio.emplace();
+    }
     CountDecidedLevels();
     const bool levelsDone = _levels && _decidedLevels >= *_levels && !_wasInResult;
     return !levelsDone && !_application.QuitRequested();

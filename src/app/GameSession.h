@@ -11,6 +11,8 @@
 #include "app/ProgramOptions.h"
 #include "engine/analytics/FileAnalytics.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/WavRecorder.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -45,6 +47,11 @@ private:
 
     std::optional<int> _levels;
     Engine::ScriptedInputSource _script;
+    // The sound card in a window; headless, our own mixer, and only when its
+    // output is written. Declared before the scene so that it outlives it.
+    std::optional<Engine::AudioDevice> _audio;
+    std::optional<Engine::WavRecorder> _audioOut;
+    bool _openAudioAfterFirstFrame = false;
     Engine::Application _application;
     Engine::PreferenceStore _preferences;
     Engine::FileAnalytics _analytics;

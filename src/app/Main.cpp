@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
     validate->add_option("DIR", validateFolder, "Content folder to check (default: the game's content)");
     bool filesOnly = false;
     validate->add_flag("--files-only", filesOnly, "Check the files alone, without building and playing each level");
+    cli.add_option("--audio-out", options.AudioOut,
+                   "Write what the player would hear into FILE.wav, 1/60 s a frame (with --headless)");
     Volley::BalanceOptions balanceOptions;
     CLI::App* balance = cli.add_subcommand("balance", "Autoplay every level of every catalogue and print a row per level");
     balance->add_option("--seeds", balanceOptions.Seeds, "Plays of the built-in player per level (seeds 1 to N)")
@@ -90,6 +92,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (!options.AudioOut.empty() && !options.Headless) {
+        std::cerr << "volley: usage error: --audio-out needs --headless\n";
+        return 2;
+    }
     if (options.Content.empty()) {
         options.Content = Volley::DefaultContentPath();
     }

@@ -20,6 +20,8 @@ struct ProgramOptions {
     bool Autoplay = false;
     // Stop once this many levels have been decided.
     std::optional<int> Levels;
+    // Headless: writes what the player would hear into this WAV file.
+    std::filesystem::path AudioOut;
     // Each autoplayed level's line ends with a hash of the level's state.
     bool StateHash = false;
     // Strikes per level the built-in player may fly at most (0: Fight at

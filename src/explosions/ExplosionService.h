@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/rx/Subject.h"
 #include "explosions/ExplosionData.h"
 
 namespace Volley {
@@ -15,7 +16,11 @@ public:
 
     void CreateExplosion(ExplosionData data);
 
+    // Every explosion, after its impact and effect (the game's sound follows it).
+    const Engine::IObservable<ExplosionData>& OnExplosion() const { return _onExplosion; }
+
 private:
+    Engine::Subject<ExplosionData> _onExplosion;
     ExplosionImpactService& _explosionImpact;
     ExplosionPresenterService& _explosionPresenter;
 };

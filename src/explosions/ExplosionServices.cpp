@@ -30,6 +30,7 @@ void ExplosionPresenterServiceConfig::Describe(
 void ExplosionService::CreateExplosion(ExplosionData data) {
     _explosionImpact.ImpactWithExplosion(data);
     _explosionPresenter.PlayExplosion(data);
+    _onExplosion.OnNext(data);
 }
 
 void ExplosionImpactService::ImpactWithExplosion(const ExplosionData& data) {

@@ -9,6 +9,7 @@
 #include "explosions/ExplosionContent.h"
 #include "flow/GameSceneConfig.h"
 #include "flow/MainCanvasBuilder.h"
+#include "flow/SoundLibrary.h"
 #include "framework/ConfigAssetsInstaller.h"
 #include "levels/LevelContent.h"
 #include "presentation/PresentationContent.h"
@@ -56,6 +57,7 @@ void RegisterGameContent(Engine::ComponentRegistry& components, Engine::AssetReg
     RegisterMainCanvasContent(components, assets);
     RegisterStrikeContent(components, assets);
     assets.Register<Gantry::ConfigAssetsInstaller>("ConfigAssetsInstaller");
+    assets.Register<SoundLibrary>("SoundLibrary");
     assets.Register<GameSceneConfig>("GameSceneConfig");
 }
 

@@ -12,12 +12,16 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
 #include "flow/Bootstrap.h"
 #include "flow/GameContent.h"
+#include "flow/GameAudio.h"
 #include "flow/GameSceneConfig.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainCanvasBuilder.h"
 #include "framework/camera/CameraConstantWidth.h"
+#include "framework/audio/AudioService.h"
 #include "framework/camera/CameraPresenter.h"
 #include "progress/GameStorage.h"
 #include "strike/Missile.h"
@@ -89,6 +93,29 @@ Missile& BuildMissile(Engine::Scene& scene, Engine::Transform& parent, const Gam
     return missile;
 }
 
+// The audio service with its music and sound sources, and the game's sound
+// beside it with a loop source each for the missile's flight and the rotors.
+GameAudio& BuildAudio(Engine::Scene& scene, Engine::Transform& parent, Engine::GameObject& canvas) {
+    Engine::GameObject& audio = scene.CreateGameObject("Audio", &parent);
+    auto source = [&](const char* name, Engine::AudioGroup group) -> Engine::AudioSource& {
+        auto& made = scene.CreateGameObject(name, &audio.GetTransform()).AddComponent<Engine::AudioSource>();
+        made.SetGroup(group);
+        return made;
+    };
+    Engine::AudioSource& music = source("Music", Engine::AudioGroup::Music);
+    Engine::AudioSource& sound = source("Sound", Engine::AudioGroup::Sound);
+    Engine::AudioSource& whoosh = source("Whoosh", Engine::AudioGroup::Sound);
+    Engine::AudioSource& rotor = source("Rotor", Engine::AudioGroup::Sound);
+    auto& service = audio.AddComponent<Gantry::AudioService>();
+    auto& game = audio.AddComponent<GameAudio>();
+    // Without a device the sources play nothing and the settings move a mixer of no device.
+    service.SetReferences(
+        Engine::AudioDevice::HasCurrent() ? Engine::AudioDevice::Current().Mixer() : game.DetachedMixer(), music,
+        sound);
+    game.SetReferences({service, music, sound, whoosh, rotor}, canvas);
+    return game;
+}
+
 }  // namespace
 
 void GameSceneConfig::Describe(Engine::AssetDescription<GameSceneConfig>& description) {
@@ -150,6 +177,7 @@ GameScene::GameScene(Engine::Scene& scene, Engine::AssetDatabase& content)
     _context.AddInstaller(bootstrap);
     _context.AddInstaller(canvas.Canvas);
     _context.AddInstaller(_configAssets);
+    _context.AddInstaller(BuildAudio(scene, game.GetTransform(), canvas.Canvas.GetGameObject()));
 }
 
 void GameScene::Start() { _context.Run(); }

@@ -24,6 +24,7 @@
 #include "screens/ResultColorContent.h"
 #include "screens/ResultImageContent.h"
 #include "screens/ResultTextContent.h"
+#include "flow/SettingsUI.h"
 #include "screens/WinscreenBackgroundUI.h"
 #include "screens/WinscreenButtonUI.h"
 #include "screens/WinscreenTitleUI.h"
@@ -67,6 +68,7 @@ void RegisterMainCanvasContent(Engine::ComponentRegistry& components, Engine::As
     components.Register<Gantry::SafeAreaUI>("SafeAreaUI");
     components.Register<FightStarterUI>("FightStarterUI");
     components.Register<FriendlyFireUI>("FriendlyFireUI");
+    components.Register<SettingsUI>("SettingsUI");
     components.Register<WinscreenUI>("WinscreenUI");
     components.Register<WinscreenBackgroundUI>("WinscreenBackgroundUI");
     components.Register<WinscreenTitleUI>("WinscreenTitleUI");

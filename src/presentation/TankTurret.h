@@ -38,6 +38,8 @@ public:
 
     bool IsIdling() const { return _idleRunning; }
     bool IsShooting() const { return _shooting.IsActive(); }
+    // Seconds between two shots.
+    float ShootInterval() const { return _shootInterval; }
 
     struct Settings {
         Engine::Vector2 RotationAngle{-60.0f, 60.0f};  // degrees of local yaw, min and max

@@ -17,8 +17,9 @@ namespace Engine {
 
 namespace {
 
+// An output device to decode into; the offline mixer needs no chunks.
 bool DeviceOpen() {
-    return AudioDevice::HasCurrent() && AudioDevice::Current().IsOpen();
+    return AudioDevice::HasCurrent() && AudioDevice::Current().IsOpen() && !AudioDevice::Current().IsOffline();
 }
 
 // Seconds of a chunk in the open device's format.
@@ -71,6 +72,9 @@ AudioClip::AudioClip(std::string name, Mix_Chunk* chunk, float length)
     : _name(std::move(name)), _chunk(chunk), _length(length) {}
 
 AudioClip::~AudioClip() {
+    if (AudioDevice::HasCurrent()) {
+        AudioDevice::Current().Forget(*this);
+    }
     if (_chunk != nullptr) {
         Mix_FreeChunk(_chunk);  // also halts the voices still playing it
     }
@@ -103,7 +107,12 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::span<co
             throw std::runtime_error(name + ": cannot make sound: " + Mix_GetError());
         }
     }
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), chunk, length));
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip(std::move(name), chunk, length));
+    if (sampleRate > 0) {
+        clip->_samples.assign(samples.begin(), samples.end());
+        clip->_sampleRate = sampleRate;
+    }
+    return clip;
 }
 
 }  // namespace Engine

@@ -1,11 +1,13 @@
 #pragma once
 // AudioClip: a sound decoded into memory in the format of the audio device
-// that was current when it was made. Clips are shared by the sources that play
+// that was current when it was made (a generated clip also keeps its samples,
+// which is what an offline device mixes). Clips are shared by the sources that play
 // them; freeing a clip silences any voice still playing it. Without an open
 // device a clip is silent but keeps its name and, when generated, its length.
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 struct Mix_Chunk;
 
@@ -36,6 +38,9 @@ private:
     std::string _name;
     Mix_Chunk* _chunk;  // null when silent
     float _length;
+    // A generated clip keeps its samples for the offline mixer.
+    std::vector<float> _samples;
+    int _sampleRate = 0;
 };
 
 }  // namespace Engine

@@ -11,7 +11,15 @@
 //
 // Voices are the device's playback channels. A source asks for one per clip
 // it plays; when all are busy the new sound is dropped.
+//
+// An offline device mixes in memory with our own mixer instead: nothing
+// reaches a sound card, and Mix renders what would be heard, as many samples
+// as asked, so a headless run can write its sound to a file frame by frame.
+// Only the offline mixer follows pitch (a voice's own and its group's):
+// the output device plays every clip at its own pitch.
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +41,8 @@ public:
         std::string Driver;
         int Voices = 32;
         int Frequency = 44100;
+        // Mix in memory (see above); takes precedence over Headless.
+        bool Offline = false;
     };
 
     // A played sound; stays valid (and reads as stopped) after the voice is reused.
@@ -49,6 +59,9 @@ public:
     AudioDevice& operator=(const AudioDevice&) = delete;
 
     bool IsOpen() const { return _open; }
+    bool IsOffline() const { return _offline; }
+    // Samples per second of the output, or of the offline mix.
+    int Frequency() const { return _frequency; }
     // The output in use ("dummy" when headless); empty for the null device.
     const std::string& DriverName() const { return _driver; }
     AudioMixer& Mixer() { return _mixer; }
@@ -65,6 +78,17 @@ public:
     void SetVolume(const AudioSource* owner, float volume);
     // 0..1 as sent to the output, after the group's level.
     float OutputVolume(Voice voice) const;
+    // Playback rate factors (1: as recorded), for the offline mixer: each
+    // voice of the owner, and every voice of the group.
+    void SetPitch(const AudioSource* owner, float pitch);
+    void SetGroupPitch(AudioGroup group, float pitch);
+    float GroupPitch(AudioGroup group) const { return _groupPitch[static_cast<int>(group)]; }
+
+    // Offline only: replaces `out` with the next out.size() samples of the
+    // mix (mono, -1..1 before clipping). Allocates nothing.
+    void Mix(std::span<float> out);
+    // A clip going away stops the voices that play it.
+    void Forget(const AudioClip& clip);
 
 private:
     struct Channel {
@@ -73,7 +97,15 @@ private:
         float Volume = 1.0f;
         float Scale = 1.0f;  // a one-shot's own scale, kept when the source's volume changes
         std::uint32_t Generation = 0;
+        float Pitch = 1.0f;
+        // The offline mixer's playback of the channel.
+        const AudioClip* Clip = nullptr;
+        double Position = 0.0;
+        bool Loop = false;
     };
+
+    bool ChannelPlaying(int index) const;
+    void Halt(int index);
 
     void Level(int channel) const;
     void LevelAll() const;
@@ -81,7 +113,10 @@ private:
     AudioMixer _mixer;
     std::vector<Channel> _channels;
     std::string _driver;
+    std::array<float, 2> _groupPitch{1.0f, 1.0f};
+    int _frequency = 0;
     bool _open = false;
+    bool _offline = false;
     static inline bool s_anyOpen = false;
 };
 

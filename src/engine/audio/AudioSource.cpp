@@ -24,6 +24,13 @@ void AudioSource::SetVolume(float volume) {
     }
 }
 
+void AudioSource::SetPitch(float pitch) {
+    _pitch = std::max(0.0f, pitch);
+    if (AudioDevice* device = Device()) {
+        device->SetPitch(this, _pitch);
+    }
+}
+
 void AudioSource::Play() {
     AudioDevice* device = Device();
     if (device == nullptr || !IsActiveAndEnabled()) {
@@ -33,6 +40,7 @@ void AudioSource::Play() {
     _voice = {};
     if (_clip) {
         _voice = device->Play(*_clip, this, _group, _volume, 1.0f, _loop);
+        device->SetPitch(this, _pitch);
     }
 }
 
@@ -47,6 +55,7 @@ void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
     AudioDevice* device = Device();
     if (device != nullptr && IsActiveAndEnabled()) {
         (void)device->Play(clip, this, _group, _volume, volumeScale, false);
+        device->SetPitch(this, _pitch);
     }
 }
 

@@ -25,6 +25,10 @@ public:
     bool Loop() const { return _loop; }
     // Takes effect at the next Play.
     void SetLoop(bool loop) { _loop = loop; }
+    // Playback rate factor (1: as recorded) of everything the source plays,
+    // at once; only the offline mixer follows it.
+    float Pitch() const { return _pitch; }
+    void SetPitch(float pitch);
     AudioGroup Group() const { return _group; }
     // Takes effect at the next Play or one-shot.
     void SetGroup(AudioGroup group) { _group = group; }
@@ -51,6 +55,7 @@ private:
     std::shared_ptr<const AudioClip> _clip;
     AudioDevice::Voice _voice;
     float _volume = 1.0f;
+    float _pitch = 1.0f;
     bool _loop = false;
     AudioGroup _group = AudioGroup::Sound;
 };

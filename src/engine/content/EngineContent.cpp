@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/SoundRecipe.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EnumNames.h"
@@ -248,7 +249,7 @@ void RegisterEngineContent(ComponentRegistry& components, AssetRegistry& assets)
     RegisterNavigation(components);
     components.Register<Animator>("Animator");
     RegisterUiContent(components);
-    (void)assets;  // the engine has no asset types of its own yet
+    assets.Register<SoundRecipe>("SoundRecipe");
 }
 
 }  // namespace Engine
