@@ -41,14 +41,47 @@ std::string Clipped(const std::string& line) {
     return line.size() <= 200 ? line : line.substr(0, 200) + "...";
 }
 
-// The sanitizers' own reports: the first line says what went wrong.
+// The first frame of a sanitizer's stack that is our own code: the function,
+// without its parameters.
+std::string OwnFrame(const std::string& output) {
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t in = line.find(" in ");
+        if (line.find("    #") != 0 || in == std::string::npos ||
+            line.find("/src/", in) == std::string::npos || line.find("libsanitizer") != std::string::npos) {
+            continue;
+        }
+        std::string function = line.substr(in + 4);
+        // Cut at the parameter list that follows the name, not at one inside a template argument.
+        int depth = 0;
+        for (std::size_t i = 0; i < function.size(); ++i) {
+            depth += function[i] == '<' ? 1 : (function[i] == '>' ? -1 : 0);
+            if (function[i] == '(' && depth == 0) {
+                return function.substr(0, i);
+            }
+        }
+        return function.substr(0, function.find(' '));
+    }
+    return "";
+}
+
+// The sanitizers' own reports: the first line says what went wrong, the
+// stack where.
 std::string SanitizerReport(const std::string& output) {
     for (const char* marker : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                                "AddressSanitizer:DEADLYSIGNAL", "UndefinedBehaviorSanitizer"}) {
         std::string line = FirstLineWith(output, marker);
-        if (!line.empty()) {
-            return line;
+        if (line.empty()) {
+            continue;
         }
+        const std::size_t error = line.find("ERROR: ");
+        if (error != std::string::npos) {
+            line = line.substr(error + 7);
+            line = line.substr(0, line.find(" (pc "));
+        }
+        const std::string frame = OwnFrame(output);
+        return frame.empty() ? line : line + " in " + frame;
     }
     return "";
 }
@@ -90,7 +123,7 @@ RunVerdict CaseRunner::Judge(const ChildResult& result, const std::string& file,
         verdict.Summary = "did not start: " + Clipped(LastLine(result.Output));
     } else if (!report.empty()) {
         verdict.What = RunVerdict::Kind::Crash;
-        verdict.Summary = Clipped(report);
+        verdict.Summary = report.size() <= 400 ? report : report.substr(0, 400) + "...";
     } else if (result.How == ChildResult::End::Signalled) {
         verdict.What = RunVerdict::Kind::Crash;
         verdict.Summary = "signal " + std::to_string(result.Signal) + " (" + strsignal(result.Signal) + ")";

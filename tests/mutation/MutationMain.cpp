@@ -78,11 +78,14 @@ std::string ClassOf(const Mutation::RunVerdict& verdict) {
     }
     std::string summary = verdict.Summary;
     summary = std::regex_replace(summary, std::regex("0x[0-9a-f]+"), "ADDR");
+    summary = std::regex_replace(summary, std::regex("N[0-9]+Volley[0-9]+([A-Za-z]+)E"), "$1");
+    summary = std::regex_replace(summary, std::regex("error: [A-Za-z]+: the level template"),
+                                 "error: NAME: the level template");
     summary = std::regex_replace(summary, std::regex("/[^ :]*/volley-mutation-[^ :]*"), "DIR");
     summary = std::regex_replace(summary, std::regex("[0-9]+"), "N");
     summary = std::regex_replace(summary, std::regex("x{20,}|(a/){10,}a?"), "LONG");
     summary = std::regex_replace(summary, std::regex("==N=="), "");
-    return std::string(KindName(verdict.What)) + ": " + summary.substr(0, 160);
+    return std::string(KindName(verdict.What)) + ": " + summary.substr(0, 240);
 }
 
 std::string Tail(const std::string& output, std::size_t lines) {
