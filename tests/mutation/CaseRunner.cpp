@@ -198,12 +198,24 @@ CaseResult CaseRunner::Run(const ContentMutation& mutation, const std::string& o
     const std::filesystem::path analytics = _work / "analytics.jsonl";
     WriteFile(prefs, "{\"LEVELINDEX\": " + std::to_string(level) + "}\n");
     std::filesystem::remove(analytics);
-    result.Game = Judge(
-        RunChild({program, "--headless", "--autoplay", "--levels", "1", "--frames",
-                  std::to_string(_settings.Frames), "--seed", std::to_string(_settings.GameSeed), "--content",
-                  _content.string(), "--prefs", prefs.string(), "--analytics", analytics.string()},
-                 _settings.Environment, _settings.Limits),
-        mutation.File, users, timeout);
+    std::vector<std::string> game = {program,
+                                     "--headless",
+                                     "--autoplay",
+                                     "--levels",
+                                     "1",
+                                     "--seed",
+                                     std::to_string(_settings.GameSeed),
+                                     "--content",
+                                     _content.string(),
+                                     "--prefs",
+                                     prefs.string(),
+                                     "--analytics",
+                                     analytics.string()};
+    if (_settings.Frames > 0) {
+        game.insert(game.end(), {"--frames", std::to_string(_settings.Frames)});
+    }
+    result.Game =
+        Judge(RunChild(game, _settings.Environment, _settings.Limits), mutation.File, users, timeout);
     WriteFile(target, original);
     return result;
 }

@@ -28,7 +28,9 @@ struct CaseResult {
 
 struct RunSettings {
     std::filesystem::path Program;  // the volley binary
-    int Frames = 600;
+    // 0 plays the level to its end: a level that is never decided, or whose
+    // result is never left, then shows as a hang.
+    int Frames = 0;
     uint64_t GameSeed = 1;
     ChildLimits Limits;
     std::vector<std::string> Environment;

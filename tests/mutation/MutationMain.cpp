@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
     cli.add_option("--first", first, "First case to run");
     cli.add_option("--count", count, "Cases to run from the first (default: to the end of the run)");
     cli.add_option("--shard", shard, "K/N: run the K-th of N equal parts of the cases");
-    cli.add_option("--frames", settings.Frames, "Frames of the game per case")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", settings.Frames, "Frames of the game per case; 0 plays the level to its end")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--timeout", settings.Limits.TimeoutSeconds, "Seconds each run of the program may take")
         ->check(CLI::PositiveNumber);
     cli.add_option("--volley", settings.Program, "The program under test");
