@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
+#include <vector>
 
 #include "economy/UnitsBalanceService.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -23,6 +27,7 @@
 #include "screens/WinscreenUI.h"
 #include "strike/MissileService.h"
 #include "units/MilitantUnit.h"
+#include "units/UnitConfig.h"
 
 namespace Volley {
 namespace {
@@ -61,7 +66,7 @@ Vector2 ScreenCentre(const Engine::Button& button) {
 
 AutoplayPlayer::AutoplayPlayer(Engine::Container& container, FightStarterUI& fightStarter,
                                Engine::ScriptedInputSource& script, const Engine::Time& time, uint64_t seed,
-                               std::ostream& out)
+                               std::ostream& out, int maxStrikes)
     : _gameStateMachine(container.Resolve<GameStateMachine>()),
       _levelBuilder(container.Resolve<LevelBuilder>()),
       _levelResult(container.Resolve<LevelResultService>()),
@@ -73,7 +78,8 @@ AutoplayPlayer::AutoplayPlayer(Engine::Container& container, FightStarterUI& fig
       _script(script),
       _time(time),
       _random(seed ^ 0x9e3779b97f4a7c15ull),
-      _out(out) {}
+      _out(out),
+      _maxStrikes(maxStrikes) {}
 
 void AutoplayPlayer::Update() {
     WatchGameState();
@@ -114,10 +120,19 @@ void AutoplayPlayer::WatchGameState() {
         _resultReported = true;
         const bool won = _levelResult.IsComplete;
         const int index = _levelStorage.LevelIndex().Value();
+        NoteStrikeMoney();
+        _reports.push_back({index, won, _strikes, _time.GameTime() - _levelStartTime,
+                            _time.UnscaledTime() - _levelStartRealTime, _startShare, _strikeMoney});
         char line[160];
         std::snprintf(line, sizeof line, "level %d (index %d): %s after %d strike%s, %.1f s game time", index + 1, index,
                       won ? "won" : "lost", _strikes, _strikes == 1 ? "" : "s", _time.GameTime() - _levelStartTime);
-        _out << line << std::endl;
+        _out << line;
+        const Level* level = _levelBuilder.CurrentLevel();
+        if (_printStateHashes && level != nullptr) {
+            std::snprintf(line, sizeof line, ", state %016llx", static_cast<unsigned long long>(StateHash(*level)));
+            _out << line;
+        }
+        _out << std::endl;
     }
 }
 
@@ -126,6 +141,52 @@ void AutoplayPlayer::StartLevel() {
     _strikes = 0;
     _framesInLevel = 0;
     _levelStartTime = _time.GameTime();
+    _levelStartRealTime = _time.UnscaledTime();
+    const double player = _balance.PlayerPower();
+    const double all = player + _balance.EnemyPower();
+    _startShare = all > 0.0 ? player / all : 0.0;
+    _enemyCostAtStart = AliveEnemyCost();
+    _strikeMoney = -1;
+}
+
+uint64_t AutoplayPlayer::StateHash(const Level& level) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    auto mix = [&hash](const Vector3& position) {
+        for (int axis = 0; axis < 3; ++axis) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &position[axis], sizeof bits);
+            for (int byte = 0; byte < 4; ++byte) {
+                hash = (hash ^ ((bits >> (8 * byte)) & 0xffu)) * 0x100000001b3ull;
+            }
+        }
+    };
+    std::vector<Engine::Rigidbody*> bodies;
+    level.GetGameObject().GetComponentsInChildren(bodies);
+    for (const Engine::Rigidbody* body : bodies) {
+        mix(body->GetTransform().Position());
+    }
+    std::vector<Engine::NavMeshAgent*> agents;
+    level.GetGameObject().GetComponentsInChildren(agents);
+    for (const Engine::NavMeshAgent* agent : agents) {
+        mix(agent->GetTransform().Position());
+    }
+    return hash;
+}
+
+int64_t AutoplayPlayer::AliveEnemyCost() const {
+    Level* level = _levelBuilder.CurrentLevel();
+    int64_t cost = 0;
+    if (level != nullptr) {
+        level->EnemyLevelUnits().GetAliveUnits().ForEach(
+            [&](MilitantUnit& unit) { cost += unit.Config().Cost(); });
+    }
+    return cost;
+}
+
+void AutoplayPlayer::NoteStrikeMoney() {
+    if (_strikeMoney < 0) {
+        _strikeMoney = _enemyCostAtStart - AliveEnemyCost();
+    }
 }
 
 void AutoplayPlayer::PlayButtons() {
@@ -149,14 +210,14 @@ void AutoplayPlayer::PlayButtons() {
         return;
     }
     _buttonsShownFrames = 0;
-    const bool strikeAgain = _strikes < MaxStrikes && !_balance.IsPlayerMorePowerful();
-    // The first strike always flies: the bot is here to strike.
-    if (strikeAgain || _strikes == 0) {
+    const bool strikeAgain = _strikes < _maxStrikes && !_balance.IsPlayerMorePowerful();
+    // The first strike always flies, unless the bot was told not to strike.
+    if (strikeAgain || (_strikes == 0 && _maxStrikes > 0)) {
         if (TapIfShown(_fightStarter.FireButton())) {
             ++_strikes;
         }
-    } else {
-        TapIfShown(_fightStarter.FightButton());
+    } else if (TapIfShown(_fightStarter.FightButton())) {
+        NoteStrikeMoney();
     }
 }
 

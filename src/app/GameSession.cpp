@@ -38,7 +38,8 @@ GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::
     _gameStateMachine = &_game->GetContainer().Resolve<GameStateMachine>();
     if (options.Autoplay) {
         _player.emplace(_game->GetContainer(), _game->FightStarter(), _script, _application.GetTime(), options.Seed,
-                        out);
+                        out, options.AutoplayStrikes.value_or(AutoplayPlayer::MaxStrikes));
+        _player->PrintStateHashes(options.StateHash);
     }
 }
 

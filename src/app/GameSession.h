@@ -34,6 +34,8 @@ public:
     bool Step();
 
     Engine::Application& GetApplication() { return _application; }
+    // The built-in player, when it plays.
+    const AutoplayPlayer* Player() const { return _player ? &*_player : nullptr; }
 
     // Ten minutes of game time: no level of ours lasts that long.
     static constexpr int64_t MaxFramesPerLevel = 60 * 600;

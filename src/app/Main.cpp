@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Balance.h"
 #include "app/Program.h"
 #include "app/Validate.h"
 
@@ -21,9 +22,18 @@ int main(int argc, char** argv) {
     cli.add_option("--content", options.Content, "Content folder (default: the game's content)");
     cli.add_flag("--autoplay", options.Autoplay, "Let the built-in player play (with --headless)");
     cli.add_option("--levels", options.Levels, "Stop after N levels have been decided")->check(CLI::PositiveNumber);
+    cli.add_flag("--state-hash", options.StateHash,
+                 "End each autoplayed level's line with a hash of where its bodies and agents stand");
     std::filesystem::path validateFolder;
     CLI::App* validate = cli.add_subcommand("validate", "Check all content without running the game");
     validate->add_option("DIR", validateFolder, "Content folder to check (default: the game's content)");
+    Volley::BalanceOptions balanceOptions;
+    CLI::App* balance = cli.add_subcommand("balance", "Autoplay every level of every catalogue and print a row per level");
+    balance->add_option("--seeds", balanceOptions.Seeds, "Plays of the built-in player per level (seeds 1 to N)")
+        ->check(CLI::Range(1, 1000));
+    balance->add_flag("--csv", balanceOptions.Csv, "Print comma-separated values with a header line");
+    balance->add_option("--content", balanceOptions.Content, "Content folder (default: the game's content)");
+    balance->add_option("--jobs", balanceOptions.Jobs, "Plays at once (default: one per core)")->check(CLI::Range(1, 256));
     cli.add_option("--screenshot", options.Screenshot, "Render the last frame offscreen into FILE.png (no display needed)");
     try {
         cli.parse(argc, argv);
@@ -36,6 +46,12 @@ int main(int argc, char** argv) {
 
     if (options.Content.empty()) {
         options.Content = Volley::DefaultContentPath();
+    }
+    if (balance->parsed()) {
+        if (balanceOptions.Content.empty()) {
+            balanceOptions.Content = options.Content;
+        }
+        return Volley::RunBalance(balanceOptions, std::cout, std::cerr);
     }
     if (validate->parsed()) {
         return Volley::ValidateContent(validateFolder.empty() ? options.Content : validateFolder, std::cout, std::cerr);

@@ -20,6 +20,11 @@ struct ProgramOptions {
     bool Autoplay = false;
     // Stop once this many levels have been decided.
     std::optional<int> Levels;
+    // Each autoplayed level's line ends with a hash of the level's state.
+    bool StateHash = false;
+    // Strikes per level the built-in player may fly at most (0: Fight at
+    // once); unset, its own limit. Set by `volley balance`, not a flag.
+    std::optional<int> AutoplayStrikes;
 };
 
 // Default places: $XDG_DATA_HOME/volley/prefs.json and

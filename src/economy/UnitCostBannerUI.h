@@ -4,8 +4,10 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/UiRect.h"
 
 namespace Engine {
+class CanvasGroup;
 class RectTransform;
 class Text;
 template <class T>
@@ -37,6 +39,20 @@ public:
     // The content's scale at a camera depth.
     float ContentScaleAt(float depth) const;
 
+    // Camera depth of the unit's label point, as of the last step.
+    float Depth() const;
+    // Whether the content shows at all (its unit is in front of the camera).
+    bool IsInView() const;
+    Engine::UiRect ContentRect() const;
+    // Moves the banner's alpha towards fully shown or faded out, at the fade
+    // speed, over `seconds` of real time. Without a canvas group the banner
+    // shows or hides at once.
+    void FadeTowards(bool shown, float seconds);
+    float Alpha() const;
+
+    // Seconds a banner takes to fade out completely, or back in.
+    static constexpr float FadeSeconds = 0.15f;
+
     static void Describe(Engine::ComponentDescription<UnitCostBannerUI>& description);
 
 private:
@@ -47,6 +63,7 @@ private:
     Engine::Vector2 _minMaxContentScale{0.6f, 1.2f};
     float _distance = 60.0f;
     Engine::Ref<MilitantUnit> _unit;
+    Engine::Ref<Engine::CanvasGroup> _group;
 };
 
 }  // namespace Volley

@@ -7,11 +7,13 @@
 #include "economy/UnitCostsNavigatorService.h"
 #include "economy/UnitCostsNavigatorUI.h"
 #include "engine/content/ComponentDescription.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "levels/Level.h"
@@ -58,6 +60,34 @@ void UnitCostsNavigatorUI::HideCosts() {
     }
 }
 
+void UnitCostsNavigatorUI::LateUpdate() {
+    Engine::Transform& transform = GetTransform();
+    _banners.clear();
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
+        if (auto* banner = transform.GetChild(i).GetGameObject().GetComponent<UnitCostBannerUI>()) {
+            _banners.push_back(banner);
+        }
+    }
+    std::sort(_banners.begin(), _banners.end(),
+              [](const UnitCostBannerUI* a, const UnitCostBannerUI* b) { return a->Depth() < b->Depth(); });
+    _shown.clear();
+    const float seconds = Engine::Time::Current().UnscaledDelta();
+    for (UnitCostBannerUI* banner : _banners) {
+        if (!banner->IsInView()) {
+            continue;
+        }
+        const Engine::UiRect rect = banner->ContentRect();
+        const bool covered = std::any_of(_shown.begin(), _shown.end(), [&rect](const Engine::UiRect& nearer) {
+            return rect.X < nearer.X + nearer.Width && nearer.X < rect.X + rect.Width &&
+                   rect.Y < nearer.Y + nearer.Height && nearer.Y < rect.Y + rect.Height;
+        });
+        banner->FadeTowards(!covered, seconds);
+        if (!covered) {
+            _shown.push_back(rect);
+        }
+    }
+}
+
 namespace {
 
 // "0.###" of a float: 7 significant digits first, then three decimals rounded
@@ -97,13 +127,34 @@ float UnitCostBannerUI::ContentScaleAt(float depth) const {
     return _minMaxContentScale.y + (_minMaxContentScale.x - _minMaxContentScale.y) * t;
 }
 
+float UnitCostBannerUI::Depth() const { return GetTransform().Position().z; }
+
+bool UnitCostBannerUI::IsInView() const { return _content && _content->GetGameObject().ActiveSelf(); }
+
+Engine::UiRect UnitCostBannerUI::ContentRect() const { return _content ? _content->ScreenRect() : Engine::UiRect{}; }
+
+float UnitCostBannerUI::Alpha() const { return _group ? _group->Alpha() : (IsInView() ? 1.0f : 0.0f); }
+
+void UnitCostBannerUI::FadeTowards(bool shown, float seconds) {
+    if (!_group) {
+        if (_content) {
+            _content->GetGameObject().SetActive(shown);
+        }
+        return;
+    }
+    const float step = seconds / FadeSeconds;
+    const float alpha = _group->Alpha();
+    _group->SetAlpha(shown ? std::min(1.0f, alpha + step) : std::max(0.0f, alpha - step));
+}
+
 void UnitCostBannerUI::Describe(Engine::ComponentDescription<UnitCostBannerUI>& description) {
     description.Field("_textMesh", &UnitCostBannerUI::_textMesh)
         .Required()
         .Field("_content", &UnitCostBannerUI::_content)
         .Required()
         .Field("_minMaxContentScale", &UnitCostBannerUI::_minMaxContentScale)
-        .Field("_distance", &UnitCostBannerUI::_distance);
+        .Field("_distance", &UnitCostBannerUI::_distance)
+        .Field("_group", &UnitCostBannerUI::_group);
 }
 
 void UnitCostBannerUI::SetCost(MilitantUnit& unit) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <span>
+#include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/UiRect.h"
 
 namespace Engine {
 class Template;
@@ -12,9 +14,12 @@ class ComponentDescription;
 namespace Volley {
 
 class MilitantUnit;
+class UnitCostBannerUI;
 
 // The container of price banners on the main canvas; it holds nothing but
-// banners.
+// banners. Where banners overlap on the screen, the nearest stays and those
+// behind it fade out, so a squad in formation does not pile its prices into
+// an unreadable heap.
 class UnitCostsNavigatorUI final : public Engine::Component {
 public:
     // A template whose root carries UnitCostBannerUI.
@@ -27,8 +32,15 @@ public:
 
     static void Describe(Engine::ComponentDescription<UnitCostsNavigatorUI>& description);
 
+protected:
+    // After the banners have followed their units this frame.
+    void LateUpdate() override;
+
 private:
     const Engine::Template* _bannerTemplate = nullptr;
+    // Reused every frame, so that a steady frame allocates nothing.
+    std::vector<UnitCostBannerUI*> _banners;
+    std::vector<Engine::UiRect> _shown;
 };
 
 }  // namespace Volley

@@ -4,6 +4,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EngineContent.h"
 #include "explosions/ExplosionContent.h"
+#include "flow/GameSceneConfig.h"
 #include "flow/MainCanvasBuilder.h"
 #include "framework/ConfigAssetsInstaller.h"
 #include "levels/LevelContent.h"
@@ -22,6 +23,7 @@ void RegisterGameContent(Engine::ComponentRegistry& components, Engine::AssetReg
     RegisterMainCanvasContent(components, assets);
     RegisterStrikeContent(components, assets);
     assets.Register<Gantry::ConfigAssetsInstaller>("ConfigAssetsInstaller");
+    assets.Register<GameSceneConfig>("GameSceneConfig");
 }
 
 }  // namespace Volley

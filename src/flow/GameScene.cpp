@@ -1,5 +1,7 @@
 #include "flow/GameScene.h"
 
+#include "engine/content/AssetDescription.h"
+
 #include "engine/content/AssetDatabase.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -11,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "flow/Bootstrap.h"
+#include "flow/GameSceneConfig.h"
 #include "flow/GameStorage.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainCanvasBuilder.h"
@@ -26,21 +29,22 @@ using Engine::Vector3;
 
 // The rig carries the position and yaw; the main camera, its direct child,
 // carries the pitch.
-CameraService& BuildCameraRig(Engine::Scene& scene, Engine::Transform& parent) {
+CameraService& BuildCameraRig(Engine::Scene& scene, Engine::Transform& parent, const GameSceneConfig& config) {
     Engine::GameObject& rig = scene.CreateGameObject("CameraRig", &parent);
     rig.AddComponent<Gantry::CameraPresenter>();
     auto& service = rig.AddComponent<CameraService>();
     Engine::GameObject& eye = scene.CreateGameObject("MainCamera", &rig.GetTransform());
     auto& camera = eye.AddComponent<Engine::Camera>();
-    camera.SetFieldOfView(60.0f);
-    camera.SetNearClip(0.2f);
-    camera.SetFarClip(250.0f);
-    camera.SetClearColor(Engine::Color(0.62f, 0.78f, 0.92f));
+    camera.SetFieldOfView(config.FieldOfView);
+    camera.SetNearClip(config.NearClip);
+    camera.SetFarClip(config.FarClip);
+    camera.SetClearColor(Engine::Color::FromVector(config.SkyColour));
     camera.SetMainTag(true);
     eye.AddComponent<Gantry::CameraConstantWidth>();
 
     Engine::GameObject& sun = scene.CreateGameObject("Sun", &parent);
-    sun.GetTransform().SetRotation(Engine::Math::Euler(50.0f, -30.0f, 0.0f));
+    sun.GetTransform().SetRotation(
+        Engine::Math::Euler(config.SunRotation.x, config.SunRotation.y, config.SunRotation.z));
     sun.AddComponent<Engine::DirectionalLight>();
     return service;
 }
@@ -57,13 +61,14 @@ Engine::GameObject& ModelPart(Engine::Scene& scene, const char* name, const std:
 
 // A kinematic body with a small sphere and a low-poly model along +z; hidden
 // until the first strike.
-Missile& BuildMissile(Engine::Scene& scene, Engine::Transform& parent) {
+Missile& BuildMissile(Engine::Scene& scene, Engine::Transform& parent, const GameSceneConfig& config) {
     Engine::GameObject& object = scene.CreateGameObject("Missile", &parent);
     object.SetLayer(Missile::Layer);
     object.AddComponent<Engine::Rigidbody>().SetKinematic(true);
-    object.AddComponent<Engine::SphereCollider>().SetRadius(0.35f);
+    object.AddComponent<Engine::SphereCollider>().SetRadius(config.MissileRadius);
     auto& missile = object.AddComponent<Missile>();
-    missile.SetExplosionData(ExplosionData{{0.0f, 0.0f, 0.0f}, 6.0f, 900.0f, 1.5f});
+    missile.SetExplosionData(ExplosionData{
+        {0.0f, 0.0f, 0.0f}, config.ExplosionRadius, config.ExplosionForce, config.ExplosionUpwardsModifier});
 
     auto body = std::make_shared<Engine::Material>("MissileBody");
     body->SetColor(Engine::Material::BaseColorId, Engine::Color(0.85f, 0.87f, 0.9f));
@@ -85,24 +90,42 @@ Missile& BuildMissile(Engine::Scene& scene, Engine::Transform& parent) {
 
 }  // namespace
 
+void GameSceneConfig::Describe(Engine::AssetDescription<GameSceneConfig>& description) {
+    description.Field("missileRadius", &GameSceneConfig::MissileRadius)
+        .Field("explosionRadius", &GameSceneConfig::ExplosionRadius)
+        .Field("explosionForce", &GameSceneConfig::ExplosionForce)
+        .Field("explosionUpwardsModifier", &GameSceneConfig::ExplosionUpwardsModifier)
+        .Field("moveSpeed", &GameSceneConfig::MoveSpeed)
+        .Field("fastMoveSpeed", &GameSceneConfig::FastMoveSpeed)
+        .Field("rotationSpeed", &GameSceneConfig::RotationSpeed)
+        .Field("rocketOffset", &GameSceneConfig::RocketOffset)
+        .Field("rocketRotationFactor", &GameSceneConfig::RocketRotationFactor)
+        .Field("minMaxClamp", &GameSceneConfig::MinMaxClamp)
+        .Field("fieldOfView", &GameSceneConfig::FieldOfView)
+        .Field("nearClip", &GameSceneConfig::NearClip)
+        .Field("farClip", &GameSceneConfig::FarClip)
+        .Field("skyColour", &GameSceneConfig::SkyColour)
+        .Field("sunRotation", &GameSceneConfig::SunRotation);
+}
+
 GameScene::GameScene(Engine::Scene& scene, Engine::AssetDatabase& content)
     : _context(scene),
       _configAssets(content.Load<Gantry::ConfigAssetsInstaller>(ConfigAssetsFile).Scriptables()) {
+    const auto& config = content.Load<GameSceneConfig>(GameSceneConfig::File);
     Engine::GameObject& game = scene.CreateGameObject("Game");
     auto& bootstrap = game.AddComponent<Bootstrap>();
     _storage = &game.AddComponent<GameStorage>();
-    CameraService& camera = BuildCameraRig(scene, game.GetTransform());
+    CameraService& camera = BuildCameraRig(scene, game.GetTransform(), config);
     auto& levelBuilder = scene.CreateGameObject("Levels", &game.GetTransform()).AddComponent<LevelBuilder>();
     auto& movement = scene.CreateGameObject("Strike", &game.GetTransform()).AddComponent<MovementControll>();
     auto& missileService = scene.CreateGameObject("MissileService", &game.GetTransform()).AddComponent<MissileService>();
-    missileService.SetMissile(BuildMissile(scene, game.GetTransform()));
+    missileService.SetMissile(BuildMissile(scene, game.GetTransform(), config));
     bootstrap.SetReferences(camera, *_storage, levelBuilder, movement, missileService);
 
     MainCanvasParts canvas = BuildMainCanvas(scene, content);
     _fightStarter = &canvas.FightStarter;
-    // Spawn points sit some 50 m from the battle: a held finger crosses it
-    // in about five seconds, a lifted one in under two.
-    movement.SetEditorValues(10.0f, 30.0f, {90.0f, 90.0f, 0.0f}, {0.0f, -1.0f, 4.5f}, 5.0f, {-85.0f, 15.0f});
+    movement.SetEditorValues(config.MoveSpeed, config.FastMoveSpeed, config.RotationSpeed, config.RocketOffset,
+                             config.RocketRotationFactor, config.MinMaxClamp);
     movement.SetFightStarter(canvas.FightStarter);
 
     _context.AddInstaller(bootstrap);

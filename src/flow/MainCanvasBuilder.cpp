@@ -20,6 +20,8 @@
 #include "framework/screens/SafeAreaUI.h"
 #include "screens/FightStarterUI.h"
 #include "screens/FriendlyFireUI.h"
+#include "flow/TutorialHintsUI.h"
+#include "screens/ResultColorContent.h"
 #include "screens/ResultImageContent.h"
 #include "screens/ResultTextContent.h"
 #include "screens/WinscreenBackgroundUI.h"
@@ -69,6 +71,8 @@ void RegisterMainCanvasContent(Engine::ComponentRegistry& components, Engine::As
     components.Register<WinscreenBackgroundUI>("WinscreenBackgroundUI");
     components.Register<WinscreenTitleUI>("WinscreenTitleUI");
     components.Register<WinscreenButtonUI>("WinscreenButtonUI");
+    components.Register<ResultColorContent>("ResultColorContent");
+    components.Register<TutorialHintsUI>("TutorialHintsUI");
     components.Register<ResultImageContent>("ResultImageContent");
     components.Register<ResultTextContent>("ResultTextContent");
     components.Register<UnitCostsNavigatorUI>("UnitCostsNavigatorUI");

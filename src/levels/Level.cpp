@@ -13,6 +13,8 @@
 namespace Volley {
 
 void Level::Startup() {
+    _enemyLevelUnits->MarkSide(_enemyColour);
+    _playerLevelUnits->MarkSide(_playerColour);
     _enemyLevelUnits->Init();
     _playerLevelUnits->Init();
 }
@@ -26,6 +28,7 @@ LevelEnvironment* Level::GetLevelEnvironment() const {
 void Level::Describe(Engine::ComponentDescription<Level>& description) {
     description.Field("_enemyLevelUnits", &Level::_enemyLevelUnits).Required();
     description.Field("_playerLevelUnits", &Level::_playerLevelUnits).Required();
+    description.Field("_playerColour", &Level::_playerColour).Field("_enemyColour", &Level::_enemyColour);
 }
 
 void LevelPoints::Describe(Engine::ComponentDescription<LevelPoints>& description) {

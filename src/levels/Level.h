@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -19,7 +20,8 @@ public:
     LevelUnits& EnemyLevelUnits() const { return *_enemyLevelUnits; }
     LevelUnits& PlayerLevelUnits() const { return *_playerLevelUnits; }
 
-    // Starts the enemy army, then the player's.
+    // Marks both armies in their colours, then starts the enemy army, then
+    // the player's.
     void Startup();
     // The first such component on the level's root or below; looked up on every call.
     LevelPoints* GetLevelPoints() const;
@@ -36,6 +38,10 @@ public:
 private:
     LevelUnits* _enemyLevelUnits = nullptr;
     LevelUnits* _playerLevelUnits = nullptr;
+    // The power balance bar's colours, so that the bar and the battlefield
+    // speak the same language.
+    Engine::Vector4 _playerColour{0.227f, 0.525f, 0.878f, 1.0f};
+    Engine::Vector4 _enemyColour{0.847f, 0.267f, 0.227f, 1.0f};
 };
 
 }  // namespace Volley

@@ -1,5 +1,8 @@
 #include "levels/LevelUnits.h"
 
+#include "presentation/UnitSideMarker.h"
+#include "units/StreamExtensions.h"
+
 namespace Volley {
 
 void LevelUnits::SetSquads(std::vector<UnitsSquad::Data> squads) {
@@ -10,6 +13,20 @@ void LevelUnits::Init() {
     for (auto& squad : _squads) {
         squad->StartBehaviour();
     }
+}
+
+void LevelUnits::MarkSide(const Engine::Vector4& colour) {
+    std::vector<UnitSideMarker*> markers;
+    GetAliveUnits().ForEach([&](MilitantUnit& unit) {
+        markers.clear();
+        unit.GetGameObject().GetComponentsInChildren(markers, true);
+        for (UnitSideMarker* marker : markers) {
+            marker->SetSide(colour);
+            StreamExtensions::WhenTrue(unit.IsDead())
+                .Subscribe([marker](bool) { marker->HideRing(); })
+                .AddTo(_markers);
+        }
+    });
 }
 
 void LevelUnits::ToFight() {
@@ -34,6 +51,7 @@ UnitSequence LevelUnits::GetAliveUnits() const {
 }
 
 void LevelUnits::OnDestroy() {
+    _markers.Dispose();
     for (auto& squad : _squads) {
         squad->Dispose();
     }

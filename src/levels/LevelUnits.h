@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Math.h"
+#include "engine/rx/CompositeDisposable.h"
 #include "engine/scene/Component.h"
 #include "units/UnitSequence.h"
 #include "units/UnitsSquad.h"
@@ -17,6 +19,9 @@ public:
 
     // Starts every squad, in order.
     void Init();
+    // Gives every unit's side markers the army's colour; a unit's ring goes
+    // when it dies.
+    void MarkSide(const Engine::Vector4& colour);
     void ToFight();
     // The army's living units, squad by squad in squad order, re-read at every
     // pass: a unit that died between two passes is missing from the second.
@@ -27,6 +32,7 @@ protected:
 
 private:
     std::vector<std::unique_ptr<UnitsSquad>> _squads;
+    Engine::CompositeDisposable _markers;
 };
 
 }  // namespace Volley

@@ -9,6 +9,7 @@
 #include "presentation/InfantryWeaponFactoryConfig.h"
 #include "presentation/TankPresenter.h"
 #include "presentation/TankTurret.h"
+#include "presentation/UnitSideMarker.h"
 #include "presentation/VehicleRotorPresenter.h"
 #include "presentation/Weapon.h"
 
@@ -23,6 +24,7 @@ void RegisterPresentationContent(Engine::ComponentRegistry& components, Engine::
     components.Register<TankPresenter>("TankPresenter");
     components.Register<TankTurret>("TankTurret");
     components.Register<VehicleRotorPresenter>("VehicleRotorPresenter");
+    components.Register<UnitSideMarker>("UnitSideMarker");
     assets.Register<InfantryWeaponFactoryConfig>("InfantryWeaponFactoryConfig");
 }
 

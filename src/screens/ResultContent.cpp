@@ -1,4 +1,5 @@
 #include "engine/content/SpriteFieldKind.h"
+#include "screens/ResultColorContent.h"
 #include "screens/ResultImageContent.h"
 #include "screens/ResultTextContent.h"
 
@@ -11,6 +12,16 @@ void ResultImageContent::Apply(bool isComplete) {
 }
 
 void ResultImageContent::Describe(Engine::ComponentDescription<ResultImageContent>& description) {
+    DescribeFields(description);
+}
+
+void ResultColorContent::Apply(bool isComplete) {
+    if (_content) {
+        _content->SetColor(Chosen(isComplete));
+    }
+}
+
+void ResultColorContent::Describe(Engine::ComponentDescription<ResultColorContent>& description) {
     DescribeFields(description);
 }
 

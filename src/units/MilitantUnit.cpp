@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/core/Time.h"
 #include "engine/di/Container.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/rx/FrameStreams.h"
@@ -123,13 +124,15 @@ void MilitantUnit::WalkingState(Transitor& machine, CompositeDisposable& composi
     // Stuck check: a unit that did not move at all between two frames, on a
     // path that cannot reach its waypoint, settles for the path's end.
     auto previous = std::make_shared<std::optional<Engine::Vector3>>();
+    auto progress = std::make_shared<Progress>();
     Engine::EveryUpdate()
-        .Subscribe([this, previous](const int64_t&) {
+        .Subscribe([this, previous, progress](const int64_t&) {
             Engine::Vector3 position = GetTransform().Position();
-            if (previous->has_value() && Engine::Math::Distance(**previous, position) < Engine::Math::Epsilon) {
+            if (previous->has_value() && Engine::Math::Distance(**previous, position) < Engine::Math::SmallestPositive) {
                 CheckStuck();
             }
             *previous = GetTransform().Position();
+            CheckWalledIn(*progress);
         })
         .AddTo(composite);
     WhenTrue(_patrol.IsOnPoint())
@@ -145,6 +148,27 @@ void MilitantUnit::CheckStuck() {
     agent.PathCorners(_corners);
     if (_corners.size() > 1) {
         _patrol.SetWaypointPosition(_corners.back());
+    }
+}
+
+void MilitantUnit::CheckWalledIn(Progress& progress) {
+    // Squad mates standing on their slots, or another squad on a shared stop,
+    // can wall a unit off from a slot its path still reaches: the crowd keeps
+    // it jostling, so the stuck check above never fires. A unit that has come
+    // no closer for a while settles where it stands, so that its squad is not
+    // kept waiting for ever.
+    const Waypoint& waypoint = _patrol.Waypoint().Value();
+    const Engine::Vector3 position = GetTransform().Position();
+    const float distance = Engine::Math::Distance(Engine::Vector3(position.x, 0.0f, position.z),
+                                                  Engine::Vector3(waypoint.Position.x, 0.0f, waypoint.Position.z));
+    if (waypoint.Position != progress.Target || distance < progress.Closest - WalledInProgress) {
+        progress.Target = waypoint.Position;
+        progress.Closest = distance;
+        progress.Since = Engine::Time::Current().GameTime();
+        return;
+    }
+    if (Engine::Time::Current().GameTime() - progress.Since >= WalledInSeconds) {
+        _patrol.SetWaypointPosition(position);
     }
 }
 

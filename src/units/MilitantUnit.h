@@ -86,6 +86,17 @@ private:
     void PanicState(Transitor& machine, Engine::CompositeDisposable& composite);
     void FightState(Engine::CompositeDisposable& composite);
     void CheckStuck();
+    // How close a walking unit has come to its current waypoint, and since when.
+    struct Progress {
+        Engine::Vector3 Target{0.0f};
+        float Closest = 0.0f;
+        double Since = 0.0;
+    };
+    // Metres a unit must gain on its waypoint to count as getting there, and
+    // the game seconds without such a gain after which it settles.
+    static constexpr float WalledInProgress = 0.25f;
+    static constexpr double WalledInSeconds = 3.0;
+    void CheckWalledIn(Progress& progress);
 
     const UnitConfig* _config = nullptr;
     UnitsPanicService* _panicService = nullptr;

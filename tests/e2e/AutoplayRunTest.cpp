@@ -81,3 +81,27 @@ TEST_F(AutoplayRun, TheSeedDecidesTheBattle) {
     EXPECT_EQ(play(5), first);
     EXPECT_NE(play(6), first);
 }
+
+TEST_F(AutoplayRun, StateHashesRepeatForASeedAndTellSeedsApart) {
+    auto hashes = [this](int seed) {
+        fs::remove(_dir / "prefs.json");
+        fs::remove(_dir / "analytics.jsonl");
+        RunResult run = RunVolley("--headless --autoplay --levels 2 --state-hash --seed " + std::to_string(seed) + " " +
+                                  Files());
+        EXPECT_EQ(run.Status, 0) << run.Output;
+        static const std::regex pattern(R"(^level \d+ \(index \d+\): .* game time, state ([0-9a-f]{16})$)");
+        std::vector<std::string> found;
+        std::istringstream in(run.Output);
+        std::string text;
+        while (std::getline(in, text)) {
+            std::smatch match;
+            EXPECT_TRUE(std::regex_match(text, match, pattern)) << text;
+            found.push_back(match.size() > 1 ? match[1].str() : "");
+        }
+        EXPECT_EQ(found.size(), 2u) << run.Output;
+        return found;
+    };
+    const auto first = hashes(5);
+    EXPECT_EQ(hashes(5), first);
+    EXPECT_NE(hashes(6), first);
+}

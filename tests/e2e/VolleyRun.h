@@ -24,7 +24,8 @@ struct RunResult {
 };
 
 inline RunResult RunVolley(const std::string& arguments) {
-    std::string command = std::string(VOLLEY_BINARY) + " " + arguments + " 2>&1";
+    std::string command = VOLLEY_BINARY;
+    command.append(" ").append(arguments).append(" 2>&1");
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {

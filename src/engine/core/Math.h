@@ -17,8 +17,9 @@ using Matrix4 = glm::mat4;
 
 namespace Math {
 
-// The stuck check's epsilon: the smallest positive float.
-inline constexpr float Epsilon = 1.401298e-45f;
+// The smallest positive float (a denormal), not a tolerance: "moved at all"
+// tests compare against it, so any movement counts.
+inline constexpr float SmallestPositive = 1.401298e-45f;
 inline constexpr float NormalizeThreshold = 1e-5f;
 inline constexpr float Deg2Rad = 0.017453292519943295f;
 inline constexpr float Rad2Deg = 57.29577951308232f;

@@ -51,7 +51,7 @@ Matrix4 Camera::ProjectionMatrix() const {
 Vector3 Camera::WorldToViewportPoint(const Vector3& worldPoint) const {
     Vector4 view = ViewMatrix() * Vector4(worldPoint, 1.0f);
     Vector4 clip = ProjectionMatrix() * view;
-    float w = clip.w != 0.0f ? clip.w : Math::Epsilon;
+    float w = clip.w != 0.0f ? clip.w : Math::SmallestPositive;
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
 }
 

@@ -9,9 +9,11 @@ namespace {
 constexpr int AtlasWidth = 128;
 constexpr int AtlasHeight = 64;
 constexpr int CircleSize = 64;  // cell at x 0..63
-constexpr int SolidX = 64;      // 8 x 8 white block
+// One empty texel column between cells: bilinear sampling at a cell's edge
+// must not pick up its neighbour.
+constexpr int SolidX = 65;  // 8 x 8 white block
 constexpr int SolidSize = 8;
-constexpr int GradientX = 72;  // 8 columns, 64 rows
+constexpr int GradientX = 74;  // 8 columns, 64 rows
 constexpr int GradientWidth = 8;
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(Math, InterpolationClampsAndRoundingIsHalfToEven) {
     EXPECT_EQ(Math::RoundToInt(1.5f), 2);
     EXPECT_EQ(Math::RoundToInt(2.5f), 2);
     EXPECT_EQ(Math::RoundToInt(-0.5f), 0);
-    EXPECT_EQ(Math::Epsilon, 1.401298e-45f);
+    EXPECT_EQ(Math::SmallestPositive, 1.401298e-45f);
 }
 
 TEST(Random, SameSeedSameSequenceAndRangesHonourTheirEnds) {

@@ -139,3 +139,24 @@ TEST(SpriteAtlas, ShapesHaveTheCoverageTheirNamesPromise) {
     EXPECT_EQ(sample(gradient.UvMax), 255);  // bottom edge opaque
     EXPECT_EQ(sample(gradient.UvMin), 0);    // top edge clear
 }
+
+// The renderer samples bilinearly: at a region's edge, half of what it reads
+// comes from the texel beyond it. The corners of rounded shapes reach the
+// circle's edges, so every texel around a cell must be empty, or a thin line
+// of the neighbouring cell shows along that edge.
+TEST(SpriteAtlas, NothingBordersTheCircleThatBilinearSamplingCouldPickUp) {
+    const SpriteAtlas& atlas = SpriteAtlas::Shared();
+    const AlphaBitmap& bitmap = atlas.Bitmap();
+    SpriteAtlas::Region circle = atlas.Circle();
+    const int right = static_cast<int>(std::lround(circle.UvMax.x * bitmap.Width));
+    const int bottom = static_cast<int>(std::lround(circle.UvMax.y * bitmap.Height));
+    for (int y = 0; y < bitmap.Height; ++y) {
+        if (right < bitmap.Width) {
+            EXPECT_EQ(bitmap.At(right, y), 0) << "row " << y;
+        }
+        EXPECT_EQ(bitmap.At(right - 1, y), 0) << "row " << y;
+    }
+    for (int x = 0; x < right && bottom < bitmap.Height; ++x) {
+        EXPECT_EQ(bitmap.At(x, bottom), 0) << "column " << x;
+    }
+}

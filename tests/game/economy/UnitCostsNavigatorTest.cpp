@@ -7,12 +7,15 @@
 #include "economy/UnitCostBannerUI.h"
 #include "economy/UnitCostsNavigatorService.h"
 #include "economy/UnitCostsNavigatorUI.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "flow/GameContent.h"
 #include "game/economy/BalanceWorld.h"
 
 using namespace Volley;
@@ -145,4 +148,77 @@ TEST(UnitCostsNavigator, BannersLabelTheEnemiesAliveAtShowAndFollowThemUntilHide
     world.Navigator->Hide();  // nothing to remove
     world.App.RunFrame();
     EXPECT_TRUE(world.Banners().empty());
+}
+
+// A squad of 25 in a 5 x 5 grid, 1.5 m apart, seen from behind: with the
+// shipped banner their prices used to pile into one heap.
+TEST(UnitCostsNavigator, OverlappingBannersLeaveTheNearestReadableAndFadeTheOnesBehind) {
+    BannersWorld world;
+    Engine::ComponentRegistry components;
+    Engine::AssetRegistry assets;
+    RegisterGameContent(components, assets);
+    Engine::AssetDatabase content(VOLLEY_CONTENT_DIR, components, assets);
+    world.NavigatorUI->SetBannerTemplate(&content.LoadTemplate("ui/cost_banner.json"));
+    world.Configs.push_back(std::make_unique<UnitConfig>(3.0f, 6.0f, 0.2f, 2.0f, 100, 1, false));
+    UnitsSquad::Data squad;
+    for (int i = 0; i < 25; ++i) {
+        const Engine::Vector3 slot{1.5f * static_cast<float>(i % 5 - 2), 0.0f, 1.5f * static_cast<float>(i / 5)};
+        squad.Units.emplace_back(&world.AddUnit(slot, 0.0f, *world.Configs.back()));
+    }
+    std::vector<UnitsSquad::Data> squads;
+    squads.push_back(std::move(squad));
+    world.Enemy.SetSquads(std::move(squads));
+    world.Navigator->Show();
+    for (int frame = 0; frame < 30; ++frame) {
+        world.App.RunFrame();
+    }
+
+    struct Shown {
+        Engine::UiRect Rect;
+        float Depth;
+        float Alpha;
+    };
+    std::vector<Shown> banners;
+    for (UnitCostBannerUI* banner : world.Banners()) {
+        banners.push_back({banner->ContentRect(), banner->Depth(), banner->Alpha()});
+    }
+    ASSERT_EQ(banners.size(), 25u);
+    auto overlap = [](const Engine::UiRect& a, const Engine::UiRect& b) {
+        return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+    };
+    int readable = 0;
+    for (const Shown& banner : banners) {
+        // Fully faded in or out once the fade has had its time.
+        EXPECT_TRUE(banner.Alpha == 0.0f || banner.Alpha == 1.0f) << banner.Alpha;
+        if (banner.Alpha < 1.0f) {
+            // A faded banner hides behind a nearer one that shows.
+            const bool behindAShownOne = std::any_of(banners.begin(), banners.end(), [&](const Shown& other) {
+                // Banners of one rank stand at the same depth: the first of them stays.
+                return other.Alpha == 1.0f && other.Depth <= banner.Depth && overlap(other.Rect, banner.Rect);
+            });
+            EXPECT_TRUE(behindAShownOne);
+            continue;
+        }
+        ++readable;
+        for (const Shown& other : banners) {
+            if (&other != &banner && other.Alpha == 1.0f) {
+                EXPECT_FALSE(overlap(other.Rect, banner.Rect)) << "two shown banners overlap";
+            }
+        }
+    }
+    // At 20 m a banner is wider than three soldiers: the two ends of the front
+    // rank keep their prices, everything behind them fades.
+    EXPECT_GE(readable, 2);
+    EXPECT_LT(readable, 25);
+
+    // Moving closer spreads the banners apart on the screen: more show again.
+    world.PlaceCamera(-6.0f);
+    for (int frame = 0; frame < 30; ++frame) {
+        world.App.RunFrame();
+    }
+    int closer = 0;
+    for (UnitCostBannerUI* banner : world.Banners()) {
+        closer += banner->Alpha() == 1.0f ? 1 : 0;
+    }
+    EXPECT_GT(closer, readable);
 }

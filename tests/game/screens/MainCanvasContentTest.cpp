@@ -213,3 +213,26 @@ TEST(MainCanvasContent, ACanvasWithoutItsScreensIsReportedWithItsFile) {
         app.GetScene().Clear();
     }
 }
+
+TEST(MainCanvasContent, DefeatWearsItsOwnColoursNotTheVictorysGold) {
+    auto colours = [](bool won) {
+        CanvasWorld world;
+        world.Parts.Canvas.Winscreen->Show(WinscreenData{won}, [] {});
+        for (int i = 0; i < 90; ++i) {
+            world.App.RunFrame();
+        }
+        std::vector<Vector4> found;
+        for (const char* path : {"TitlePanel/Picture/Emblem", "TitlePanel/Picture/Glow", "TitlePanel/Title", "Button"}) {
+            found.push_back(world.Find(std::string("MainCanvas/SafeArea/Winscreen/") + path).GetComponent<Graphic>()->Color());
+        }
+        return found;
+    };
+    const std::vector<Vector4> victory = colours(true);
+    const std::vector<Vector4> defeat = colours(false);
+    ASSERT_EQ(victory.size(), defeat.size());
+    for (std::size_t i = 0; i < victory.size(); ++i) {
+        EXPECT_NE(victory[i], defeat[i]) << i;
+        // Gold and green read as winning: a defeat's colours lean red.
+        EXPECT_GT(defeat[i].r, defeat[i].g) << i;
+    }
+}

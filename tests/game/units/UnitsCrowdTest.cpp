@@ -32,6 +32,8 @@ struct CrowdWorld : World {
         float StuckFor = 0.0f;
     };
 
+    float Spacing = Spread;
+
     UnitsWaypoint& AddStop(const Vector3& center, float yaw) {
         auto& object = App.GetScene().CreateGameObject("Stop");
         object.GetTransform().SetPositionAndRotation(center, Engine::Math::Euler(0.0f, yaw, 0.0f));
@@ -40,21 +42,26 @@ struct CrowdWorld : World {
         auto& square = stop.FormationAs<DynamicSquareUnitsFormation>();
         square.CenterPoint = &object.GetTransform();
         square.MinMaxRotationAngle = {0.0f, 0.0f};
-        square.NoiseSpread = Spread;
+        square.NoiseSpread = Spacing;
         square.Noise = 0.3f;
         return stop;
     }
 
     void AddSquad(const Vector3& from, const Vector3& to, int size) {
+        AddSquad(from, {&AddStop(from, 0.0f), &AddStop(to, FarYaw)}, size);
+    }
+
+    void AddSquad(const Vector3& from, std::vector<UnitsWaypoint*> stops, int size) {
         UnitsSquad::Data data;
         for (int i = 0; i < size; ++i) {
-            Vector3 offset{Spread * (static_cast<float>(i % 4) - 1.5f), 0.0f, Spread * (static_cast<float>(i / 4) - 1.0f)};
+            Vector3 offset{Spacing * (static_cast<float>(i % 4) - 1.5f), 0.0f,
+                           Spacing * (static_cast<float>(i / 4) - 1.0f)};
             MilitantUnit& unit = AddUnit(from + offset);
             unit.Agent().SetRadius(Radius);
             Members.push_back({&unit});
             data.Units.emplace_back(unit);
         }
-        data.Points = {&AddStop(from, 0.0f), &AddStop(to, FarYaw)};
+        data.Points = std::move(stops);
         Squads.push_back(std::make_unique<UnitsSquad>(std::move(data)));
     }
 
@@ -79,6 +86,25 @@ struct CrowdWorld : World {
         }
     }
 
+    // Runs for `seconds` of game time and counts, per squad, how often it
+    // entered Wait at a stop.
+    std::vector<int> StopsReached(float seconds) {
+        for (auto& squad : Squads) {
+            squad->StartBehaviour();
+        }
+        std::vector<int> reached(Squads.size(), 0);
+        std::vector<UnitsSquad::SquadState> previous(Squads.size(), UnitsSquad::SquadState::Walk);
+        for (float t = 0.0f; t < seconds; t += UnitsTest::Frame) {
+            Step();
+            for (std::size_t s = 0; s < Squads.size(); ++s) {
+                UnitsSquad::SquadState state = Squads[s]->RouteState();
+                reached[s] += state == UnitsSquad::SquadState::Wait && previous[s] != state ? 1 : 0;
+                previous[s] = state;
+            }
+        }
+        return reached;
+    }
+
     std::vector<std::unique_ptr<UnitsSquad>> Squads;
     std::vector<Member> Members;
     float LongestStuck = 0.0f;
@@ -91,22 +117,35 @@ TEST(UnitsCrowd, DenseSquadsCrossingEachOtherKeepWalking) {
     world.AddSquad({-12.0f, 0.0f, -6.0f}, {12.0f, 0.0f, 6.0f}, 12);
     world.AddSquad({12.0f, 0.0f, -6.0f}, {-12.0f, 0.0f, 6.0f}, 12);
     world.AddSquad({0.0f, 0.0f, -16.0f}, {0.0f, 0.0f, 16.0f}, 12);
-    for (auto& squad : world.Squads) {
-        squad->StartBehaviour();
-    }
-    std::vector<int> stopsReached(world.Squads.size(), 0);
-    std::vector<UnitsSquad::SquadState> previous(world.Squads.size(), UnitsSquad::SquadState::Walk);
-    for (float t = 0.0f; t < 60.0f; t += UnitsTest::Frame) {
-        world.Step();
-        for (std::size_t s = 0; s < world.Squads.size(); ++s) {
-            UnitsSquad::SquadState state = world.Squads[s]->RouteState();
-            stopsReached[s] += state == UnitsSquad::SquadState::Wait && previous[s] != state ? 1 : 0;
-            previous[s] = state;
-        }
-    }
+    const std::vector<int> stopsReached = world.StopsReached(60.0f);
     EXPECT_LT(world.LongestStuck, 5.0f);
     // A leg is about 27 m at 3 m/s: a squad that keeps going reaches a stop every 10 to 15 s.
     for (std::size_t s = 0; s < world.Squads.size(); ++s) {
+        EXPECT_GE(stopsReached[s], 3) << "squad " << s;
+    }
+}
+
+// Tight formations that turn round at every stop: a unit whose slot lies inside
+// the formation must not be walled in by squad mates already on theirs.
+TEST(UnitsCrowd, TightFormationsReformThroughThemselves) {
+    for (float spacing : {1.8f, 1.4f, 1.0f}) {
+        CrowdWorld world;
+        world.Spacing = spacing;
+        world.AddSquad({-10.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, 16);
+        const std::vector<int> stopsReached = world.StopsReached(60.0f);
+        EXPECT_GE(stopsReached[0], 3) << "spacing " << spacing;
+    }
+}
+
+// Two squads whose routes meet at a shared stop stand on each other's slots;
+// neither may wait there for ever.
+TEST(UnitsCrowd, SquadsSharingAStopDoNotWaitOnEachOther) {
+    CrowdWorld world;
+    UnitsWaypoint& shared = world.AddStop({0.0f, 0.0f, 0.0f}, 0.0f);
+    world.AddSquad({-14.0f, 0.0f, 0.0f}, {&world.AddStop({-14.0f, 0.0f, 0.0f}, 90.0f), &shared}, 12);
+    world.AddSquad({14.0f, 0.0f, 0.0f}, {&world.AddStop({14.0f, 0.0f, 0.0f}, -90.0f), &shared}, 12);
+    const std::vector<int> stopsReached = world.StopsReached(60.0f);
+    for (std::size_t s = 0; s < stopsReached.size(); ++s) {
         EXPECT_GE(stopsReached[s], 3) << "squad " << s;
     }
 }

@@ -1,0 +1,49 @@
+#pragma once
+// Tuning of the one game scene that no level changes: the missile and its
+// blast, the strike controls, the main camera and the sun. Authored in
+// "game/game_scene.json", so that it is checked with the rest of the content
+// and tuned without a compiler.
+#include "engine/content/Asset.h"
+#include "engine/core/Math.h"
+
+namespace Engine {
+template <class T>
+class AssetDescription;
+}
+
+namespace Volley {
+
+class GameSceneConfig final : public Engine::Asset {
+public:
+    static constexpr const char* File = "game/game_scene.json";
+
+    // The missile's collision sphere and the blast its first contact makes
+    // (metres, impulse, metres below the blast point that the push starts from).
+    float MissileRadius = 0.35f;
+    float ExplosionRadius = 6.0f;
+    float ExplosionForce = 900.0f;
+    float ExplosionUpwardsModifier = 1.5f;
+
+    // The strike controller's editor values: flight speeds in metres a second
+    // with the finger down and up, drag-to-turn rates (degrees per screen
+    // percent and second), the missile's place in front of the camera, how
+    // fast its nose follows the camera, and the pitch limits in degrees.
+    float MoveSpeed = 10.0f;
+    float FastMoveSpeed = 30.0f;
+    Engine::Vector3 RotationSpeed{90.0f, 90.0f, 0.0f};
+    Engine::Vector3 RocketOffset{0.0f, -1.0f, 4.5f};
+    float RocketRotationFactor = 5.0f;
+    Engine::Vector2 MinMaxClamp{-85.0f, 15.0f};
+
+    // The main camera (degrees, metres) and the sky it clears to.
+    float FieldOfView = 60.0f;
+    float NearClip = 0.2f;
+    float FarClip = 250.0f;
+    Engine::Vector4 SkyColour{0.62f, 0.78f, 0.92f, 1.0f};
+    // The sun's rotation, Euler degrees.
+    Engine::Vector3 SunRotation{50.0f, -30.0f, 0.0f};
+
+    static void Describe(Engine::AssetDescription<GameSceneConfig>& description);
+};
+
+}  // namespace Volley
