@@ -11,6 +11,7 @@
 // number of cases. Exit status 0 when every case passed, 1 otherwise.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -160,7 +161,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     uint64_t begin = first;
-    uint64_t end = count ? first + *count : cases;
+    uint64_t end = count ? first + *count : std::max(first, cases);
     if (!shard.empty()) {
         unsigned part = 0;
         unsigned parts = 0;
