@@ -1,8 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "app/GameSession.h"
 #include "engine/app/HeadlessPlatform.h"
@@ -13,8 +16,13 @@
 // the level's length for a person (frames at 1/60 s) over the machine's time
 // to run it.
 static void BM_AutoplayedLevel(benchmark::State& state) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "volley-bench-autoplay";
-    std::filesystem::create_directories(dir);
+    // A folder of its own, so two runs side by side share no files.
+    std::string pattern = (std::filesystem::temp_directory_path() / "volley-bench-autoplay-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        state.SkipWithError("cannot make a scratch folder");
+        return;
+    }
+    const std::filesystem::path dir = pattern;
     Volley::ProgramOptions options;
     options.Headless = true;
     options.Autoplay = true;

@@ -47,7 +47,8 @@ static void BM_LevelWideBlastFrames(benchmark::State& state) {
     Volley::ExplosionImpactService impact(
         content.Load<Volley::ExplosionImpactServiceConfig>("configs/explosion_impact.json"));
     Volley::ExplosionPresenterService presenter(
-        content.Load<Volley::ExplosionPresenterServiceConfig>("configs/explosion_presenter.json"));
+        content.Load<Volley::ExplosionPresenterServiceConfig>("configs/explosion_presenter.json"),
+        application.GetScene());
     Volley::ExplosionService explosions(impact, presenter);
     // Soldiers are armed as in the game.
     Volley::InfantryWeaponFactory weapons(

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string_view>
 
 #include "engine/rx/CompositeDisposable.h"
 #include "framework/DelegateStateMachine.h"
@@ -8,6 +9,8 @@
 namespace {
 
 enum class BenchState { A, B };
+
+std::string_view ToString(BenchState state) { return state == BenchState::A ? "A" : "B"; }
 
 using Gantry::DelegateStateMachine;
 using Transitor = Gantry::IStateMachineTransitor<BenchState>;

@@ -124,7 +124,8 @@ void AutoplayPlayer::WatchGameState() {
         _reports.push_back({index, won, _strikes, _time.GameTime() - _levelStartTime,
                             _time.UnscaledTime() - _levelStartRealTime, _startShare, _strikeMoney});
         char line[160];
-        std::snprintf(line, sizeof line, "level %d (index %d): %s after %d strike%s, %.1f s game time", index + 1, index,
+        std::snprintf(line, sizeof line, "level %lld (index %d): %s after %d strike%s, %.1f s game time",
+                      static_cast<long long>(index) + 1, index,
                       won ? "won" : "lost", _strikes, _strikes == 1 ? "" : "s", _time.GameTime() - _levelStartTime);
         _out << line;
         const Level* level = _levelBuilder.CurrentLevel();
@@ -231,7 +232,7 @@ bool AutoplayPlayer::TapIfShown(Engine::Button* button) {
 }
 
 void AutoplayPlayer::PlayMissile() {
-    Engine::Camera* camera = Engine::Camera::Main();
+    Engine::Camera* camera = Engine::Camera::MainOf(_levelBuilder.GetScene());
     if (camera == nullptr) {
         return;
     }

@@ -4,7 +4,8 @@
 // reads the game to decide what to do: it taps Fire, steers the missile with
 // drags towards the densest cluster of enemy units away from its own, lifts
 // the finger once on course, strikes until its side holds half of the power
-// (or after a few strikes), taps Fight, and taps the win screen's button.
+// (or after a few strikes; a missile that leaves the battlefield without
+// hitting anything counts as one), taps Fight, and taps the win screen's button.
 // One line per decided level goes to `out`.
 #include <cstdint>
 #include <iosfwd>

@@ -1,14 +1,17 @@
 #include "app/Program.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "app/GameSession.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
 #include "engine/app/UiOverlay.h"
 #include "engine/app/WindowPlatform.h"
+#include "engine/core/CheckDataFilePath.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
@@ -30,15 +33,38 @@ void SaveScreenshot(Engine::Application& application, const std::filesystem::pat
     }
 }
 
+constexpr const char* HeadlessHint = "run with --headless (add --autoplay to watch the built-in player)";
+
+bool HasEnvironment(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// Without a display SDL falls back to a driver that shows nothing, and the
+// game would run unseen for ever; say so instead.
+std::unique_ptr<Engine::WindowPlatform> OpenWindow() {
+    if (!HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY")) {
+        throw std::runtime_error(std::string("no display found; ") + HeadlessHint);
+    }
+    try {
+        return std::make_unique<Engine::WindowPlatform>("Volley");
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(std::string(error.what()) + "; " + HeadlessHint);
+    }
+}
+
 }  // namespace
 
 int RunGame(const ProgramOptions& options) {
+    // Refused before anything is shown or written.
+    Engine::CheckDataFilePath(options.Prefs);
+    Engine::CheckDataFilePath(options.Analytics);
     std::unique_ptr<Engine::IPlatform> platform;
     Engine::WindowPlatform* window = nullptr;
     if (options.Headless) {
         platform = std::make_unique<Engine::HeadlessPlatform>();
     } else {
-        auto windowed = std::make_unique<Engine::WindowPlatform>("Volley");
+        auto windowed = OpenWindow();
         window = windowed.get();
         platform = std::move(windowed);
     }

@@ -1,12 +1,11 @@
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstdio>
 
 #include "economy/UnitCostBannerUI.h"
 #include "economy/UnitCostsNavigatorService.h"
 #include "economy/UnitCostsNavigatorUI.h"
 #include "engine/content/ComponentDescription.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/RoutineRunner.h"
@@ -33,6 +32,7 @@ void UnitCostsNavigatorService::Show() {
     _units.clear();
     level->EnemyLevelUnits().GetAliveUnits().ForEach([this](MilitantUnit& unit) { _units.push_back(&unit); });
     _navigatorUI.ShowCosts(_units);
+    _units.clear();
 }
 
 void UnitCostsNavigatorService::Hide() { _navigatorUI.HideCosts(); }
@@ -88,38 +88,16 @@ void UnitCostsNavigatorUI::LateUpdate() {
     }
 }
 
-namespace {
-
-// "0.###" of a float: 7 significant digits first, then three decimals rounded
-// half up, without trailing zeros or a bare point.
-std::string ThreeDecimals(float value) {
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%.7g", static_cast<double>(value));
-    const double seven = std::strtod(digits, nullptr);
-    const double scaled = std::floor(std::fabs(seven) * 1000.0 + 0.5);
-    std::snprintf(digits, sizeof digits, "%s%.3f", seven < 0.0 && scaled > 0.0 ? "-" : "", scaled / 1000.0);
-    std::string text(digits);
-    if (const auto point = text.find('.'); point != std::string::npos) {
-        while (text.back() == '0') {
-            text.pop_back();
-        }
-        if (text.back() == '.') {
-            text.pop_back();
-        }
-    }
-    return text;
-}
-
-}  // namespace
 
 std::string UnitCostBannerUI::ToText(float cost) {
+    // "0.###" of the quotient, taken in 32-bit float.
     if (cost >= 1000000.0f) {
-        return ThreeDecimals(cost / 1000000.0f) + "m$";
+        return Engine::NumberText::Fixed(cost / 1000000.0f, 0, 3) + "m$";
     }
     if (cost >= 1000.0f) {
-        return ThreeDecimals(cost / 1000.0f) + "k$";
+        return Engine::NumberText::Fixed(cost / 1000.0f, 0, 3) + "k$";
     }
-    return ThreeDecimals(cost) + "$";
+    return Engine::NumberText::Fixed(cost, 0, 3) + "$";
 }
 
 float UnitCostBannerUI::ContentScaleAt(float depth) const {
@@ -171,7 +149,8 @@ void UnitCostBannerUI::SetCost(MilitantUnit& unit) {
 }
 
 void UnitCostBannerUI::AlignStep() {
-    Engine::Camera* camera = Engine::Camera::Main();
+    // The main camera of the banner's own scene, not of whichever scene is newest.
+    Engine::Camera* camera = Engine::Camera::MainOf(GetScene());
     if (!_unit || camera == nullptr) {
         return;
     }

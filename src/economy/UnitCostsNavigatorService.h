@@ -21,6 +21,8 @@ public:
 private:
     UnitCostsNavigatorUI& _navigatorUI;
     LevelBuilder& _levelBuilder;
+    // Scratch for Show only, emptied before it returns: no pointer outlives
+    // the call, and the storage is kept so that a later Show allocates less.
     std::vector<MilitantUnit*> _units;
 };
 

@@ -1,6 +1,7 @@
 #include "economy/UnitsBalanceService.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -28,33 +29,33 @@ UnitSequence UnitsBalanceService::PlayerUnits() const {
     return level != nullptr ? AliveOf(&level->PlayerLevelUnits()) : UnitSequence{};
 }
 
-int UnitsBalanceService::CalcualtePower(const UnitSequence& units) {
-    int power = 0;
+int64_t UnitsBalanceService::CalcualtePower(const UnitSequence& units) {
+    int64_t power = 0;
     units.ForEach([&power](MilitantUnit& unit) { power += unit.Config().Power(); });
     return power;
 }
 
-int UnitsBalanceService::EnemyPower() const { return CalcualtePower(EnemyUnits()); }
-int UnitsBalanceService::PlayerPower() const { return CalcualtePower(PlayerUnits()); }
+int64_t UnitsBalanceService::EnemyPower() const { return CalcualtePower(EnemyUnits()); }
+int64_t UnitsBalanceService::PlayerPower() const { return CalcualtePower(PlayerUnits()); }
 
-int UnitsBalanceService::PowerDifference() const {
-    int enemy = EnemyPower();
-    int player = PlayerPower();
+int64_t UnitsBalanceService::PowerDifference() const {
+    int64_t enemy = EnemyPower();
+    int64_t player = PlayerPower();
     return std::abs(enemy - player);
 }
 
 bool UnitsBalanceService::AllEnemiesDead() const { return !EnemyUnits().Any(); }
 bool UnitsBalanceService::AllplayersDead() const { return !PlayerUnits().Any(); }
 
-int UnitsBalanceService::GetMaxPowerLeft() const {
-    int enemy = EnemyPower();
-    int player = PlayerPower();
+int64_t UnitsBalanceService::GetMaxPowerLeft() const {
+    int64_t enemy = EnemyPower();
+    int64_t player = PlayerPower();
     return std::max(enemy, player) - std::abs(enemy - player);
 }
 
 void UnitsBalanceService::UpdateFactor(Engine::Unit) {
-    int enemy = EnemyPower();
-    int player = PlayerPower();
+    int64_t enemy = EnemyPower();
+    int64_t player = PlayerPower();
     float factor = player == 0 ? 0.0f : static_cast<float>(player) / (static_cast<float>(enemy) + static_cast<float>(player));
     PlayerToEnemyFactor.SetValue(factor);
 }

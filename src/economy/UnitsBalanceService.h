@@ -3,6 +3,9 @@
 // sides: PlayerToEnemyFactor is the player's share of both sides' power, 0 to
 // 1, recomputed at most once per frame (at its end) while observing deaths.
 // Powers are never cached: every read walks the current level's living units.
+// Sums are 64-bit: a side of a few units of power 1e9 does not fit an int.
+#include <cstdint>
+
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Unit.h"
@@ -21,15 +24,15 @@ public:
 
     // A tie counts as the player being more powerful.
     bool IsPlayerMorePowerful() const { return PlayerToEnemyFactor.Value() >= 0.5f; }
-    int PowerDifference() const;
-    int EnemyPower() const;
-    int PlayerPower() const;
+    int64_t PowerDifference() const;
+    int64_t EnemyPower() const;
+    int64_t PlayerPower() const;
     // Living units, not power: a side of powerless living units is not dead.
     bool AllEnemiesDead() const;
     bool AllplayersDead() const;
     // The smaller of the two powers: what the winner may lose in the fight.
-    int GetMaxPowerLeft() const;
-    static int CalcualtePower(const UnitSequence& units);
+    int64_t GetMaxPowerLeft() const;
+    static int64_t CalcualtePower(const UnitSequence& units);
 
     // Recomputes the factor at the end of every frame in which a unit that
     // lives now dies, and once at the end of this frame. Earlier observations

@@ -56,7 +56,7 @@ void ExplosionPresenterService::PlayExplosion(const ExplosionData& data) {
         return;
     }
     Engine::GameObject& effect =
-        Engine::Scene::Current().Instantiate(*vfx, nullptr, [&](Engine::GameObject& root) {
+        _scene.Instantiate(*vfx, nullptr, [&](Engine::GameObject& root) {
             root.GetTransform().SetPositionAndRotation(data.Point, Engine::Quaternion{});
         });
     if (auto* play = effect.GetComponent<ExplosionVFX>()) {

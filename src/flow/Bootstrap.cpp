@@ -50,7 +50,11 @@ void Bootstrap::BindLevelServices(Container& container) {
     container.BindInstance<MovementControll>(*_movement, true);
     Container::With<UnitCostsNavigatorService>::New<UnitCostsNavigatorUI, LevelBuilder>(container);
     Container::With<ExplosionImpactService>::New<ExplosionImpactServiceConfig>(container);
-    Container::With<ExplosionPresenterService>::New<ExplosionPresenterServiceConfig>(container);
+    // Effects go into the game's own scene, whichever scene was made last.
+    container.BindFactory<ExplosionPresenterService>([this](Container& c) {
+        return std::make_unique<ExplosionPresenterService>(c.Resolve<ExplosionPresenterServiceConfig>(),
+                                                           GetScene());
+    });
     Container::With<ExplosionService>::New<ExplosionImpactService, ExplosionPresenterService>(container);
     Container::With<UnitsPanicService>::New<MissileService, UnitsPanicServiceConfig>(container);
     Container::With<TimeShifter>::New<>(container);

@@ -101,6 +101,8 @@ void GameSceneConfig::Describe(Engine::AssetDescription<GameSceneConfig>& descri
         .Field("rocketOffset", &GameSceneConfig::RocketOffset)
         .Field("rocketRotationFactor", &GameSceneConfig::RocketRotationFactor)
         .Field("minMaxClamp", &GameSceneConfig::MinMaxClamp)
+        .Field("flightMargin", &GameSceneConfig::FlightMargin)
+        .Field("flightCeiling", &GameSceneConfig::FlightCeiling)
         .Field("fieldOfView", &GameSceneConfig::FieldOfView)
         .Field("nearClip", &GameSceneConfig::NearClip)
         .Field("farClip", &GameSceneConfig::FarClip)
@@ -126,6 +128,7 @@ GameScene::GameScene(Engine::Scene& scene, Engine::AssetDatabase& content)
     _fightStarter = &canvas.FightStarter;
     movement.SetEditorValues(config.MoveSpeed, config.FastMoveSpeed, config.RotationSpeed, config.RocketOffset,
                              config.RocketRotationFactor, config.MinMaxClamp);
+    movement.SetBattlefieldVolume({config.FlightMargin, config.FlightCeiling});
     movement.SetFightStarter(canvas.FightStarter);
 
     _context.AddInstaller(bootstrap);

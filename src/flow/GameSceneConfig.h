@@ -34,6 +34,11 @@ public:
     Engine::Vector3 RocketOffset{0.0f, -1.0f, 4.5f};
     float RocketRotationFactor = 5.0f;
     Engine::Vector2 MinMaxClamp{-85.0f, 15.0f};
+    // How far a missile may fly beyond a level's ground and its spawn point
+    // (sideways and below) and above the higher of them, in metres, before
+    // it counts as a miss.
+    float FlightMargin = 25.0f;
+    float FlightCeiling = 40.0f;
 
     // The main camera (degrees, metres) and the sky it clears to.
     float FieldOfView = 60.0f;

@@ -19,7 +19,7 @@ const char* ToString(GameStateMachine::State state) {
         case GameStateMachine::State::Game: return "Game";
         case GameStateMachine::State::Result: return "Result";
     }
-    return "?";
+    return "";
 }
 
 void GameStateMachine::Inject(Engine::Container& container) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <vector>
 
 #include "framework/BaseStorageService.h"
@@ -11,11 +12,12 @@ namespace Volley {
 // authored defaults below are used while the store has no entry.
 class GameStorage final : public Gantry::BaseStorageService {
 public:
-    // Zero-based current level; grows by one per won level, no upper bound.
-    Gantry::StoragePropertyInt LevelIndex{0};
+    // Zero-based current level; grows by one per won level up to the largest
+    // int, where it stays. A stored index below 0 loads as 0.
+    Gantry::StoragePropertyInt LevelIndex{0, 0, std::numeric_limits<int>::max()};
     Gantry::StoragePropertyInt Money{0};
     // Which level catalogue is used; never written by the game.
-    Gantry::StoragePropertyInt LevelsCatalogIndex{0};
+    Gantry::StoragePropertyInt LevelsCatalogIndex{0, 0, std::numeric_limits<int>::max()};
 
 protected:
     std::vector<Gantry::StorageField> StorageFields() override {

@@ -12,8 +12,12 @@ public:
     const Engine::IReadOnlyReactiveProperty<int>& LevelIndex() const { return _gameStorage.LevelIndex; }
     const Engine::IReadOnlyReactiveProperty<int>& LevelsCatalogIndex() const { return _gameStorage.LevelsCatalogIndex; }
 
-    // Saves the next index at once and notifies its subscribers.
-    void ToNextLevel() { _gameStorage.LevelIndex.SetValue(_gameStorage.LevelIndex.Value() + 1); }
+    // Saves the next index at once and notifies its subscribers. At the
+    // largest index the level stays (and is saved again), never wrapping round.
+    void ToNextLevel() {
+        const int index = _gameStorage.LevelIndex.Value();
+        _gameStorage.LevelIndex.SetValue(index < _gameStorage.LevelIndex.Maximum() ? index + 1 : index);
+    }
 
 private:
     GameStorage& _gameStorage;

@@ -23,6 +23,8 @@ template <class TKey, class TDelegate>
 class AbstractStateMachine : public IStateMachineBinder<TKey, TDelegate>,
                              public IStateMachine<TKey>,
                              public std::enable_shared_from_this<AbstractStateMachine<TKey, TDelegate>> {
+    static_assert(NamedKey<TKey>, "a state key must have a name: declare ToString(key) next to the key type");
+
 public:
     std::shared_ptr<IStateMachineBinder<TKey, TDelegate>> Bind(TKey stateKey, TDelegate stateDelegate) final {
         if (_states.contains(stateKey)) {

@@ -19,7 +19,7 @@ constexpr std::string_view ToString(BehaviourTreeNodeStatus status) {
         case BehaviourTreeNodeStatus::Running:
             return "Running";
     }
-    return "?";
+    return {};
 }
 
 }  // namespace Gantry

@@ -1,9 +1,10 @@
 #pragma once
-// The text form of a key in messages. An enumeration names its enumerators by
-// declaring, in its own namespace,
-//     std::string_view ToString(MyKey key);
-// which is found by argument-dependent lookup. Without one, an enumeration or
-// a number prints its integer value, and a string-like key prints itself.
+// The text form of a state key in messages. An enumeration names its
+// enumerators by declaring, in its own namespace,
+//     std::string_view ToString(MyKey key);   // empty for a value it does not name
+// which is found by argument-dependent lookup. An enumeration without one is
+// not a key at all: a message that said "key 1" would leave the reader to
+// count enumerators. Integers print their value, string-like keys themselves.
 #include <concepts>
 #include <string>
 #include <string_view>
@@ -33,19 +34,26 @@ std::string IntegerText(T value) {
 
 }  // namespace Detail
 
+// A type whose values KeyText can name.
 template <class TKey>
+concept NamedKey = Detail::HasToString<TKey> || std::is_integral_v<TKey> ||
+    (!std::is_enum_v<TKey> && std::is_convertible_v<const TKey&, std::string_view>);
+
+template <NamedKey TKey>
 std::string KeyText(const TKey& key) {
     if constexpr (Detail::HasToString<TKey>) {
-        return std::string(std::string_view(ToString(key)));
-    } else if constexpr (std::is_enum_v<TKey>) {
-        return Detail::IntegerText(static_cast<std::underlying_type_t<TKey>>(key));
+        std::string_view name = ToString(key);
+        if constexpr (std::is_enum_v<TKey>) {
+            // A value outside the enumeration still says which one it was.
+            if (name.empty()) {
+                return Detail::IntegerText(static_cast<std::underlying_type_t<TKey>>(key));
+            }
+        }
+        return std::string(name);
     } else if constexpr (std::is_integral_v<TKey>) {
         return Detail::IntegerText(key);
-    } else if constexpr (std::is_convertible_v<const TKey&, std::string_view>) {
-        return std::string(std::string_view(key));
     } else {
-        static_assert(std::is_enum_v<TKey>, "declare ToString(key) next to the key type");
-        return {};
+        return std::string(std::string_view(key));
     }
 }
 

@@ -26,6 +26,7 @@ void LevelBuilder::BuildLevel() {
 void LevelBuilder::ClearCurrentLevel() {
     // The old agents leave with their mesh; the new ones must not join it.
     _navMesh.reset();
+    _groundBounds.reset();
     if (!_currentLevel) {
         return;
     }
@@ -49,6 +50,7 @@ void LevelBuilder::BuildLevelInternal(const Engine::Template& levelTemplate) {
         throw std::runtime_error(levelTemplate.Name() + ": the level template has no Level component on its root");
     }
     Engine::NavMeshBuildInput input = Engine::NavMeshBuildInput::FromObject(root);
+    _groundBounds = input.GroundBounds();
     if (!input.Indices.empty()) {
         _navMesh = std::make_unique<Engine::NavMesh>(input, NavMeshSettings());
     }

@@ -5,7 +5,9 @@
 // CurrentLevel already names the new one. Each level gets the navigation mesh
 // of its own walkable surfaces and obstacles.
 #include <memory>
+#include <optional>
 
+#include "engine/core/Bounds.h"
 #include "engine/di/IInjectable.h"
 #include "engine/nav/NavMeshBuildSettings.h"
 #include "engine/scene/Component.h"
@@ -32,6 +34,9 @@ public:
     void BuildLevel();
     // Empty before the first build, or once the engine destroyed the level.
     Level* CurrentLevel() const { return _currentLevel.Get(); }
+    // The box around the current level's walkable surfaces, as they stood
+    // when it was built; none for a level without any.
+    const std::optional<Engine::Bounds>& CurrentGroundBounds() const { return _groundBounds; }
     // How each level's navigation mesh is carved.
     static Engine::NavMeshBuildSettings NavMeshSettings();
 
@@ -43,6 +48,7 @@ private:
     Engine::Container* _container = nullptr;
     Engine::Ref<Level> _currentLevel;
     std::unique_ptr<Engine::NavMesh> _navMesh;
+    std::optional<Engine::Bounds> _groundBounds;
 };
 
 }  // namespace Volley

@@ -1,5 +1,6 @@
 #include "levels/LevelLabelUI.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/content/ComponentDescription.h"
@@ -11,7 +12,11 @@ namespace Volley {
 
 void LevelLabelUI::Inject(Engine::Container& container) {
     auto& storage = container.Resolve<GameStorage>();
-    storage.LevelIndex.Subscribe([this](const int& level) { _text->SetString("Level " + std::to_string(level + 1)); })
+    // Widened, so the largest index shows as one more rather than wrapping round.
+    storage.LevelIndex
+        .Subscribe([this](const int& level) {
+            _text->SetString("Level " + std::to_string(static_cast<int64_t>(level) + 1));
+        })
         .AddTo(GetGameObject());
 }
 

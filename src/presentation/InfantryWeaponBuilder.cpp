@@ -32,7 +32,7 @@ void InfantryWeaponBuilder::Awake() {
 
 void InfantryWeaponBuilder::SetupWeeapon(InfantryWeaponType weapon) {
     // A soldier built outside the container has no factory and stays unarmed.
-    Weapon* gun = _weaponFactory != nullptr ? _weaponFactory->GetWeapon(weapon) : nullptr;
+    Weapon* gun = _weaponFactory != nullptr ? _weaponFactory->GetWeapon(weapon, GetScene()) : nullptr;
     _weaponObject = gun;
     if (gun == nullptr) {
         return;

@@ -8,11 +8,10 @@
 
 namespace Volley {
 
-Weapon* InfantryWeaponFactory::GetWeapon(InfantryWeaponType weaponType) const {
+Weapon* InfantryWeaponFactory::GetWeapon(InfantryWeaponType weaponType, Engine::Scene& scene) const {
     if (weaponType == InfantryWeaponType::None) {
         return nullptr;
     }
-    Engine::Scene& scene = Engine::Scene::Current();
     Engine::GameObject& gun = scene.Instantiate(_config.GetWeaponTemplate(weaponType));
     Weapon* weapon = gun.GetComponent<Weapon>();
     if (weapon == nullptr) {

@@ -52,7 +52,7 @@ const char* ToString(MovementControll::State state) {
         case MovementControll::State::PrepareFight: return "PrepareFight";
         case MovementControll::State::Fight: return "Fight";
     }
-    return "?";
+    return "";
 }
 
 void MovementControll::SetEditorValues(float moveSpeed, float fastMoveSpeed, const Vector3& rotationSpeed,
@@ -165,15 +165,19 @@ void MovementControll::CheckTriesState(Transitor& stateMachine, CompositeDisposa
 
 void MovementControll::ControlState(Transitor& stateMachine, CompositeDisposable& composite) {
     ++_strikeCount;
-    _missileService->Spawn(*PointsOf(*_levelBuilder).MissileSpawn);
+    const Engine::Transform& spawn = *PointsOf(*_levelBuilder).MissileSpawn;
+    _missileService->Spawn(spawn);
+    _flightVolume = _battlefieldVolume.Around(_levelBuilder->CurrentGroundBounds(), spawn.Position());
     _camera->AlignTo(_missileService->GetMissile().GetTransform(), _rocketOffset);
     MoveSpeed = _moveSpeed;
+    _touchInFlight = false;
     Vector3 up = _camera->Camera().GetTransform().Up();
     rotation = Engine::Math::SignedAngle(up, Engine::Math::Up, Engine::Math::Right);
 
     using Event = Gantry::IInputService::Event;
     _input->TouchStarted()
         .Subscribe([this](const Event&) {
+            _touchInFlight = true;
             _costsNavigator->Show();
             _slowDownEffector->StartSlowDown();
             MoveSpeed = _moveSpeed;
@@ -181,13 +185,25 @@ void MovementControll::ControlState(Transitor& stateMachine, CompositeDisposable
         .AddTo(composite);
     _input->TouchEnded()
         .Subscribe([this](const Event&) {
+            // Fire is clicked as its tap ends, just before that end reaches us.
+            if (!_touchInFlight) {
+                return;
+            }
+            _touchInFlight = false;
             _costsNavigator->Hide();
             _slowDownEffector->FinishSlowDown();
             MoveSpeed = _fastMoveSpeed;
         })
         .AddTo(composite);
     _input->Touched().Subscribe([this](const Event& input) { ControlMissile(*input); }).AddTo(composite);
-    Engine::EveryLateUpdate().Subscribe([this](const int64_t&) { MoveMissile(); }).AddTo(composite);
+    Engine::EveryLateUpdate()
+        .Subscribe([this, &stateMachine](const int64_t&) {
+            MoveMissile();
+            if (!_flightVolume.Contains(_missileService->Position())) {
+                OnMissileMiss(stateMachine);
+            }
+        })
+        .AddTo(composite);
     _missileService->GetMissile()
         .OnCollide.Subscribe([this, &stateMachine, &composite](const Engine::Collision& collision) {
             Vector3 point = collision.Contacts.empty() ? _missileService->Position() : collision.Contacts[0].Point;
@@ -202,6 +218,15 @@ void MovementControll::OnMissileCollide(Transitor& stateMachine, CompositeDispos
     _explosionService->CreateExplosion(_missileService->GetMissile().GetExplosionData(contactPoint));
     _missileService->Hide();
     stateMachine.EnterTo(State::Observe);
+}
+
+void MovementControll::OnMissileMiss(Transitor& stateMachine) {
+    // Nothing was hit, so there is no blast to watch: the camera glides
+    // straight back to the start viewpoint and the buttons return.
+    _costsNavigator->Hide();
+    _slowDownEffector->FinishSlowDown();
+    _missileService->Hide();
+    stateMachine.EnterTo(State::CheckTries);
 }
 
 void MovementControll::WatchFriendlyFire(CompositeDisposable& composite) {

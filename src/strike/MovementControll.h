@@ -2,6 +2,7 @@
 // The player's turn of one level, a keyed state machine:
 //
 //   CheckTries ──Fire──▶ Control ──first collision──▶ Observe ──4 s──▶ CheckTries
+//   Control ──the missile leaves the battlefield volume──▶ CheckTries (a miss)
 //   CheckTries ──Fight──▶ PrepareFight ──all on point or 5 s──▶ Fight ──▶ (decided)
 //   CheckTries ──a side has no living unit──▶ (decided)
 //
@@ -14,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/di/IInjectable.h"
 #include "engine/routine/Routine.h"
@@ -22,6 +24,7 @@
 #include "engine/tween/Sequence.h"
 #include "framework/IStateMachine.h"
 #include "framework/IStateMachineTransitor.h"
+#include "strike/BattlefieldVolume.h"
 #include "units/Waypoint.h"
 
 namespace Gantry {
@@ -68,6 +71,10 @@ public:
                          const Engine::Vector3& rocketOffset, float rocketRotationFactor,
                          const Engine::Vector2& minMaxClamp);
     void SetFightStarter(FightStarterUI& fightStarter) { _fightStarter = &fightStarter; }
+    // How far beyond the ground and how high a missile may fly before it
+    // counts as a miss.
+    void SetBattlefieldVolume(const BattlefieldVolume& volume) { _battlefieldVolume = volume; }
+    const BattlefieldVolume& GetBattlefieldVolume() const { return _battlefieldVolume; }
 
     void Inject(Engine::Container& container) override;
 
@@ -113,6 +120,7 @@ private:
 
     void OnMissileCollide(Transitor& stateMachine, Engine::CompositeDisposable& composite,
                           const Engine::Vector3& contactPoint);
+    void OnMissileMiss(Transitor& stateMachine);
     void WatchFriendlyFire(Engine::CompositeDisposable& composite);
     bool AllUnitsOnPoint() const;
     Engine::Routine FightRoutine(Engine::CompositeDisposable& composite);
@@ -127,6 +135,7 @@ private:
     Engine::Vector3 _rocketOffset{0.0f, -0.6f, 2.5f};
     float _rocketRotationFactor = 5.0f;
     Engine::Vector2 _minMaxClamp{-85.0f, 15.0f};
+    BattlefieldVolume _battlefieldVolume;
     FightStarterUI* _fightStarter = nullptr;
     Gantry::IInputService* _input = nullptr;
     CameraService* _camera = nullptr;
@@ -145,6 +154,11 @@ private:
     // For reading the state; the machine is owned by _disposable.
     std::weak_ptr<Gantry::IStateMachine<State>> _machine;
     int _strikeCount = 0;
+    // Where the flying missile may be, set at each launch.
+    Engine::Bounds _flightVolume;
+    // A touch started during this flight is down. The touch that pressed
+    // Fire ends after the launch, and its end is no lift of the finger.
+    bool _touchInFlight = false;
     // Bumped by every StartControll, so a turn started from inside the
     // previous turn's start-up is the one that is kept.
     int _turn = 0;

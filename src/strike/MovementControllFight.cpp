@@ -2,6 +2,7 @@
 // share, not simulated. The winner, the victims and each death's moment are
 // chosen when the state begins; the units' shooting only shows it.
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -57,8 +58,8 @@ Engine::Routine MovementControll::FightRoutine(Engine::CompositeDisposable& comp
     float duration = FightDuration(loseUnits.Count());
     loseUnits.ForEach([&](MilitantUnit& unit) { unit.Fighter().StartFight(winUnits, duration); });
     winUnits.ForEach([&](MilitantUnit& unit) { unit.Fighter().StartFight(loseUnits, duration); });
-    int availablePower = _balanceService->GetMaxPowerLeft();
-    int powerSum = 0;
+    int64_t availablePower = _balanceService->GetMaxPowerLeft();
+    int64_t powerSum = 0;
 
     Engine::Sequence sequence = Engine::Tweens::Sequence();
     std::vector<MilitantUnit*> losers = Shuffled(loseUnits);
@@ -69,7 +70,7 @@ Engine::Routine MovementControll::FightRoutine(Engine::CompositeDisposable& comp
     }
     // The winners lose strictly less power than the losers had.
     for (MilitantUnit* unit : Shuffled(winUnits)) {
-        int power = unit->Config().Power();
+        int64_t power = unit->Config().Power();
         if (powerSum + power < availablePower) {
             powerSum += power;
             ScheduleDeath(sequence, duration * Engine::Random::Shared().Value(), *unit);

@@ -52,6 +52,19 @@ float MilitantUnit::Radius() const { return Agent().Radius(); }
 
 int MilitantUnit::AreaMask() const { return Agent().AreaMask(); }
 
+std::string_view ToString(MilitantUnit::State state) {
+    switch (state) {
+        case MilitantUnit::State::Alive: return "Alive";
+        case MilitantUnit::State::Dead: return "Dead";
+        case MilitantUnit::State::Patrol: return "Patrol";
+        case MilitantUnit::State::Wait: return "Wait";
+        case MilitantUnit::State::Panic: return "Panic";
+        case MilitantUnit::State::Walking: return "Walking";
+        case MilitantUnit::State::Fight: return "Fight";
+    }
+    return {};
+}
+
 MilitantUnit::State MilitantUnit::LifeState() const { return KeyOf(_lifeMachine); }
 MilitantUnit::State MilitantUnit::BehaviourState() const { return KeyOf(_behaviourMachine); }
 MilitantUnit::State MilitantUnit::PatrolState() const { return KeyOf(_patrolMachine); }

@@ -14,6 +14,7 @@
 // live status (explosions, the fight phase) and disposes every inner machine.
 // The unit owns its live status, patrol and fighter for its whole life.
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/di/IInjectable.h"
@@ -114,5 +115,8 @@ private:
     // Reused by the stuck check.
     std::vector<Engine::Vector3> _corners;
 };
+
+// The state's name, for the state machines' messages.
+std::string_view ToString(MilitantUnit::State state);
 
 }  // namespace Volley

@@ -61,6 +61,17 @@ Waypoint UnitsSquad::Snap(const Waypoint& slot, const MilitantUnit& unit) {
     return Waypoint(NavMeshExtensions::SampleToNavMesh(slot.Position, unit.AreaMask()), slot.Rotation);
 }
 
+std::string_view ToString(UnitsSquad::SquadState state) {
+    switch (state) {
+        case UnitsSquad::SquadState::Patrol: return "Patrol";
+        case UnitsSquad::SquadState::Walk: return "Walk";
+        case UnitsSquad::SquadState::Wait: return "Wait";
+        case UnitsSquad::SquadState::Fight: return "Fight";
+        case UnitsSquad::SquadState::Shoot: return "Shoot";
+    }
+    return {};
+}
+
 UnitsSquad::SquadState UnitsSquad::SquadMachineState() const { return KeyOf(_squadMachine); }
 UnitsSquad::SquadState UnitsSquad::RouteState() const { return KeyOf(_routeMachine); }
 

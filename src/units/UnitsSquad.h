@@ -9,6 +9,7 @@
 //   squad:  Patrol ──ToFight──▶ Fight
 //   route:  (inside Patrol) Walk ──all living units on point──▶ Wait ──WaitDuration──▶ Walk (next stop)
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/rx/CompositeDisposable.h"
@@ -114,5 +115,8 @@ void UnitsSquad::GetWayPointsFor(const SquadWaypoints& waypoints, F&& visit) con
         }
     });
 }
+
+// The state's name, for the state machines' messages.
+std::string_view ToString(UnitsSquad::SquadState state);
 
 }  // namespace Volley

@@ -86,8 +86,8 @@ TEST_F(AutoplayRun, StateHashesRepeatForASeedAndTellSeedsApart) {
     auto hashes = [this](int seed) {
         fs::remove(_dir / "prefs.json");
         fs::remove(_dir / "analytics.jsonl");
-        RunResult run = RunVolley("--headless --autoplay --levels 2 --state-hash --seed " + std::to_string(seed) + " " +
-                                  Files());
+        RunResult run = RunVolley("--headless --autoplay --levels 2 --state-hash --seed " +
+                                  std::to_string(seed) + " " + Files());
         EXPECT_EQ(run.Status, 0) << run.Output;
         static const std::regex pattern(R"(^level \d+ \(index \d+\): .* game time, state ([0-9a-f]{16})$)");
         std::vector<std::string> found;
@@ -104,4 +104,35 @@ TEST_F(AutoplayRun, StateHashesRepeatForASeedAndTellSeedsApart) {
     const auto first = hashes(5);
     EXPECT_EQ(hashes(5), first);
     EXPECT_NE(hashes(6), first);
+}
+
+TEST_F(AutoplayRun, ALevelWhoseMissileSpawnLooksAwayIsStillDecided) {
+    // The first level, its spawn point turned to look steeply up and back:
+    // the built-in player cannot bring the missile round before it leaves
+    // the battlefield through its ceiling.
+    const fs::path content = _dir / "content";
+    fs::copy(VOLLEY_CONTENT_DIR, content, fs::copy_options::recursive);
+    const fs::path level = content / "levels" / "open_field.json";
+    nlohmann::json document = nlohmann::json::parse(std::ifstream(level));
+    bool turned = false;
+    for (auto& child : document["root"]["children"]) {
+        if (child["name"] == "Points") {
+            for (auto& point : child["children"]) {
+                if (point["name"] == "MissileSpawn") {
+                    point["rotation"] = {-80, 180, 0};
+                    turned = true;
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(turned);
+    std::ofstream(level) << document.dump(2);
+
+    RunResult run =
+        RunVolley("--headless --autoplay --levels 1 --seed 1 --content " + content.string() + " " + Files());
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    std::vector<LevelLine> lines = LevelLines(run.Output);
+    ASSERT_EQ(lines.size(), 1u) << run.Output;
+    EXPECT_EQ(lines[0].Level, 1);
+    EXPECT_EQ(VolleyRun::CheckLevelEvents(ReadLines(_dir / "analytics.jsonl")), lines[0].Won ? 1 : 0);
 }

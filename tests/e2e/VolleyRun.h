@@ -9,10 +9,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "ScratchFolder.h"
 
 namespace VolleyRun {
 
@@ -23,8 +26,15 @@ struct RunResult {
     std::string Output;  // standard output and standard error together
 };
 
-inline RunResult RunVolley(const std::string& arguments) {
-    std::string command = VOLLEY_BINARY;
+// `environment` is put before the program as `env` takes it, for example
+// "-u DISPLAY XDG_DATA_HOME=/tmp/x". With `timeoutSeconds`, a run still going
+// then is stopped and reads as status 124.
+inline RunResult RunVolleyWith(const std::string& environment, const std::string& arguments, int timeoutSeconds = 0) {
+    std::string command;
+    if (timeoutSeconds > 0) {
+        command.append("timeout ").append(std::to_string(timeoutSeconds)).append(" ");
+    }
+    command.append("env ").append(environment).append(" ").append(VOLLEY_BINARY);
     command.append(" ").append(arguments).append(" 2>&1");
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
@@ -40,6 +50,8 @@ inline RunResult RunVolley(const std::string& arguments) {
     result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
+
+inline RunResult RunVolley(const std::string& arguments) { return RunVolleyWith("", arguments); }
 
 inline std::vector<nlohmann::json> ReadLines(const fs::path& path) {
     std::vector<nlohmann::json> lines;
@@ -84,17 +96,16 @@ inline int CheckLevelEvents(const std::vector<nlohmann::json>& events) {
 class ScratchRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = fs::temp_directory_path() /
-               ("volley-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
+        _scratch.emplace("volley-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _dir = _scratch->Path();
     }
-    void TearDown() override { fs::remove_all(_dir); }
+    void TearDown() override { _scratch.reset(); }
 
     std::string Files() const {
         return "--prefs " + (_dir / "prefs.json").string() + " --analytics " + (_dir / "analytics.jsonl").string();
     }
 
+    std::optional<Testing::ScratchFolder> _scratch;
     fs::path _dir;
 };
 

@@ -28,10 +28,10 @@ std::string_view ToString(Phase phase) {
         case Phase::Unbound:
             return "Unbound";
     }
-    return "?";
+    return {};
 }
 
-// Deliberately without a ToString: messages show its integer value.
+// Deliberately without a ToString: it cannot key a machine.
 enum class Bare { Zero, One, Seven = 7 };
 
 }  // namespace Phases
@@ -77,13 +77,19 @@ TEST(DelegateStateMachine, BindingAKeyTwiceThrowsAndKeepsTheFirstBinding) {
     EXPECT_EQ(log, Log{"first"});
 }
 
+// An enumeration without names would make messages read "key 1"; such a
+// machine does not compile.
+static_assert(!Gantry::NamedKey<Phases::Bare>);
+static_assert(Gantry::NamedKey<Phase> && Gantry::NamedKey<int> && Gantry::NamedKey<std::string>);
+
 TEST(DelegateStateMachine, MessagesNameTheKey) {
     auto noop = [](auto&, CompositeDisposable&) {};
-    auto bare = DelegateStateMachine<Phases::Bare>::Create()->Bind(Phases::Bare::Seven, noop);
-    EXPECT_EQ(InvalidOperationMessage([&] { bare->Bind(Phases::Bare::Seven, noop); }),
-              "The state with key 7 is already exist");
-    EXPECT_EQ(InvalidOperationMessage([&] { bare->StartFrom(Phases::Bare::One); }),
-              "The state with key 1 doesn't exist");
+    auto phasedTwice = DelegateStateMachine<Phase>::Create()->Bind(Phase::Run, noop);
+    EXPECT_EQ(InvalidOperationMessage([&] { phasedTwice->Bind(Phase::Run, noop); }),
+              "The state with key Run is already exist");
+    // A value the enumeration does not name still says which it was.
+    EXPECT_EQ(InvalidOperationMessage([&] { phasedTwice->StartFrom(static_cast<Phase>(9)); }),
+              "The state with key 9 doesn't exist");
 
     auto numbered = DelegateStateMachine<int>::Create();
     EXPECT_EQ(InvalidOperationMessage([&] { numbered->StartFrom(-3); }),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
@@ -27,6 +29,8 @@ struct TweenWorld {
 };
 
 enum class Phase { A, B };
+
+std::string_view ToString(Phase phase) { return phase == Phase::A ? "A" : "B"; }
 
 }  // namespace
 

@@ -2,22 +2,26 @@
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "ScratchFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+bool Have(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0;
+}
 
 // Rows at the top of the image that are the sky colour.
 int SkyRows(const fs::path& png) {
@@ -46,24 +50,47 @@ protected:
         if (!Have("Xvfb") || !Have("xdotool")) {
             GTEST_FAIL() << "Xvfb and xdotool are needed: scripts/setup installs them";
         }
-        _dir = fs::temp_directory_path() / ("volley-window-" + std::to_string(::getpid()));
-        fs::create_directories(_dir);
-        _display = ":" + std::to_string(100 + ::getpid() % 400);
-        std::system(("Xvfb " + _display + " -screen 0 1080x1920x24 >/dev/null 2>&1 & echo $! > " +
-                     (_dir / "xvfb.pid").string())
+        _scratch.emplace("volley-window");
+        _dir = _scratch->Path();
+        // Xvfb picks a free display itself and writes its number once it
+        // accepts connections, so runs side by side never share a server.
+        const fs::path displayFile = _dir / "display";
+        std::system(("Xvfb -displayfd 3 -screen 0 1080x1920x24 3>" + displayFile.string() +
+                     " >/dev/null 2>&1 & echo $! > " + (_dir / "xvfb.pid").string())
                         .c_str());
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ASSERT_TRUE(WaitForServer(displayFile)) << "Xvfb did not start";
     }
     void TearDown() override {
-        std::system(("kill $(cat " + (_dir / "xvfb.pid").string() + ") 2>/dev/null").c_str());
-        fs::remove_all(_dir);
+        if (_scratch) {
+            std::system(("kill $(cat " + (_dir / "xvfb.pid").string() + ") 2>/dev/null").c_str());
+        }
+        _scratch.reset();
+    }
+
+    // True once the display number is written and the server answers.
+    bool WaitForServer(const fs::path& displayFile) {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            std::ifstream in(displayFile);
+            std::string number;
+            if (std::getline(in, number) && !in.eof() && !number.empty()) {
+                _display = ":" + number;
+                const std::string probe =
+                    "DISPLAY=" + _display + " xdotool getdisplaygeometry >/dev/null 2>&1";
+                if (std::system(probe.c_str()) == 0) {
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
     }
 
     // Plays about ten seconds in a window without touching it.
     fs::path Watch(const std::string& name) {
         fs::path shot = _dir / (name + ".png");
-        std::string game = Env() + VOLLEY_BINARY + " --frames 600 --screenshot " + shot.string() + " --prefs " +
-                           (_dir / (name + ".json")).string() + " --analytics " + (_dir / (name + ".jsonl")).string();
+        std::string game = Env() + VOLLEY_BINARY + " --frames 600 --screenshot " + shot.string() +
+                           " --prefs " + (_dir / (name + ".json")).string() + " --analytics " +
+                           (_dir / (name + ".jsonl")).string();
         EXPECT_EQ(std::system(game.c_str()), 0);
         return shot;
     }
@@ -73,6 +100,7 @@ protected:
         return "DISPLAY=" + _display + " LSAN_OPTIONS=suppressions=" VOLLEY_SOURCE_DIR "/tests/lsan.supp ";
     }
 
+    std::optional<Testing::ScratchFolder> _scratch;
     fs::path _dir;
     std::string _display;
 };
@@ -86,7 +114,8 @@ TEST_F(WindowRun, OpensOnTheStartViewOfTheBattlefield) {
 // Fire, a steering drag, the blast and its slow motion, Fight, the win
 // screen and the next level, all with the mouse.
 TEST_F(WindowRun, TheMousePlaysALevelToTheNextOne) {
-    const std::string script = Env() + VOLLEY_SOURCE_DIR "/tests/window/mouse_play.sh " VOLLEY_BINARY " " + _dir.string();
+    const std::string script =
+        Env() + VOLLEY_SOURCE_DIR "/tests/window/mouse_play.sh " VOLLEY_BINARY " " + _dir.string();
     ASSERT_EQ(std::system(script.c_str()), 0);
     std::ifstream in(_dir / "play.jsonl");
     std::vector<std::string> statuses;

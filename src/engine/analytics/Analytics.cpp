@@ -1,6 +1,13 @@
 #include "engine/analytics/Analytics.h"
 
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
 #include <nlohmann/json.hpp>
+
+#include "engine/core/CheckDataFilePath.h"
 
 #include "engine/analytics/FileAnalytics.h"
 
@@ -35,11 +42,21 @@ void Analytics::DesignEvent(const std::string& name, float value) {
 }
 
 FileAnalytics::FileAnalytics(const std::filesystem::path& path, Clock clock) : Analytics(std::move(clock)) {
+    CheckDataFilePath(path);
     std::error_code error;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), error);
+        if (error) {
+            throw std::runtime_error(path.string() + ": cannot be created (" + error.message() + ")");
+        }
     }
+    errno = 0;
     _stream.open(path, std::ios::app);
+    if (!_stream.is_open()) {
+        const int reason = errno;
+        throw std::runtime_error(path.string() + ": cannot be opened for writing" +
+                                 (reason != 0 ? " (" + std::string(std::strerror(reason)) + ")" : std::string()));
+    }
 }
 
 std::string FileAnalytics::ToJsonLine(const AnalyticsEvent& event) {

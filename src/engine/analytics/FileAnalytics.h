@@ -11,6 +11,9 @@ namespace Engine {
 // nothing is lost when the game is killed.
 class FileAnalytics final : public Analytics {
 public:
+    // Creates missing folders. Throws std::runtime_error "PATH: is a
+    // directory" (or what else it is), or when the file cannot be opened for
+    // appending: a run whose events would be lost does not start.
     FileAnalytics(const std::filesystem::path& path, Clock clock);
     bool IsOpen() const { return _stream.is_open(); }
 

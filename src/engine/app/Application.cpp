@@ -1,10 +1,11 @@
 #include "engine/app/Application.h"
 
+#include <cmath>
 #include <cstdio>
-
-#include "engine/nav/NavMesh.h"
 #include <exception>
 
+#include "engine/nav/NavMesh.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/DebugGui.h"
 
 namespace Engine {
@@ -23,9 +24,19 @@ Application::Application(std::unique_ptr<IPlatform> platform) : _platform(std::m
     }
 }
 
+void Application::ReadScreen() {
+    _screen.Set(_platform->ScreenSize(), _platform->SafeArea());
+    // The renderer sizes the main camera only when it draws, after the frame's
+    // updates; without this, whatever starts in the first frame (or after the
+    // screen turned) would see the last size, 720 × 1280 at first.
+    if (Camera* camera = Camera::MainOf(_scene)) {
+        camera->SetPixelSize(static_cast<int>(std::lround(_screen.Width())),
+                             static_cast<int>(std::lround(_screen.Height())));
+    }
+}
+
 void Application::RouteTouchesToUi() {
-    Vector2 size = _platform->ScreenSize();
-    _screen.Set(size, _platform->SafeArea());
+    Vector2 size = _screen.Size();
     _pointerEvents.clear();
     for (int i = 0; i < _input.TouchCount(); ++i) {
         const Touch& touch = _input.GetTouch(i);
@@ -72,6 +83,7 @@ void Application::Step(float unscaledDelta) {
         _physics.Step(_time.FixedDelta());
     }
 
+    ReadScreen();
     RouteTouchesToUi();
     BeginDebugGui();
     _scene.RunStart();

@@ -4,7 +4,8 @@
 //  1. platform events (input, focus, pause, quit);
 //  2. time advances (game delta = min(unscaled, 1/3 s) × time scale);
 //  3. fixed steps while the game-time accumulator holds a fixed delta;
-//  4. touches routed to the UI, the debug GUI's frame begun; then Start,
+//  4. the screen read (the main camera takes its size), touches routed to
+//     the UI, the debug GUI's frame begun; then Start,
 //     Update, every-update streams, routines, timers, tweens, navigation
 //     agents (the current navigation mesh, if any);
 //  5. LateUpdate, every-late-update streams;
@@ -61,6 +62,8 @@ public:
     bool QuitRequested() const { return _quitRequested; }
 
 private:
+    // The screen's size and safe area for this frame, also the main camera's pixel size.
+    void ReadScreen();
     void RouteTouchesToUi();
     void BeginDebugGui();
 

@@ -113,6 +113,17 @@ NavMeshBuildInput FromComponents(const std::vector<NavMeshSurface*>& surfaces,
 
 }  // namespace
 
+std::optional<Bounds> NavMeshBuildInput::GroundBounds() const {
+    if (Indices.empty()) {
+        return std::nullopt;
+    }
+    Bounds bounds = Bounds::At(Vertices[Indices.front()]);
+    for (int index : Indices) {
+        bounds.Encapsulate(Vertices[index]);
+    }
+    return bounds;
+}
+
 NavMeshBuildInput NavMeshBuildInput::FromScene(const Scene& scene) {
     std::vector<NavMeshSurface*> surfaces;
     std::vector<NavMeshObstacle*> obstacles;

@@ -6,8 +6,10 @@
 // with a height range: the ground beneath it (and AgentRadius around it) stops
 // being walkable, so a building's inside and roof never become walkable
 // islands, whatever its model looks like.
+#include <optional>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 
 namespace Engine {
@@ -45,6 +47,9 @@ struct NavMeshBuildInput {
     void AddBox(const Vector3& center, const Vector3& size, const Quaternion& rotation = Math::Identity);
     // A convex footprint standing from minY to maxY.
     void AddObstacle(const std::vector<Vector3>& footprint, float minY, float maxY);
+
+    // The box around every vertex of the walkable triangles; none without triangles.
+    std::optional<Bounds> GroundBounds() const;
 
     // Collects every active NavMeshSurface and NavMeshObstacle of the scene.
     static NavMeshBuildInput FromScene(const Scene& scene);

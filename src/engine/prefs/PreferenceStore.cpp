@@ -11,9 +11,11 @@
 #include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
+#include "engine/core/CheckDataFilePath.h"
 #include "engine/prefs/DurableFileWriter.h"
 
 namespace Engine {
@@ -98,13 +100,40 @@ const PreferenceStore::Entry* PreferenceStore::Find(std::string_view key) const 
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    return GetIntInRange(key, defaultValue, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+int PreferenceStore::GetIntInRange(std::string_view key, int defaultValue, int minimum, int maximum) const {
     const Entry* entry = Find(key);
-    const int* value = entry != nullptr ? std::get_if<int>(&entry->Stored) : nullptr;
-    return value != nullptr ? *value : defaultValue;
+    if (entry == nullptr) {
+        return defaultValue;
+    }
+    int64_t number = 0;
+    if (const int* value = std::get_if<int>(&entry->Stored)) {
+        number = *value;
+    } else if (const WideInteger* wide = std::get_if<WideInteger>(&entry->Stored)) {
+        number = wide->Number;
+    } else {
+        WarnAbout(key,
+                  StoredText(entry->Stored) + " is not an integer; using " + std::to_string(defaultValue));
+        return defaultValue;
+    }
+    if (number < minimum || number > maximum) {
+        const int clamped = number < minimum ? minimum : maximum;
+        WarnAbout(key, std::to_string(number) + " is out of range (" + std::to_string(minimum) + " to " +
+                           std::to_string(maximum) + "); using " + std::to_string(clamped));
+        return clamped;
+    }
+    return static_cast<int>(number);
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
     const Entry* entry = Find(key);
+    if (entry != nullptr) {
+        if (const WideInteger* wide = std::get_if<WideInteger>(&entry->Stored)) {
+            return static_cast<float>(wide->Number);
+        }
+    }
     const float* value = entry != nullptr ? std::get_if<float>(&entry->Stored) : nullptr;
     return value != nullptr ? *value : defaultValue;
 }
@@ -146,20 +175,16 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 }
 
 void PreferenceStore::Read() {
+    CheckDataFilePath(_path);
     std::error_code error;
-    fs::file_status status = fs::status(_path, error);
-    if (status.type() == fs::file_type::not_found) {
+    if (!fs::exists(_path, error)) {
         return;
     }
     std::string text;
     std::string readError;
-    if (error) {
-        SetAside("cannot be read (" + error.message() + ")");
-        return;
-    }
     if (!ReadWholeFile(_path, text, readError)) {
-        SetAside("cannot be read (" + readError + ")");
-        return;
+        // Not the same as a broken file: it may be fine once readable again.
+        throw std::runtime_error(_path.string() + ": cannot be read (" + readError + ")");
     }
     nlohmann::ordered_json document = nlohmann::ordered_json::parse(text, nullptr, false);
     if (document.is_discarded()) {
@@ -171,19 +196,38 @@ void PreferenceStore::Read() {
         return;
     }
     for (const auto& [key, member] : document.items()) {
-        if (member.is_number_integer()) {
-            double number = member.get<double>();
+        const bool beyondInt64 =
+            member.is_number_unsigned() && member.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX);
+        if (member.is_number_integer() && !beyondInt64) {
+            const int64_t number = member.get<int64_t>();
             if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
-                _entries.push_back(Entry{key, static_cast<int>(member.get<int64_t>())});
+                _entries.push_back(Entry{key, static_cast<int>(number)});
             } else {
-                _entries.push_back(Entry{key, static_cast<float>(number)});
+                _entries.push_back(Entry{key, WideInteger{number}});
             }
-        } else if (member.is_number_float()) {
+        } else if (member.is_number()) {
             _entries.push_back(Entry{key, static_cast<float>(member.get<double>())});
         } else if (member.is_string()) {
             _entries.push_back(Entry{key, member.get<std::string>()});
         }
     }
+}
+
+// The stored value as the file spells it, for warnings.
+std::string PreferenceStore::StoredText(const Value& stored) {
+    if (const float* number = std::get_if<float>(&stored)) {
+        char digits[32];
+        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, *number);
+        return ec == std::errc{} ? std::string(digits, end) : std::string("a number");
+    }
+    if (const std::string* text = std::get_if<std::string>(&stored)) {
+        return nlohmann::json(*text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    return "an integer";
+}
+
+void PreferenceStore::WarnAbout(std::string_view key, const std::string& problem) const {
+    Warn((_path.empty() ? std::string() : _path.string() + ": ") + std::string(key) + ": " + problem);
 }
 
 void PreferenceStore::SetAside(const std::string& reason) {
@@ -215,6 +259,8 @@ std::string PreferenceStore::Serialise() const {
             if (std::isfinite(*number)) {
                 member = AsWrittenDouble(*number);
             }
+        } else if (const WideInteger* wide = std::get_if<WideInteger>(&entry.Stored)) {
+            member = wide->Number;
         } else {
             member = std::get<std::string>(entry.Stored);
         }

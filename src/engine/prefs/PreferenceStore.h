@@ -14,14 +14,19 @@
 // Missing parent folders are created on the first write. A write that fails
 // keeps the value in memory and warns on standard error.
 //
-// Recovery: a file that cannot be read or is not a JSON object is renamed to
-// "<file>.corrupt-<n>" (the first n from 1 that names no file yet), a warning
-// naming both goes to standard error, and the store starts empty; the next
-// write creates a fresh file.
+// Recovery: a regular file that is not valid JSON or not a JSON object is
+// renamed to "<file>.corrupt-<n>" (the first n from 1 that names no file yet),
+// a warning naming both goes to standard error, and the store starts empty;
+// the next write creates a fresh file. A path that is not a regular file (a
+// directory, a device, ...) or a file that cannot be read is refused: the
+// constructor throws and nothing is moved or written.
 //
-// A key holds one type: reading it as another type gives the default, the same
-// as a missing key. Floats that are not finite cannot be stored in JSON; they
-// are written as null and so read back as missing.
+// A key holds one type: reading it as another type gives the default, with a
+// warning that names the key, and leaves the stored value and every other key
+// as they are. An integer too large for an int is kept exactly; reading it as
+// an int clamps it, with a warning. Floats that are not finite cannot be
+// stored in JSON; they are written as null and so read back as missing.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,11 +44,15 @@ public:
     // In memory only: nothing is read or written. For tests and tools.
     PreferenceStore();
     // Backed by `path`, which is read now. `writer` writes the temporary file;
-    // null means the real, fsync-ing writer.
+    // null means the real, fsync-ing writer. Throws std::runtime_error
+    // "PATH: is a directory" (or what else it is, or why it cannot be read).
     explicit PreferenceStore(std::filesystem::path path, std::unique_ptr<IFileWriter> writer = nullptr);
     ~PreferenceStore();
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
+    // A stored integer outside minimum..maximum is clamped into it, with a
+    // warning naming the key; the stored value itself is left alone.
+    int GetIntInRange(std::string_view key, int defaultValue, int minimum, int maximum) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
 
@@ -64,7 +73,11 @@ public:
     static std::filesystem::path DefaultPath(std::string_view applicationName);
 
 private:
-    using Value = std::variant<int, float, std::string>;
+    // An integer member of the file that does not fit an int.
+    struct WideInteger {
+        int64_t Number = 0;
+    };
+    using Value = std::variant<int, float, std::string, WideInteger>;
     struct Entry {
         std::string Key;
         Value Stored;
@@ -74,6 +87,8 @@ private:
     void Set(std::string_view key, Value value);
     void Read();
     void SetAside(const std::string& reason);
+    void WarnAbout(std::string_view key, const std::string& problem) const;
+    static std::string StoredText(const Value& stored);
     std::string Serialise() const;
     void Write();
 

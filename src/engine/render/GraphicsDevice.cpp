@@ -78,6 +78,17 @@ GraphicsDevice::GraphicsDevice(const Options& options) : _mode(options.DisplayMo
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Fail("cannot start video");
     }
+    if (_mode == Mode::Window) {
+        // When no window system answers, SDL falls back to a driver whose
+        // windows nobody sees; a window there would run unseen for ever.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver != nullptr && (std::strcmp(driver, OffscreenDriver) == 0 || std::strcmp(driver, "dummy") == 0 ||
+                                  std::strcmp(driver, "evdev") == 0)) {
+            const std::string name = driver;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw std::runtime_error("no display found (only the " + name + " video driver started)");
+        }
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -56,8 +56,20 @@ RectTransform& Canvas::GetRectTransform() const {
     return _rect ? *_rect : RectTransform::Require(GetGameObject());
 }
 
+Vector2 Canvas::Size() const {
+    return _screenSize / ComputeScaleFactor(_screenSize, _referenceResolution, _match);
+}
+
 void Canvas::Awake() {
-    RectTransform& rect = RectTransform::Require(GetGameObject());
+    RectTransform* authored = GetComponent<RectTransform>();
+    RectTransform& rect = authored != nullptr ? *authored : GetGameObject().AddComponent<RectTransform>();
+    if (authored == nullptr) {
+        // Children laid out before now took the whole canvas for their parent's
+        // rectangle; the new one starts as exactly that, so nothing moves.
+        rect._anchorMin = rect._anchorMax = Vector2{0.0f, 0.0f};
+        rect._pivot = Vector2{0.5f, 0.5f};
+        rect._sizeDelta = Size();
+    }
     _rect = rect;
     rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
     rect.SetPivot({0.5f, 0.5f});

@@ -54,6 +54,9 @@ public:
     void SetScreenSize(const Vector2& pixels);
     const Vector2& ScreenSize() const { return _screenSize; }
     float ScaleFactor() const { return _scaleFactor; }
+    // The whole canvas in canvas units (the screen over the scale factor),
+    // known before the canvas wakes.
+    Vector2 Size() const;
 
     RectTransform& GetRectTransform() const;
 

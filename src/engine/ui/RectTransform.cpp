@@ -15,14 +15,27 @@ RectTransform& RectTransform::Require(GameObject& object) {
     return rect != nullptr ? *rect : object.AddComponent<RectTransform>();
 }
 
+const Canvas* RectTransform::ParentCanvasWithoutRect() const {
+    Transform* parent = GetTransform().Parent();
+    if (parent == nullptr || parent->GetGameObject().GetComponent<RectTransform>() != nullptr) {
+        return nullptr;
+    }
+    return parent->GetGameObject().GetComponent<Canvas>();
+}
+
 Vector2 RectTransform::ParentSize() const {
-    RectTransform* parent = ParentRect();
-    return parent != nullptr ? parent->Size() : Vector2{0.0f};
+    if (RectTransform* parent = ParentRect()) {
+        return parent->Size();
+    }
+    const Canvas* canvas = ParentCanvasWithoutRect();
+    return canvas != nullptr ? canvas->Size() : Vector2{0.0f};
 }
 
 Vector2 RectTransform::ParentPivot() const {
-    RectTransform* parent = ParentRect();
-    return parent != nullptr ? parent->_pivot : Vector2{0.0f};
+    if (RectTransform* parent = ParentRect()) {
+        return parent->_pivot;
+    }
+    return ParentCanvasWithoutRect() != nullptr ? Vector2{0.5f} : Vector2{0.0f};
 }
 
 Vector2 RectTransform::Reference(const Vector2& parentSize, const Vector2& parentPivot) const {

@@ -24,6 +24,7 @@
 namespace Engine {
 
 class Button;
+class Canvas;
 class CanvasGroup;
 class GameObject;
 class Graphic;
@@ -77,6 +78,9 @@ private:
     friend class CanvasGroup;
     friend class Graphic;
 
+    // A canvas without a RectTransform (authored without one, not yet awake)
+    // counts as the whole canvas, centred, as the one it will get.
+    const Canvas* ParentCanvasWithoutRect() const;
     Vector2 ParentSize() const;
     Vector2 ParentPivot() const;
     Vector2 SizeIn(const Vector2& parentSize) const {

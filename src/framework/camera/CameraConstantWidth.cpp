@@ -31,12 +31,20 @@ void CameraConstantWidth::UpdateViewSize() {
     Engine::Camera& camera = ComponentCamera();
     float w = Engine::Math::Clamp01(WidthOrHeight);
     float aspect = camera.Aspect();
+    _fittedAspect = aspect;
     if (camera.GetProjection() == Engine::Camera::Projection::Orthographic) {
         float size = initialSize * (targetAspect / aspect);
         camera.SetOrthographicSize(size + w * (initialSize - size));
     } else {
         float fov = CalcVerticalFov(horizontalFov, aspect);
         camera.SetFieldOfView(fov + w * (initialFov - fov));
+    }
+}
+
+void CameraConstantWidth::LateUpdate() {
+    // Last in the frame before it is drawn, after anything that resized the camera.
+    if (ComponentCamera().Aspect() != _fittedAspect) {
+        UpdateViewSize();
     }
 }
 

@@ -9,6 +9,7 @@ namespace Gantry {
 class IDeviceInputData {
 public:
     virtual ~IDeviceInputData() = default;
+    // Over a raycast target of a canvas, or the debug GUI has the pointer.
     virtual bool PointerOverUI() const = 0;
     virtual Engine::TouchPhase Phase() const = 0;
     // Screen position in pixels, origin bottom left, z = 0.

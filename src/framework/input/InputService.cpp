@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/rx/FrameStreams.h"
+#include "engine/ui/DebugGui.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/input/DescktopInput.h"
 #include "framework/input/MobileInput.h"
@@ -9,6 +10,14 @@
 namespace Gantry {
 
 using Engine::TouchPhase;
+
+namespace {
+
+// The debug GUI has the pointer: it is over one of its windows or dragging one
+// of its widgets.
+bool DebugGuiWantsPointer() { return Engine::DebugGui::HasCurrent() && Engine::DebugGui::Current().WantsPointer(); }
+
+}  // namespace
 
 void InputService::Initialize() {
     _deviceInput = GetInput();
@@ -19,6 +28,15 @@ std::unique_ptr<IDeviceInput> InputService::GetInput() { return std::make_unique
 
 void InputService::UpdateInput() {
     if (!_deviceInput->ProcessTouch()) {
+        return;
+    }
+    // A touch that begins on the debug GUI belongs to it until it ends: a drag
+    // on a tuning slider must not also steer the game.
+    if (_deviceInput->Phase() == TouchPhase::Began) {
+        _debugGuiTouch = DebugGuiWantsPointer();
+    }
+    if (_debugGuiTouch) {
+        _debugGuiTouch = _deviceInput->Phase() != TouchPhase::Ended;
         return;
     }
     Event data = _deviceInput.get();
@@ -39,7 +57,9 @@ bool MobileInput::ProcessTouch() {
 }
 
 bool MobileInput::PointerOverUI() const {
-    return Engine::EventSystem::HasCurrent() && Engine::EventSystem::Current().IsPointerOverUI(touch.FingerId);
+    // The debug GUI follows the first finger, as this reader does.
+    return (Engine::EventSystem::HasCurrent() && Engine::EventSystem::Current().IsPointerOverUI(touch.FingerId)) ||
+           DebugGuiWantsPointer();
 }
 
 bool DescktopInput::ProcessTouch() {
@@ -68,7 +88,8 @@ bool DescktopInput::ProcessTouch() {
 }
 
 bool DescktopInput::PointerOverUI() const {
-    return Engine::EventSystem::HasCurrent() && Engine::EventSystem::Current().IsPointerOverUI();
+    return (Engine::EventSystem::HasCurrent() && Engine::EventSystem::Current().IsPointerOverUI()) ||
+           DebugGuiWantsPointer();
 }
 
 }  // namespace Gantry

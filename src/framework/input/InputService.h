@@ -1,7 +1,9 @@
 #pragma once
 // Turns the engine's per-frame touch state into started, ended and held
 // touch events of one pointer: the first touch (or the mouse, when the desktop
-// reader is chosen).
+// reader is chosen). Touches over the UI are reported (PointerOverUI tells
+// them apart), except those that begin on the debug GUI: those are the
+// developer's, and the game never hears of them.
 #include <memory>
 
 #include "engine/di/IInitializable.h"
@@ -30,6 +32,8 @@ private:
     Engine::Subject<Event> _touched;
     std::unique_ptr<IDeviceInput> _deviceInput;
     Engine::Subscription _updateDisposable;
+    // The followed touch began on the debug GUI.
+    bool _debugGuiTouch = false;
 };
 
 }  // namespace Gantry

@@ -1,8 +1,6 @@
 #include "framework/screens/FPSDisplay.h"
 
-#include <cmath>
-#include <cstdio>
-
+#include "engine/core/NumberText.h"
 #include "engine/core/Time.h"
 #include "engine/ui/DebugGui.h"
 #include "engine/ui/Screen.h"
@@ -12,11 +10,11 @@ namespace Gantry {
 void FPSDisplay::Update() { _frameTime += (Engine::Time::Current().UnscaledDelta() - _frameTime) * 0.1f; }
 
 std::string FPSDisplay::LabelText() const {
-    // "{0:0.0} ms ({1:0.} fps)": half away from zero, as invariant formatting rounds.
-    double milliseconds = std::round(static_cast<double>(_frameTime) * 1000.0 * 10.0) / 10.0;
-    double fps = std::round(1.0 / static_cast<double>(_frameTime));
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)", milliseconds, fps);
+    // "{0:0.0} ms ({1:0.} fps)" of the float values.
+    std::string text = Engine::NumberText::Fixed(_frameTime * 1000.0f, 1, 1);
+    text += " ms (";
+    text += Engine::NumberText::Fixed(1.0f / _frameTime, 0, 0);
+    text += " fps)";
     return text;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/app/HeadlessPlatform.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/DebugGui.h"
 
 using namespace Engine;
@@ -53,7 +54,38 @@ struct ScriptedApplication {
     DebugPanel* panel = nullptr;
 };
 
+// A 1080 × 2400 phone.
+class TallPlatform final : public IPlatform {
+public:
+    void PollEvents(Application&) override {}
+    float NextFrameDelta() override { return 1.0f / 60.0f; }
+    bool IsHeadless() const override { return true; }
+    Vector2 ScreenSize() const override { return {1080.0f, 2400.0f}; }
+    void EndFrame(Application&) override {}
+};
+
+class AspectAtStart final : public Component {
+public:
+    float Aspect = 0.0f;
+
+protected:
+    void Start() override { Aspect = Camera::MainOf(GetScene())->Aspect(); }
+};
+
 }  // namespace
+
+// Whatever starts in the first frame sees the camera at the screen's size,
+// though the renderer only sets it when the frame is drawn.
+TEST(Application, TheMainCameraHasTheScreensSizeBeforeTheFrameStartsAnything) {
+    Application application(std::make_unique<TallPlatform>());
+    auto& camera = application.GetScene().CreateGameObject("Camera").AddComponent<Camera>();
+    auto& probe = application.GetScene().CreateGameObject("Probe").AddComponent<AspectAtStart>();
+    application.RunFrame();
+    EXPECT_EQ(camera.PixelWidth(), 1080);
+    EXPECT_EQ(camera.PixelHeight(), 2400);
+    EXPECT_FLOAT_EQ(probe.Aspect, 1080.0f / 2400.0f);
+    application.GetScene().Clear();
+}
 
 TEST(Application, TheFirstTouchDrivesTheDebugGuiFromTheBottomLeft) {
     ScriptedApplication run;

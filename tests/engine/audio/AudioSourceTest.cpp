@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
@@ -174,7 +175,8 @@ TEST(AudioSource, AVoiceHandleReadsStoppedOnceItsChannelIsReused) {
 
 TEST(AudioSource, LoadsAWavFileAndReportsBadFiles) {
     AudioDevice device(Headless());
-    std::string path = ::testing::TempDir() + "audio_source_test.wav";
+    Testing::ScratchFolder scratch("volley-audio-source");
+    std::string path = (scratch.Path() / "silence.wav").string();
     {
         // 0.1 s of silence, 8 kHz, 8-bit mono.
         const unsigned char header[] = {

@@ -1,29 +1,18 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "ScratchFolder.h"
 
 namespace ContentTesting {
 
 // A fresh folder of content files for one test, removed afterwards.
 class ContentFolder {
 public:
-    ContentFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name) {
-            if (c == '/') {
-                c = '-';
-            }
-        }
-        _path = std::filesystem::temp_directory_path() / ("volley-content-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(_path);
-        std::filesystem::create_directories(_path);
-    }
-    ~ContentFolder() { std::filesystem::remove_all(_path); }
+    ContentFolder() : _scratch(ScratchName()), _path(_scratch.Path()) {}
     ContentFolder(const ContentFolder&) = delete;
     ContentFolder& operator=(const ContentFolder&) = delete;
 
@@ -36,6 +25,15 @@ public:
     const std::filesystem::path& Path() const { return _path; }
 
 private:
+    static std::string ScratchName() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        if (info == nullptr) {
+            return "volley-content";
+        }
+        return "volley-content-" + std::string(info->test_suite_name()) + "-" + info->name();
+    }
+
+    Testing::ScratchFolder _scratch;
     std::filesystem::path _path;
 };
 

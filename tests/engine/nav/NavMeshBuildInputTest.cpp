@@ -108,4 +108,15 @@ TEST(NavMeshBuildInputTest, CollectsActiveSurfacesAndObstaclesInWorldSpace) {
     }
 }
 
+TEST(NavMeshBuildInputTest, GroundBoundsHoldEveryWalkableTriangleButNoObstacle) {
+    NavMeshBuildInput input;
+    EXPECT_FALSE(input.GroundBounds().has_value());
+    input.AddBox({0.0f, 10.0f, 0.0f}, {100.0f, 20.0f, 100.0f});  // obstacles are not ground
+    EXPECT_FALSE(input.GroundBounds().has_value());
+    input.AddGroundPlane({10.0f, 1.0f, -5.0f}, 20.0f, 10.0f);
+    input.AddQuad({-3.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, {-1.0f, 4.0f, 6.0f}, {-3.0f, 4.0f, 6.0f});
+    ASSERT_TRUE(input.GroundBounds().has_value());
+    EXPECT_EQ(*input.GroundBounds(), (Engine::Bounds{{-3.0f, 0.0f, -10.0f}, {20.0f, 4.0f, 6.0f}}));
+}
+
 }  // namespace

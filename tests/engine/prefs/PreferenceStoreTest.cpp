@@ -1,6 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "engine/prefs/DurableFileWriter.h"
 
 namespace {
@@ -36,19 +38,13 @@ class PreferenceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name) {
-            if (c == '/') {
-                c = '-';
-            }
-        }
-        _folder = fs::temp_directory_path() / ("volley-prefs-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(_folder);
-        fs::create_directories(_folder);
+        _scratch.emplace("volley-prefs-" + std::string(info->test_suite_name()) + "-" + info->name());
+        _folder = _scratch->Path();
         _file = _folder / "prefs.json";
     }
-    void TearDown() override { fs::remove_all(_folder); }
+    void TearDown() override { _scratch.reset(); }
 
+    std::optional<Testing::ScratchFolder> _scratch;
     fs::path _folder;
     fs::path _file;
 };
@@ -127,7 +123,8 @@ TEST_F(PreferenceStoreTest, ReadsEachJsonTypeAsItsOwnKindOfKey) {
     const Case cases[] = {
         {"LEVELINDEX", true, 3, -7.5f, "none"}, {"VOLUME", true, -7, 0.5f, "none"},
         {"WHOLE", true, -7, 2.0f, "none"},      {"NAME", true, -7, -7.5f, "x"},
-        {"BIG", true, -7, 3.0e9f, "none"},  // too big for an integer key: kept as a float
+        // Too big for an int: kept exactly, read as an int it is clamped.
+        {"BIG", true, std::numeric_limits<int>::max(), 3.0e9f, "none"},
         {"FLAG", false, -7, -7.5f, "none"},     {"LIST", false, -7, -7.5f, "none"},
         {"NOTHING", false, -7, -7.5f, "none"},  {"MISSING", false, -7, -7.5f, "none"},
     };
@@ -202,15 +199,90 @@ TEST_F(PreferenceStoreTest, EarlierCorruptCopiesAreNeverOverwritten) {
     EXPECT_EQ(ReadText(_folder / "prefs.json.corrupt-3"), "third");
 }
 
-TEST_F(PreferenceStoreTest, FolderInPlaceOfTheFileIsMovedAside) {
-    fs::create_directories(_file / "inner");
-    ::testing::internal::CaptureStderr();
+TEST_F(PreferenceStoreTest, APathThatIsNotARegularFileIsRefusedAndLeftAsItIs) {
+    fs::create_directories(_folder / "folder" / "inner");
+    WriteText(_folder / "folder" / "inner" / "keep.txt", "mine");
+    fs::create_directory_symlink(_folder / "folder", _folder / "link-to-folder");
+    fs::create_symlink(_folder / "missing.json", _folder / "dangling");
+    fs::create_symlink("/dev/null", _folder / "device");
+    ASSERT_EQ(::mkfifo((_folder / "fifo").c_str(), 0600), 0);
+    struct Case {
+        const char* Name;
+        const char* What;
+    };
+    const Case cases[] = {{"folder", "is a directory"},
+                          {"link-to-folder", "is a directory"},
+                          {"dangling", "is a symbolic link to nothing"},
+                          {"device", "is a character device"},
+                          {"fifo", "is a named pipe"},
+                          {"folder/inner/keep.txt/prefs.json", "is not a directory"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path path = _folder / c.Name;
+        try {
+            PreferenceStore store(path);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(path.string() + ": ", 0), 0u) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.What), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(ReadText(_folder / "folder" / "inner" / "keep.txt"), "mine");
+    std::size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(_folder)) {
+        EXPECT_EQ(entry.path().string().find("corrupt"), std::string::npos) << entry.path();
+        ++entries;
+    }
+    EXPECT_EQ(entries, 5u) << "nothing was moved or written";
+    EXPECT_FALSE(fs::exists(_folder / "missing.json"));
+}
+
+TEST_F(PreferenceStoreTest, AStoredIntegerOutOfItsRangeIsClampedOrRefusedNamingTheKey) {
+    struct Case {
+        const char* Stored;
+        int Loaded;
+        const char* Warning;  // empty: none
+    };
+    // The range asked for is 0 to the largest int; the default is 11.
+    const Case cases[] = {
+        {"2147483647", 2147483647, ""},
+        {"0", 0, ""},
+        {"-4", 0, "LEVELINDEX: -4 is out of range (0 to 2147483647); using 0"},
+        {"99999999999", 2147483647, "LEVELINDEX: 99999999999 is out of range (0 to 2147483647); using 2147483647"},
+        {"-99999999999", 0, "LEVELINDEX: -99999999999 is out of range"},
+        {"\"seven\"", 11, "LEVELINDEX: \"seven\" is not an integer; using 11"},
+        {"3.7", 11, "LEVELINDEX: 3.7 is not an integer; using 11"},
+        {"99999999999999999999", 11, "LEVELINDEX: 1e+20 is not an integer; using 11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        const std::string text = std::string(R"({"MONEY": 30, "LEVELINDEX": )") + c.Stored + R"(, "NAME": "x"})";
+        WriteText(_file, text);
+        ::testing::internal::CaptureStderr();
+        PreferenceStore store(_file);
+        EXPECT_EQ(store.GetIntInRange("LEVELINDEX", 11, 0, std::numeric_limits<int>::max()), c.Loaded);
+        std::string warning = ::testing::internal::GetCapturedStderr();
+        if (*c.Warning == '\0') {
+            EXPECT_EQ(warning, "");
+        } else {
+            EXPECT_NE(warning.find(_file.string() + ": " + c.Warning), std::string::npos) << warning;
+        }
+        // Reading touches nothing, and the neighbours of a bad value stay.
+        EXPECT_EQ(ReadText(_file), text);
+        EXPECT_EQ(store.GetInt("MONEY"), 30);
+        store.SetInt("MONEY", 31);
+        PreferenceStore reopened(_file);
+        EXPECT_EQ(reopened.GetInt("MONEY"), 31);
+        EXPECT_EQ(reopened.GetString("NAME"), "x");
+        EXPECT_TRUE(reopened.HasKey("LEVELINDEX"));
+    }
+}
+
+TEST_F(PreferenceStoreTest, AnIntegerTooWideForAnIntIsRewrittenExactly) {
+    WriteText(_file, R"({"BIG": 99999999999})");
     PreferenceStore store(_file);
-    std::string warning = ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(fs::is_directory(_folder / "prefs.json.corrupt-1" / "inner"));
-    EXPECT_NE(warning.find("corrupt-1"), std::string::npos);
-    store.SetInt("A", 1);
-    EXPECT_EQ(PreferenceStore(_file).GetInt("A"), 1);
+    store.SetInt("OTHER", 1);
+    EXPECT_EQ(nlohmann::json::parse(ReadText(_file))["BIG"].get<int64_t>(), 99999999999);
 }
 
 // Writes the first half of the file, then fails the way it is told to.

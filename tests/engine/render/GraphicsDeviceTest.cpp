@@ -8,6 +8,7 @@
 #include <string>
 
 #include "OffscreenGraphics.h"
+#include "ScratchFolder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenQuad.h"
 
@@ -33,7 +34,8 @@ TEST_F(GraphicsDeviceTest, PngIsWrittenTopRowFirst) {
     quads[1].Tint = Engine::Color{1.0f, 0.0f, 0.0f};
     renderer.DrawScreenQuads(quads);
 
-    std::string path = (std::filesystem::temp_directory_path() / "volley-graphics-device-test.png").string();
+    Testing::ScratchFolder scratch("volley-graphics-device");
+    std::string path = (scratch.Path() / "frame.png").string();
     ASSERT_TRUE(Device().SavePng(path));
     int width = 0;
     int height = 0;

@@ -133,3 +133,30 @@ TEST(UiContent, BadSpritesAndNamesAreReportedAtTheirField) {
         }
     }
 }
+
+// A canvas authored without a RectTransform of its own: its children are laid
+// out against the full canvas, as with one.
+TEST(UiContent, ACanvasRootWithoutARectTransformLaysOutAgainstTheWholeCanvas) {
+    for (const char* rootRect : {R"({"type": "RectTransform"}, )", ""}) {
+        UiContent content;
+        const ContentTemplate& screen = content.Load(std::string(R"({"name": "Canvas", "components": [)") +
+                                                     rootRect + R"({"type": "Canvas"}],
+            "children": [
+              {"name": "Corner", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+                "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [100, 50], "anchoredPosition": [10, 20]}]},
+              {"name": "Stretched", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+                "anchorMax": [1, 1], "sizeDelta": [-40, -40]}]}]})");
+        GameObject& root = content.World.Instantiate(screen);
+        root.GetComponent<Canvas>()->SetScreenSize({720.0f, 1280.0f});
+        UiRect corner = content.World.Find("Canvas/Corner")->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_NEAR(corner.X, 10.0f, 1e-3f) << rootRect;
+        EXPECT_NEAR(corner.Y, 20.0f, 1e-3f) << rootRect;
+        EXPECT_NEAR(corner.Width, 100.0f, 1e-3f) << rootRect;
+        UiRect stretched =
+            content.World.Find("Canvas/Stretched")->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_NEAR(stretched.X, 20.0f, 1e-3f) << rootRect;
+        EXPECT_NEAR(stretched.Y, 20.0f, 1e-3f) << rootRect;
+        EXPECT_NEAR(stretched.Width, 680.0f, 1e-3f) << rootRect;
+        EXPECT_NEAR(stretched.Height, 1240.0f, 1e-3f) << rootRect;
+    }
+}

@@ -63,6 +63,36 @@ TEST(CameraConstantWidth, KeepsTheAuthoredWidthAcrossAspects) {
     }
 }
 
+// The renderer gives the camera the screen's size when it first draws, after
+// the frame in which the component started; a phone may turn later on.
+TEST(CameraConstantWidth, RefitsWhenTheCameraAspectChangesAfterStart) {
+    Scene scene;
+    auto& object = scene.CreateGameObject("Camera");
+    auto& camera = object.AddComponent<Camera>();
+    camera.SetFieldOfView(60.0f);
+    object.AddComponent<CameraConstantWidth>();
+    scene.RunStart();
+    scene.RunLateUpdate();
+    EXPECT_NEAR(camera.FieldOfView(), 60.0f, 1e-4f);  // the default 720 × 1280
+
+    float horizontal = CameraConstantWidth::CalcVerticalFov(60.0f, 1280.0f / 720.0f);
+    struct Case {
+        int width, height;
+    };
+    for (const Case& c : {Case{1080, 2400}, Case{2400, 1080}, Case{720, 1280}}) {
+        camera.SetPixelSize(c.width, c.height);
+        scene.RunUpdate();
+        scene.RunLateUpdate();
+        float aspect = static_cast<float>(c.width) / static_cast<float>(c.height);
+        EXPECT_NEAR(camera.FieldOfView(), CameraConstantWidth::CalcVerticalFov(horizontal, aspect), 1e-3f)
+            << c.width << "x" << c.height;
+    }
+    EXPECT_NEAR(camera.FieldOfView(), 60.0f, 1e-3f);
+    camera.SetPixelSize(1080, 2400);
+    scene.RunLateUpdate();
+    EXPECT_NEAR(camera.FieldOfView(), 71.6f, 0.05f);
+}
+
 TEST(CameraPresenter, AnimatedMoveSnapsThePitchAndAnimatesOnlyTheRig) {
     CameraRig world;
     world.eye.GetTransform().SetLocalRotation(Math::Euler(30.0f, 0.0f, 0.0f));

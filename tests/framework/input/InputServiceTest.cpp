@@ -4,11 +4,15 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/app/Application.h"
+#include "engine/app/HeadlessPlatform.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/rx/FrameStreams.h"
 #include "framework/input/DescktopInput.h"
+#include "engine/ui/DebugGui.h"
 #include "framework/input/InputService.h"
+#include "framework/input/MobileInput.h"
 
 using namespace Engine;
 using Gantry::IInputService;
@@ -146,4 +150,81 @@ TEST(InputService, TouchesOverUiAreReportedAndFlagged) {
     }
     EXPECT_EQ(overUi, (std::vector<bool>{true, false}));
     service.Dispose();
+}
+
+namespace {
+
+// A debug window in the screen's top-left corner, and a reader of the first
+// touch asked during the frame whether the pointer is over the UI.
+class DebugWindow final : public Component {
+public:
+    static constexpr UiRect Area{0.0f, 1280.0f - 400.0f, 400.0f, 400.0f};
+    Gantry::MobileInput Reader;
+    std::vector<bool> OverUI;
+
+protected:
+    void Update() override {
+        DebugGui& gui = DebugGui::Current();
+        gui.BeginWindow("Tuning", Area);
+        gui.EndWindow();
+        if (Reader.ProcessTouch()) {
+            OverUI.push_back(Reader.PointerOverUI());
+        }
+    }
+};
+
+struct DebugGuiWorld {
+    DebugGuiWorld() {
+        auto platform = std::make_unique<HeadlessPlatform>();
+        platform->SetScript(&script);
+        application = std::make_unique<Application>(std::move(platform));
+        window = &application->GetScene().CreateGameObject("Window").AddComponent<DebugWindow>();
+        service.Initialize();
+        service.TouchStarted().Subscribe([this](const IInputService::Event&) { events.push_back("started"); })
+            .AddTo(subscriptions);
+        service.Touched().Subscribe([this](const IInputService::Event&) { events.push_back("held"); })
+            .AddTo(subscriptions);
+        service.TouchEnded().Subscribe([this](const IInputService::Event&) { events.push_back("ended"); })
+            .AddTo(subscriptions);
+    }
+    ~DebugGuiWorld() {
+        subscriptions.Dispose();
+        service.Dispose();
+        application->GetScene().Clear();
+    }
+    void RunUntilIdle() {
+        while (!script.IsIdle()) {
+            application->RunFrame();
+        }
+        application->RunFrame();
+    }
+
+    ScriptedInputSource script;
+    std::unique_ptr<Application> application;
+    DebugWindow* window = nullptr;
+    InputService service;
+    std::vector<std::string> events;
+    CompositeDisposable subscriptions;
+};
+
+}  // namespace
+
+// A drag that starts on a debug window is the window's: the pointer reads as
+// over the UI, and the game's touch streams hear nothing of it, so it steers
+// no missile. A touch beside the window is the game's as always.
+TEST(InputService, ATouchBegunOnTheDebugGuiIsNotTheGames) {
+    DebugGuiWorld world;
+    ASSERT_NE(world.application->GetDebugGui(), nullptr);
+    world.script.Wait(2).Press({150.0f, 1280.0f - 150.0f}).Wait(1).MoveTo({600.0f, 300.0f}, 3).Release();
+    world.RunUntilIdle();
+    EXPECT_EQ(world.events, std::vector<std::string>{});
+    ASSERT_FALSE(world.window->OverUI.empty());
+    EXPECT_TRUE(world.window->OverUI.front());
+
+    // The drag carried the window along; this spot is clear of both places.
+    world.window->OverUI.clear();
+    world.script.Press({200.0f, 640.0f}).Wait(1).Release();
+    world.RunUntilIdle();
+    EXPECT_EQ(world.events, (std::vector<std::string>{"started", "held", "ended"}));
+    EXPECT_EQ(world.window->OverUI, (std::vector<bool>{false, false, false}));
 }

@@ -68,3 +68,15 @@ TEST(FPSDisplay, FirstFramesShowALargeRate) {
     scene.RunUpdate();
     EXPECT_EQ(display.LabelText(), "1.7 ms (600 fps)");
 }
+
+// A first frame of 0.0275 s smooths to 0.00274999999 s: 2.75 ms once scaled in
+// float, which shows as 2.8; scaled as a double it would be 2.7499999 and 2.7.
+TEST(FPSDisplay, TheMillisecondsRoundHalfUpOnTheirDecimalDigits) {
+    Time time;
+    Scene scene;
+    auto& display = scene.CreateGameObject("Fps").AddComponent<FPSDisplay>();
+    time.Advance(0.0275f);
+    scene.RunStart();
+    scene.RunUpdate();
+    EXPECT_EQ(display.LabelText(), "2.8 ms (364 fps)");
+}

@@ -82,6 +82,11 @@ TEST(UnitCostBannerUI, PricesAsShortAmounts) {
         {0.0f, "0$"},          {999.0f, "999$"},         {1000.0f, "1k$"},        {1500.0f, "1.5k$"},
         {1234.0f, "1.234k$"},  {12345.0f, "12.345k$"},   {999999.0f, "999.999k$"}, {1000000.0f, "1m$"},
         {2500000.0f, "2.5m$"}, {-5.0f, "-5$"},           {1999.5f, "2k$"},         {1234567.0f, "1.235m$"},
+        // At the rounding edge: the quotient's 7 digits end on a 5 while the
+        // float lies just below it.
+        {2003500.0f, "2.004m$"},  {2019500.0f, "2.02m$"},     {1000500.0f, "1.001m$"},
+        {1000450.0f, "1m$"},      {9999500.0f, "10m$"},       {999999.5f, "1000k$"},
+        {16777217.0f, "16.777m$"}, {2147483647.0f, "2147.484m$"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UnitCostBannerUI::ToText(c.Cost), c.Text) << c.Cost;
@@ -162,7 +167,8 @@ TEST(UnitCostsNavigator, OverlappingBannersLeaveTheNearestReadableAndFadeTheOnes
     world.Configs.push_back(std::make_unique<UnitConfig>(3.0f, 6.0f, 0.2f, 2.0f, 100, 1, false));
     UnitsSquad::Data squad;
     for (int i = 0; i < 25; ++i) {
-        const Engine::Vector3 slot{1.5f * static_cast<float>(i % 5 - 2), 0.0f, 1.5f * static_cast<float>(i / 5)};
+        const Engine::Vector3 slot{1.5f * static_cast<float>(i % 5 - 2), 0.0f,
+                                   1.5f * static_cast<float>(i / 5)};
         squad.Units.emplace_back(&world.AddUnit(slot, 0.0f, *world.Configs.back()));
     }
     std::vector<UnitsSquad::Data> squads;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "economy/UnitsBalanceService.h"
@@ -15,8 +16,8 @@ TEST(UnitsBalanceService, FactorAndPowersByTheLivingUnitsOfEachSide) {
         std::vector<int> Player;
         float Factor;
         bool PlayerMorePowerful;
-        int Difference;
-        int MaxPowerLeft;
+        int64_t Difference;
+        int64_t MaxPowerLeft;
     };
     const Case cases[] = {
         {{}, {}, 0.0f, false, 0, 0},
@@ -24,6 +25,9 @@ TEST(UnitsBalanceService, FactorAndPowersByTheLivingUnitsOfEachSide) {
         {{}, {5}, 1.0f, true, 5, 0},
         {{10}, {4, 6}, 0.5f, true, 0, 10},
         {{20, 10}, {10}, 0.25f, false, 20, 10},
+        // Sums past the largest int: 4e9 against 5e9.
+        {{2000000000, 2000000000}, {1000000000, 1000000000, 1000000000, 1000000000, 1000000000}, 5.0f / 9.0f, true,
+         1000000000, 4000000000},
     };
     for (const auto& c : cases) {
         BalanceWorld world;
@@ -81,4 +85,25 @@ TEST(UnitsBalanceService, ObservingRecomputesOnceAtTheEndOfEachFrameWithDeaths) 
     world.Fill(world.Player, {});
     world.App.RunFrame();
     EXPECT_EQ(recomputations, 1);
+}
+
+TEST(UnitsBalanceService, ObservingRecomputesWhenEitherSideLosesAUnit) {
+    struct Case {
+        const char* Dying;
+        bool Player;
+        float Factor;
+    };
+    // Enemy 10 against player 10 and 10; one death each way.
+    for (const Case c : {Case{"an own soldier", true, 0.5f}, Case{"an enemy", false, 1.0f}}) {
+        SCOPED_TRACE(c.Dying);
+        BalanceWorld world;
+        auto enemies = world.Fill(world.Enemy, {10});
+        auto players = world.Fill(world.Player, {10, 10});
+        world.Balance.StartObserve();
+        world.App.RunFrame();
+        ASSERT_FLOAT_EQ(world.Balance.PlayerToEnemyFactor.Value(), 2.0f / 3.0f);
+        (c.Player ? players : enemies).front()->Dead();
+        world.App.RunFrame();
+        EXPECT_FLOAT_EQ(world.Balance.PlayerToEnemyFactor.Value(), c.Factor);
+    }
 }

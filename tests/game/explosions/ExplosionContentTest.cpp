@@ -44,7 +44,8 @@ struct ShippedContent {
         impact = std::make_unique<ExplosionImpactService>(
             database->Load<ExplosionImpactServiceConfig>("configs/explosion_impact.json"));
         presenter = std::make_unique<ExplosionPresenterService>(
-            database->Load<ExplosionPresenterServiceConfig>("configs/explosion_presenter.json"));
+            database->Load<ExplosionPresenterServiceConfig>("configs/explosion_presenter.json"),
+            app.GetScene());
         service = std::make_unique<ExplosionService>(*impact, *presenter);
         services.BindInstance<ExplosionService>(*service);
     }

@@ -108,6 +108,14 @@ TEST(ExplosionService, ImpactsFirstThenShowsTheEffectScaledToTheRadius) {
                     2.0f * effects[0]->GetTransform().LocalScale().x);
 }
 
+TEST(ExplosionService, TheEffectGoesIntoTheGamesSceneNotTheNewestOne) {
+    ExplosionWorld world;
+    Scene later;  // made last, so it is the current scene
+    world.service.CreateExplosion(Blast);
+    EXPECT_EQ(world.Effects().size(), 1u);
+    EXPECT_EQ(later.ObjectCount(), 0u);
+}
+
 TEST(ExplosionVFX, PlaysItsChildrensParticlesAndRemovesItselfWhenTheyHaveDied) {
     ExplosionWorld world;
     world.particles.LifetimeMin = world.particles.LifetimeMax = 0.5f;

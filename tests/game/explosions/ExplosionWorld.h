@@ -83,7 +83,7 @@ struct ExplosionWorld {
     Volley::ExplosionImpactServiceConfig impactConfig;
     Volley::ExplosionPresenterServiceConfig presenterConfig{&vfx};
     Volley::ExplosionImpactService impact{impactConfig};
-    Volley::ExplosionPresenterService presenter{presenterConfig};
+    Volley::ExplosionPresenterService presenter{presenterConfig, app.GetScene()};
     Volley::ExplosionService service{impact, presenter};
     Engine::Container services;
 };

@@ -4,31 +4,34 @@
 #include <string>
 #include <vector>
 
+#include "economy/UnitCostsNavigatorService.h"
 #include "engine/analytics/MemoryAnalytics.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
-#include "engine/core/Random.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/core/Random.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "explosions/ExplosionService.h"
 #include "flow/AnalyticService.h"
 #include "flow/GameContent.h"
-#include "levels/LevelUnits.h"
 #include "flow/GameScene.h"
 #include "flow/GameStateMachine.h"
 #include "flow/GameStorage.h"
 #include "flow/LevelResultService.h"
 #include "flow/LevelStorage.h"
-#include "screens/WinscreenUI.h"
-#include "economy/UnitCostsNavigatorService.h"
-#include "explosions/ExplosionService.h"
 #include "framework/input/InputService.h"
+#include "game/strike/StrikeDriver.h"
+#include "levels/LevelUnits.h"
+#include "screens/FightStarterUI.h"
+#include "screens/WinscreenUI.h"
 #include "strike/CameraService.h"
 #include "strike/MissileService.h"
 #include "strike/SlowDownEffector.h"
 #include "strike/TimeShifter.h"
-#include "game/strike/StrikeDriver.h"
 
 using namespace Engine;
 using namespace Volley;
@@ -148,6 +151,34 @@ TEST(GameFlow, ManyLevelsRunWithoutTheCallStackGrowing) {
     }
     EXPECT_EQ(world.Log().size(), 2u * Levels + 1u);  // a start and an end per level, plus the last start
     EXPECT_EQ(world.preferences.GetInt("LEVELINDEX", -1), 8);
+}
+
+TEST(GameFlow, OnTheFirstLevelATapOnFireAloneEndsItsStrikeAndTheButtonsReturn) {
+    GameWorld world(1);
+    ScriptedInputSource script;
+    static_cast<HeadlessPlatform&>(world.application.Platform()).SetScript(&script);
+    world.game->Start();
+    FightStarterUI& buttons = world.game->FightStarter();
+    auto& strike = world.Services().Resolve<MovementControll>();
+    auto& missile = world.Services().Resolve<MissileService>();
+    ASSERT_TRUE(StrikeTest::RunUntil(
+        world.application, [&] { return buttons.GetGameObject().ActiveInHierarchy(); }, 60));
+    const UiRect fire = RectTransform::Require(buttons.FireButton()->GetGameObject()).ScreenRect();
+    script.Tap({fire.X + fire.Width * 0.5f, fire.Y + fire.Height * 0.5f});
+    ASSERT_TRUE(StrikeTest::RunUntil(
+        world.application, [&] { return missile.IsActive(); }, 10));
+    // The lift of the tap came after the launch and left it slow, as slow as a held finger flies it.
+    const float launchSpeed = strike.MoveSpeed;
+    script.Press({360.0f, 640.0f});
+    world.application.RunFrame();
+    EXPECT_EQ(launchSpeed, strike.MoveSpeed);
+    script.Release();
+    // Whatever it meets, or the edge of the battlefield, ends it.
+    ASSERT_TRUE(StrikeTest::RunUntil(
+        world.application, [&] { return !missile.IsActive() && buttons.GetGameObject().ActiveInHierarchy(); },
+        60 * 20));
+    EXPECT_EQ(strike.CurrentState(), MovementControll::State::CheckTries);
+    EXPECT_EQ(strike.StrikeCount(), 1);
 }
 
 TEST(CompositionRoot, EveryServiceExistsOnceAfterStartUp) {

@@ -22,6 +22,7 @@
 #include "flow/GameSceneConfig.h"
 #include "strike/Missile.h"
 #include "strike/MissileService.h"
+#include "strike/MovementControll.h"
 
 using namespace Volley;
 namespace fs = std::filesystem;
@@ -60,7 +61,8 @@ struct SceneWorld {
 
 TEST(GameScene, TakesTheCameraAndTheMissileBlastFromContent) {
     TunedContent tuned(R"({"type": "GameSceneConfig", "fieldOfView": 48, "farClip": 180,
-                          "explosionRadius": 9, "explosionForce": 1200, "explosionUpwardsModifier": 2})");
+                          "explosionRadius": 9, "explosionForce": 1200, "explosionUpwardsModifier": 2,
+                          "flightMargin": 12, "flightCeiling": 70})");
     SceneWorld world(tuned.folder);
     world.Game = std::make_unique<GameScene>(world.App.GetScene(), world.Content);
     world.Game->Start();
@@ -72,6 +74,10 @@ TEST(GameScene, TakesTheCameraAndTheMissileBlastFromContent) {
     EXPECT_FLOAT_EQ(blast.Radius, 9.0f);
     EXPECT_FLOAT_EQ(blast.Force, 1200.0f);
     EXPECT_FLOAT_EQ(blast.UpwardsModifier, 2.0f);
+    const BattlefieldVolume& volume =
+        world.Game->GetContainer().Resolve<MovementControll>().GetBattlefieldVolume();
+    EXPECT_FLOAT_EQ(volume.Margin, 12.0f);
+    EXPECT_FLOAT_EQ(volume.Ceiling, 70.0f);
 }
 
 TEST(GameScene, ABadTuningFieldNamesTheFileAndTheField) {

@@ -143,3 +143,12 @@ TEST(LevelBuilder, BuildsAfterTheLevelWasDestroyedByOtherMeans) {
     EXPECT_EQ(world.Builder().GetTransform().ChildCount(), 1u);
     EXPECT_TRUE(Patrolling(world.CurrentLevel()->EnemyLevelUnits()));
 }
+
+TEST(LevelBuilder, KeepsTheBoxAroundTheLevelsWalkableGroundUntilTheNextBuild) {
+    ShippedLevelWorld world(0);
+    world.game->Start();
+    // The first level's ground is 70 m square, flat at height 0.
+    ASSERT_TRUE(world.Builder().CurrentGroundBounds().has_value());
+    EXPECT_EQ(*world.Builder().CurrentGroundBounds(),
+              (Engine::Bounds{{-35.0f, 0.0f, -35.0f}, {35.0f, 0.0f, 35.0f}}));
+}

@@ -75,9 +75,12 @@ class UnitContentTest : public ::testing::Test {
 protected:
     UnitContentTest() { container.BindInstance<InfantryWeaponFactory>(factory); }
 
+    // The checkout's content when ctest names it, else the one compiled in,
+    // so the test binary also runs on its own.
     static std::filesystem::path ContentRoot() {
         const char* source = std::getenv("VOLLEY_SOURCE_DIR");
-        return std::filesystem::path(source != nullptr ? source : ".") / "content";
+        return source != nullptr && *source != '\0' ? std::filesystem::path(source) / "content"
+                                                     : std::filesystem::path(VOLLEY_CONTENT_DIR);
     }
 
     GameObject& Build(const std::string& file) { return container.Instantiate(database.LoadTemplate(file)); }

@@ -59,9 +59,6 @@ public:
 
 struct NavigatorWorld {
     NavigatorWorld() {
-        auto owned = std::make_unique<KeysPlatform>();
-        keys = owned.get();
-        app = std::make_unique<Application>(std::move(owned));
         services.BindInstance<ExplosionService>(service);
         navigator = &app->GetScene().CreateGameObject("Navigator").AddComponent<TestNavigator>();
         navigator->SetTimeScale(0.25f);
@@ -77,14 +74,18 @@ struct NavigatorWorld {
     }
 
     KeysPlatform* keys = nullptr;
-    std::unique_ptr<Application> app;
+    std::unique_ptr<Application> app = [this] {
+        auto owned = std::make_unique<KeysPlatform>();
+        keys = owned.get();
+        return std::make_unique<Application>(std::move(owned));
+    }();
     FunctionTemplate vfx{"Nothing", [](Scene& scene, Transform* parent) -> GameObject& {
                              return scene.CreateGameObject("Nothing", parent);
                          }};
     ExplosionImpactServiceConfig impactConfig;
     ExplosionPresenterServiceConfig presenterConfig{&vfx};
     ExplosionImpactService impact{impactConfig};
-    ExplosionPresenterService presenter{presenterConfig};
+    ExplosionPresenterService presenter{presenterConfig, app->GetScene()};
     ExplosionService service{impact, presenter};
     Container services;
     TestNavigator* navigator = nullptr;

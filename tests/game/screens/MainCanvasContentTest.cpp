@@ -222,8 +222,11 @@ TEST(MainCanvasContent, DefeatWearsItsOwnColoursNotTheVictorysGold) {
             world.App.RunFrame();
         }
         std::vector<Vector4> found;
-        for (const char* path : {"TitlePanel/Picture/Emblem", "TitlePanel/Picture/Glow", "TitlePanel/Title", "Button"}) {
-            found.push_back(world.Find(std::string("MainCanvas/SafeArea/Winscreen/") + path).GetComponent<Graphic>()->Color());
+        for (const char* path :
+             {"TitlePanel/Picture/Emblem", "TitlePanel/Picture/Glow", "TitlePanel/Title", "Button"}) {
+            found.push_back(world.Find(std::string("MainCanvas/SafeArea/Winscreen/") + path)
+                                .GetComponent<Graphic>()
+                                ->Color());
         }
         return found;
     };

@@ -17,6 +17,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Template.h"
 #include "explosions/ExplosionImpactService.h"
 #include "explosions/ExplosionImpactServiceConfig.h"
@@ -30,9 +33,6 @@
 #include "framework/input/InputService.h"
 #include "game/strike/StrikeDriver.h"
 #include "game/units/UnitsTestWorld.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
 #include "levels/LevelEnvironment.h"
 #include "levels/LevelPoints.h"
 #include "levels/LevelProvider.h"
@@ -57,6 +57,10 @@ inline constexpr float ExplosionRadius = 3.0f;
 inline constexpr float MoveSpeed = 10.0f;
 inline constexpr float FastMoveSpeed = 20.0f;
 inline const Engine::Vector2 PitchClamp{-60.0f, 10.0f};
+// The level has no walkable surface: the flight volume is the spawn point
+// (0, 10, -10) widened by 20 m, up to 30 m.
+inline constexpr float FlightMargin = 20.0f;
+inline constexpr float FlightCeiling = 20.0f;
 
 struct StrikeWorld : UnitsTest::World {
     StrikeWorld() {
@@ -91,6 +95,7 @@ struct StrikeWorld : UnitsTest::World {
         Strike->SetEditorValues(MoveSpeed, FastMoveSpeed, {90.0f, 90.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 5.0f,
                                 PitchClamp);
         Strike->SetFightStarter(*FightStarter);
+        Strike->SetBattlefieldVolume({FlightMargin, FlightCeiling});
         Strike->Inject(Services);
     }
     ~StrikeWorld() {
@@ -104,11 +109,12 @@ struct StrikeWorld : UnitsTest::World {
 
     // One squad per unit; each unit stands on its own spot, which is also its fight point.
     std::vector<Volley::MilitantUnit*> Fill(Volley::LevelUnits& army, const std::vector<Vector3>& spots,
-                                            int power = 10) {
+                                            int power = 10, float walkSpeed = 3.0f) {
         std::vector<Volley::MilitantUnit*> units;
         std::vector<Volley::UnitsSquad::Data> squads;
         for (const Vector3& spot : spots) {
-            Configs.push_back(std::make_unique<Volley::UnitConfig>(3.0f, 6.0f, 0.2f, 2.0f, 1, power, false));
+            Configs.push_back(
+                std::make_unique<Volley::UnitConfig>(walkSpeed, 6.0f, 0.2f, 2.0f, 1, power, false));
             Volley::MilitantUnit& unit = AddUnit(spot, 0.0f, *Configs.back());
             auto& collider = unit.GetGameObject().AddComponent<Engine::CapsuleCollider>();
             collider.SetRadius(0.4f);
@@ -199,7 +205,7 @@ struct StrikeWorld : UnitsTest::World {
     Volley::ExplosionImpactServiceConfig ImpactConfig;
     Volley::ExplosionPresenterServiceConfig PresenterConfig;
     Volley::ExplosionImpactService Impact{ImpactConfig};
-    Volley::ExplosionPresenterService Presenter{PresenterConfig};
+    Volley::ExplosionPresenterService Presenter{PresenterConfig, App.GetScene()};
     Volley::ExplosionService Explosions{Impact, Presenter};
     Volley::TimeShifter Shifter;
     Volley::SlowDownEffector SlowDown{Shifter, Builder};

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "framework/DelegateStateMachine.h"
+#include "framework/InvalidOperationMessage.h"
 #include "game/units/UnitsTestWorld.h"
 
 using namespace Volley;
@@ -171,4 +174,17 @@ TEST(MilitantUnit, AnUnreachableWaypointIsReplacedByThePathsEndAndCountsAsArrive
     EXPECT_LT(waypoint.Position.x, -4.0f);  // the near island's edge
     EXPECT_EQ(waypoint.Rotation, facing);
     EXPECT_TRUE(unit.Patrol().IsOnPoint().Value());
+}
+
+TEST(MilitantUnit, StateMachineMessagesNameTheUnitsStates) {
+    const std::pair<State, const char*> names[] = {
+        {State::Alive, "Alive"}, {State::Dead, "Dead"},       {State::Patrol, "Patrol"},
+        {State::Wait, "Wait"},   {State::Panic, "Panic"},     {State::Walking, "Walking"},
+        {State::Fight, "Fight"},
+    };
+    for (const auto& [state, name] : names) {
+        auto machine = Gantry::DelegateStateMachine<State>::Create();
+        EXPECT_EQ(InvalidOperationMessage([&] { machine->StartFrom(state); }),
+                  std::string("The state with key ") + name + " doesn't exist");
+    }
 }

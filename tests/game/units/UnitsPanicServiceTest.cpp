@@ -60,3 +60,15 @@ TEST(UnitsPanicService, AUnitRightBelowTheMissileRunsToItsOwnSnappedSpot) {
     EXPECT_NEAR(UnitsTest::GroundDistance(point, {2.0f, 0.0f, 2.0f}), 0.0f, 0.05f);
     EXPECT_NEAR(point.y, 0.0f, 0.3f);
 }
+
+TEST(UnitsPanicService, ARunPointOffTheGroundIsPulledOntoItsEdge) {
+    // A 20 m square of ground; the unit at x = 8 runs 8 m further out, to x = 16.
+    World world(UnitsTest::Ground(20.0f), UnitsPanicServiceConfig(5.0f, {0.0f, 0.0f}, 1.0f));
+    auto& unit = world.AddUnit({8.0f, 0.0f, 0.0f});
+    world.Missile->SetPosition({0.0f, 4.0f, 0.0f});
+    Engine::Vector3 point = world.Panic->GetUnitPanicPoint(unit);
+    EXPECT_GT(point.x, 9.0f);
+    EXPECT_LE(point.x, 10.0f);
+    EXPECT_NEAR(point.z, 0.0f, 0.3f);
+    EXPECT_NEAR(point.y, 0.0f, 0.3f);
+}

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "framework/DelegateStateMachine.h"
+#include "framework/InvalidOperationMessage.h"
 #include "game/units/UnitsTestWorld.h"
 #include "units/DynamicSquareUnitsFormation.h"
 #include "units/StaticPointsUnitsFormation.h"
@@ -180,4 +184,20 @@ TEST(UnitsSquad, OneStopWithFreshFacingsPassesBackToWaitWithoutTurningAgain) {
     EXPECT_NE(world.Units[0]->Patrol().Waypoint().Value().Rotation, firstFacing);
     EXPECT_EQ(presenter.CountOf("RotateTo"), turns);
     EXPECT_EQ(world.Units[0]->PatrolState(), MilitantUnit::State::Wait);
+}
+
+TEST(UnitsSquad, StateMachineMessagesNameTheSquadsStates) {
+    const std::pair<SquadState, const char*> names[] = {
+        {SquadState::Patrol, "Patrol"}, {SquadState::Walk, "Walk"},   {SquadState::Wait, "Wait"},
+        {SquadState::Fight, "Fight"},   {SquadState::Shoot, "Shoot"},
+    };
+    for (const auto& [state, name] : names) {
+        auto machine = Gantry::DelegateStateMachine<SquadState>::Create()->Bind(
+            state, [](Gantry::IStateMachineTransitor<SquadState>&, Engine::CompositeDisposable&) {});
+        EXPECT_EQ(InvalidOperationMessage([&] {
+                      machine->Bind(state, [](Gantry::IStateMachineTransitor<SquadState>&,
+                                              Engine::CompositeDisposable&) {});
+                  }),
+                  std::string("The state with key ") + name + " is already exist");
+    }
 }
