@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "AllocationCounter.h"
@@ -13,6 +15,7 @@
 #include "flow/GameScene.h"
 #include "levels/LevelBuilder.h"
 #include "levels/LevelUnits.h"
+#include "strike/MovementControll.h"
 
 // A shipped level living on the real frame loop (logic, physics, navigation),
 // between strikes: the strike controller waits for a button that nobody presses.
@@ -42,3 +45,43 @@ static void BM_ShippedLevelFrame(benchmark::State& state) {
 }
 // The first and the biggest shipped level.
 BENCHMARK(BM_ShippedLevelFrame)->Arg(0)->Arg(7)->Unit(benchmark::kMillisecond);
+
+// The longest frame of a level change on the biggest shipped level: the game
+// flow's level load (the old level goes, the next is built with its
+// navigation mesh and started, the strike controller takes over) and the
+// frame it happens in, then the first second of the new level frame by
+// frame. Each iteration is one level change; its time is its longest frame.
+static void BM_LevelChangeFrame(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int FramesAfter = 60;
+    Bench::ShippedGame shipped(static_cast<int>(state.range(0)));
+    Engine::Application& application = shipped.Application;
+    {
+        Volley::GameScene game(application.GetScene(), shipped.Content);
+        game.Start();
+        auto& builder = game.GetContainer().Resolve<Volley::LevelBuilder>();
+        auto& strike = game.GetContainer().Resolve<Volley::MovementControll>();
+        for (int i = 0; i < 60; ++i) {
+            application.RunFrame();
+        }
+        double changeFrame = 0.0;
+        for (auto _ : state) {
+            // What the game flow's Loadlevel state does, inside one frame.
+            auto start = Clock::now();
+            builder.BuildLevel();
+            builder.CurrentLevel()->Startup();
+            strike.StartControll([] {});
+            application.RunFrame();
+            std::chrono::duration<double> longest = Clock::now() - start;
+            changeFrame += longest.count();
+            for (int i = 0; i < FramesAfter; ++i) {
+                auto frameStart = Clock::now();
+                application.RunFrame();
+                longest = std::max<std::chrono::duration<double>>(longest, Clock::now() - frameStart);
+            }
+            state.SetIterationTime(longest.count());
+        }
+        state.counters["change_frame_ms"] = 1000.0 * changeFrame / static_cast<double>(state.iterations());
+    }
+}
+BENCHMARK(BM_LevelChangeFrame)->Arg(7)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -5,13 +5,15 @@
 // game scene. The three sizes show how the cost grows with the units.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include "SteadyFrames.h"
 #include "engine/analytics/MemoryAnalytics.h"
@@ -19,11 +21,20 @@
 #include "engine/app/HeadlessPlatform.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBuildInput.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "flow/GameContent.h"
 #include "flow/GameScene.h"
 #include "levels/LevelBuilder.h"
 #include "levels/LevelUnits.h"
+#include "screens/FightStarterUI.h"
+#include "strike/MovementControll.h"
 
 namespace {
 
@@ -37,7 +48,9 @@ constexpr float CellSize = 28.0f;
 // One squad in this many is a tank column; the others are infantry.
 constexpr int TankSquadEvery = 10;
 
-json Vec(float x, float y, float z) { return json::array({x, y, z}); }
+json Vec(float x, float y, float z) {
+    return json::array({x, y, z});
+}
 
 json Point(const std::string& name, float x, float y, float z, float pitch) {
     return {{"name", name}, {"position", Vec(x, y, z)}, {"rotation", Vec(pitch, 0.0f, 0.0f)}};
@@ -47,8 +60,8 @@ json Point(const std::string& name, float x, float y, float z, float pitch) {
 // formation; tanks stand wider apart.
 json Route(const std::string& path, float cx, float cz, bool tanks) {
     json stops = json::array();
-    const std::array<std::array<float, 3>, 3> corners{{{-10.0f, -10.0f, 45.0f}, {10.0f, -8.0f, 160.0f},
-                                                       {0.0f, 10.0f, 280.0f}}};
+    const std::array<std::array<float, 3>, 3> corners{
+        {{-10.0f, -10.0f, 45.0f}, {10.0f, -8.0f, 160.0f}, {0.0f, 10.0f, 280.0f}}};
     for (std::size_t i = 0; i < corners.size(); ++i) {
         std::string name = "Stop" + std::to_string(i);
         stops.push_back({{"name", name},
@@ -123,14 +136,17 @@ json StressLevel(int units) {
                       {"FightCamera", "Points/FightCamera"},
                       {"StartCamera", "Points/StartCamera"}}}},
                    {"children",
-                    {Point("MissileSpawn", 0.0f, 60.0f, -150.0f, 20.0f), Point("FightCamera", 0.0f, 80.0f, -140.0f, 35.0f),
+                    {Point("MissileSpawn", 0.0f, 60.0f, -150.0f, 20.0f),
+                     Point("FightCamera", 0.0f, 80.0f, -140.0f, 35.0f),
                      Point("StartCamera", 0.0f, 70.0f, -145.0f, 30.0f)}}};
     return {{"template", "Stress"},
             {"root",
              {{"name", "Stress"},
-              {"components", {{{"type", "Level"}, {"_enemyLevelUnits", "Enemy"}, {"_playerLevelUnits", "Player"}}}},
+              {"components",
+               {{{"type", "Level"}, {"_enemyLevelUnits", "Enemy"}, {"_playerLevelUnits", "Player"}}}},
               {"children",
-               {environment, points, Army("Enemy", 0, squads / 2), Army("Player", squads / 2, squads - squads / 2)}}}}};
+               {environment, points, Army("Enemy", 0, squads / 2),
+                Army("Player", squads / 2, squads - squads / 2)}}}}};
 }
 
 // A content folder holding the shipped content, with the stress level as
@@ -168,44 +184,207 @@ int Count(Volley::UnitSequence units, Volley::MilitantUnit::State patrol) {
     return count;
 }
 
+int Alive(Volley::Level& level) {
+    return level.EnemyLevelUnits().GetAliveUnits().Count() + level.PlayerLevelUnits().GetAliveUnits().Count();
+}
+
+// The whole game on the stress level, seeded, after `warmupFrames` frames of
+// patrol: the squads are spread over walking and waiting.
+struct StressGame {
+    StressGame(int units, int warmupFrames) : Files(units) {
+        Engine::Random::Shared().Seed(3);
+        Volley::RegisterGameContent(Components, Assets);
+        Content.emplace(Files.Root(), Components, Assets);
+        Game.emplace(Application.GetScene(), *Content);
+        Game->Start();
+        Level = Game->GetContainer().Resolve<Volley::LevelBuilder>().CurrentLevel();
+        for (int i = 0; i < warmupFrames; ++i) {
+            Application.RunFrame();
+        }
+    }
+    // The game scene's services go before the scene's objects.
+    ~StressGame() {
+        Game.reset();
+        Application.GetScene().Clear();
+    }
+    StressGame(const StressGame&) = delete;
+    StressGame& operator=(const StressGame&) = delete;
+
+    StressContent Files;
+    Engine::Application Application{std::make_unique<Engine::HeadlessPlatform>()};
+    Engine::PreferenceStore Preferences;
+    Engine::MemoryAnalytics Analytics;
+    Engine::ComponentRegistry Components;
+    Engine::AssetRegistry Assets;
+    std::optional<Engine::AssetDatabase> Content;
+    std::optional<Volley::GameScene> Game;
+    Volley::Level* Level = nullptr;
+};
+
+constexpr int WarmupFrames = 300;
+
 // One 60 fps frame of the whole game scene with the stress level patrolling
 // between strikes (the strike controller waits for a button that nobody
 // presses), after 5 s of warm-up so the squads are spread over walking and waiting.
 void BM_StressLevelFrame(benchmark::State& state) {
     int units = static_cast<int>(state.range(0));
-    StressContent files(units);
-    Engine::Random::Shared().Seed(3);
-    Engine::Application application(std::make_unique<Engine::HeadlessPlatform>());
-    Engine::PreferenceStore preferences;
-    Engine::MemoryAnalytics analytics;
-    Engine::ComponentRegistry components;
-    Engine::AssetRegistry assets;
-    Volley::RegisterGameContent(components, assets);
-    Engine::AssetDatabase content(files.Root(), components, assets);
-    {
-        Volley::GameScene game(application.GetScene(), content);
-        game.Start();
-        Volley::Level& level = *game.GetContainer().Resolve<Volley::LevelBuilder>().CurrentLevel();
-        for (int i = 0; i < 300; ++i) {
-            application.RunFrame();
-        }
-        long walking = 0;
-        Bench::RunSteadyFrames(state, [&] {
-            application.RunFrame();
-            walking += Count(level.EnemyLevelUnits().GetAliveUnits(), Volley::MilitantUnit::State::Walking) +
-                       Count(level.PlayerLevelUnits().GetAliveUnits(), Volley::MilitantUnit::State::Walking);
-        });
-        int alive = level.EnemyLevelUnits().GetAliveUnits().Count() + level.PlayerLevelUnits().GetAliveUnits().Count();
-        state.counters["units"] = alive;
-        // How busy the battlefield was: the mean share of units on their way.
-        state.counters["walking_share"] =
-            static_cast<double>(walking) / (static_cast<double>(state.iterations() + 1) * units);
-        state.counters["us_per_unit"] = benchmark::Counter(static_cast<double>(state.iterations()) * units,
-                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    }
-    application.GetScene().Clear();
+    StressGame stress(units, WarmupFrames);
+    Volley::Level& level = *stress.Level;
+    long walking = 0;
+    Bench::RunSteadyFrames(state, [&] {
+        stress.Application.RunFrame();
+        walking += Count(level.EnemyLevelUnits().GetAliveUnits(), Volley::MilitantUnit::State::Walking) +
+                   Count(level.PlayerLevelUnits().GetAliveUnits(), Volley::MilitantUnit::State::Walking);
+    });
+    state.counters["units"] = Alive(level);
+    // How busy the battlefield was: the mean share of units on their way.
+    state.counters["walking_share"] =
+        static_cast<double>(walking) / (static_cast<double>(state.iterations() + 1) * units);
+    state.counters["us_per_unit"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * units,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // The same 10 s of game time at every size, so all average the same phases of the routes.
 BENCHMARK(BM_StressLevelFrame)->Arg(250)->Arg(500)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// What one agent was told while the game ran: where to go, from which frame
+// on, and how fast.
+struct Order {
+    int Frame;
+    int Agent;
+    Engine::Vector3 Destination;
+    float Speed;
+};
+
+struct AgentStart {
+    Engine::Vector3 Position;
+    float Radius, Height, Speed, Acceleration, AngularSpeed, StoppingDistance;
+    int AreaMask;
+    bool Moving;
+    Engine::Vector3 Destination;
+};
+
+// The anchor the frame is measured against: the stress level's own agents,
+// with the orders the game gave them over the same 10 s as
+// BM_StressLevelFrame, replayed on a crowd with the library's own parameters
+// (every agent, walking or standing, gets full avoidance, visibility and
+// topology optimisation every step). Navigation alone: no physics, no game
+// logic, no presentation; only NavMesh::Update is timed.
+void BM_StressLevelStockCrowd(benchmark::State& state) {
+    constexpr int Frames = 600;
+    int units = static_cast<int>(state.range(0));
+    std::vector<AgentStart> starts;
+    std::vector<Order> orders;
+    std::optional<Engine::NavMeshBuildInput> input;
+    {
+        StressGame stress(units, WarmupFrames);
+        std::vector<Engine::NavMeshAgent*> agents;
+        stress.Application.GetScene().FindComponents(agents);
+        for (Engine::NavMeshAgent* agent : agents) {
+            bool moving = agent->PathPending() ||
+                          (agent->HasPath() && agent->RemainingDistance() > agent->StoppingDistance());
+            starts.push_back({agent->GetTransform().Position(), agent->Radius(), agent->Height(),
+                              agent->Speed(), agent->Acceleration(), agent->AngularSpeed(),
+                              agent->StoppingDistance(), agent->AreaMask(), moving, agent->Destination()});
+        }
+        // The game's orders, read back frame by frame.
+        std::vector<Engine::Vector3> destinations;
+        std::vector<float> speeds;
+        for (const AgentStart& start : starts) {
+            destinations.push_back(start.Destination);
+            speeds.push_back(start.Speed);
+        }
+        for (int frame = 0; frame < Frames; ++frame) {
+            stress.Application.RunFrame();
+            for (std::size_t i = 0; i < agents.size(); ++i) {
+                if (agents[i]->Destination() != destinations[i] || agents[i]->Speed() != speeds[i]) {
+                    destinations[i] = agents[i]->Destination();
+                    speeds[i] = agents[i]->Speed();
+                    orders.push_back({frame, static_cast<int>(i), destinations[i], speeds[i]});
+                }
+            }
+        }
+        input.emplace(Engine::NavMeshBuildInput::FromObject(stress.Level->GetGameObject()));
+    }
+
+    Engine::NavMesh mesh(*input, Volley::LevelBuilder::NavMeshSettings(), Engine::NavCrowdSettings::Stock());
+    Engine::Scene scene;
+    std::vector<Engine::NavMeshAgent*> agents;
+    for (const AgentStart& start : starts) {
+        Engine::GameObject& object = scene.CreateGameObject("Agent");
+        object.GetTransform().SetPosition(start.Position);
+        auto& agent = object.AddComponent<Engine::NavMeshAgent>();
+        agent.SetRadius(start.Radius);
+        agent.SetHeight(start.Height);
+        agent.SetSpeed(start.Speed);
+        agent.SetAcceleration(start.Acceleration);
+        agent.SetAngularSpeed(start.AngularSpeed);
+        agent.SetStoppingDistance(start.StoppingDistance);
+        agent.SetAreaMask(start.AreaMask);
+        if (start.Moving) {
+            agent.SetDestination(start.Destination);
+        }
+        agents.push_back(&agent);
+    }
+    mesh.Update(1.0f / 60.0f);
+    std::size_t next = 0;
+    int frame = 0;
+    long moving = 0;
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (; next < orders.size() && orders[next].Frame <= frame; ++next) {
+            agents[static_cast<std::size_t>(orders[next].Agent)]->SetSpeed(orders[next].Speed);
+            agents[static_cast<std::size_t>(orders[next].Agent)]->SetDestination(orders[next].Destination);
+        }
+        std::uint64_t before = Bench::AllocationCount();
+        state.ResumeTiming();
+        mesh.Update(1.0f / 60.0f);
+        state.PauseTiming();
+        allocations += Bench::AllocationCount() - before;
+        for (Engine::NavMeshAgent* agent : agents) {
+            moving += agent->Velocity() != Engine::Vector3{0.0f} ? 1 : 0;
+        }
+        ++frame;
+        state.ResumeTiming();
+    }
+    state.counters["agents"] = static_cast<double>(agents.size());
+    state.counters["orders"] = static_cast<double>(orders.size());
+    state.counters["moving_share"] = static_cast<double>(moving) / (static_cast<double>(state.iterations()) *
+                                                                    static_cast<double>(agents.size()));
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    scene.Clear();
+}
+BENCHMARK(BM_StressLevelStockCrowd)->Arg(250)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// Steady frames of the stress level's fight: the Fight button is pressed
+// after the warm-up, the armies march at time scale 10 to their fight points
+// (untimed), and the frames of the Fight state are timed from its second
+// frame on (the first builds the death schedule): 4 s of game time in which
+// every loser and some winners die and every living unit re-aims.
+void BM_StressFightFrame(benchmark::State& state) {
+    int units = static_cast<int>(state.range(0));
+    StressGame stress(units, WarmupFrames);
+    Engine::Container& services = stress.Game->GetContainer();
+    auto& strike = services.Resolve<Volley::MovementControll>();
+    Engine::Transform* fight = strike.FightStarter()->GetTransform().Find("Fight");
+    fight->GetGameObject().GetComponent<Engine::Button>()->Click();
+    int marchFrames = 0;
+    while (strike.CurrentState() != Volley::MovementControll::State::Fight && marchFrames < 2000) {
+        stress.Application.RunFrame();
+        ++marchFrames;
+    }
+    // The routine waits a frame, then schedules the deaths.
+    stress.Application.RunFrame();
+    int before = Alive(*stress.Level);
+    Bench::RunSteadyFrames(state, [&] { stress.Application.RunFrame(); });
+    state.counters["march_frames"] = marchFrames;
+    state.counters["units"] = before;
+    state.counters["deaths"] = before - Alive(*stress.Level);
+    state.counters["time_scale"] = Engine::Time::Current().TimeScale();
+}
+// The 4 s in which the deaths fall.
+BENCHMARK(BM_StressFightFrame)->Arg(250)->Arg(1000)->Iterations(239)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "levels/LevelBuilder.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/di/Container.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuildInput.h"
 #include "engine/scene/Scene.h"
 #include "levels/LevelProvider.h"
@@ -52,7 +55,13 @@ void LevelBuilder::BuildLevelInternal(const Engine::Template& levelTemplate) {
     Engine::NavMeshBuildInput input = Engine::NavMeshBuildInput::FromObject(root);
     _groundBounds = input.GroundBounds();
     if (!input.Indices.empty()) {
-        _navMesh = std::make_unique<Engine::NavMesh>(input, NavMeshSettings());
+        // The crowd walks all its slots every step: room for the level's own
+        // agents only (it grows if more join).
+        std::vector<Engine::NavMeshAgent*> agents;
+        root.GetComponentsInChildren(agents, true);
+        Engine::NavCrowdSettings crowd;
+        crowd.Capacity = std::max(static_cast<int>(agents.size()), 1);
+        _navMesh = std::make_unique<Engine::NavMesh>(input, NavMeshSettings(), crowd);
     }
     _currentLevel = level;
 }

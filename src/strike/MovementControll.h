@@ -126,6 +126,7 @@ private:
     Engine::Routine FightRoutine(Engine::CompositeDisposable& composite);
     void ScheduleDeath(Engine::Sequence& sequence, float time, MilitantUnit& unit);
     void UpdateUnitsTarget();
+    void RetargetAll();
     void FinishLevel(bool isComplete);
     void InvokeFinished();
 
@@ -147,6 +148,9 @@ private:
     UnitsBalanceService* _balanceService = nullptr;
     LevelResultService* _levelResult = nullptr;
     FriendlyFireUI* _friendlyFireUI = nullptr;
+    // The running fight's targeting (see MovementControllFight.cpp).
+    struct FightTargets;
+    std::shared_ptr<FightTargets> _fightTargets;
     Engine::CompositeDisposable _disposable;
     std::function<void()> _gameFinishedCallback;
     float rotation = 0.0f;

@@ -3,12 +3,14 @@
 // chosen when the state begins; the units' shooting only shows it.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "economy/UnitsBalanceService.h"
 #include "engine/core/Random.h"
 #include "engine/routine/RoutineRunner.h"
+#include "engine/rx/FrameStreams.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tweens.h"
 #include "flow/LevelResultService.h"
@@ -16,10 +18,29 @@
 #include "levels/LevelBuilder.h"
 #include "levels/LevelUnits.h"
 #include "strike/MovementControll.h"
+#include "units/LivingUnits.h"
 #include "units/MilitantUnit.h"
 #include "units/UnitConfig.h"
 
 namespace Volley {
+
+// Every death makes every living unit of both armies draw a new target. The
+// deaths of one frame are answered once, at the end of the frame, from arrays
+// of each army's living units rebuilt for it: a draw by index per unit, where
+// a scan of every enemy per unit would cost the square of the army's size.
+//
+// The targets come from a copy of the game's random source taken at the last
+// death of the frame, while the source itself moves on at once by as many
+// draws as one random key per living enemy and per living unit take: what is
+// drawn after the fight (the next levels) is the same as with keyed scans.
+struct MovementControll::FightTargets {
+    std::shared_ptr<LivingUnits> Losers;
+    std::shared_ptr<LivingUnits> Winners;
+    std::uint64_t LivingLosers = 0;
+    std::uint64_t LivingWinners = 0;
+    Engine::Random Draws;
+    bool Pending = false;
+};
 
 namespace {
 
@@ -55,9 +76,30 @@ Engine::Routine MovementControll::FightRoutine(Engine::CompositeDisposable& comp
     UnitSequence loseUnits = (playerWins ? level.EnemyLevelUnits() : level.PlayerLevelUnits()).GetAliveUnits();
     UnitSequence winUnits = (playerWins ? level.PlayerLevelUnits() : level.EnemyLevelUnits()).GetAliveUnits();
 
+    auto targets = std::make_shared<FightTargets>();
+    targets->Losers = std::make_shared<LivingUnits>(loseUnits);
+    targets->Winners = std::make_shared<LivingUnits>(winUnits);
+    targets->Losers->Rebuild();
+    targets->Winners->Rebuild();
+    _fightTargets = targets;
+    // The living are counted as they die, whatever kills them.
+    targets->LivingLosers = targets->Losers->Units().size();
+    targets->LivingWinners = targets->Winners->Units().size();
+    for (bool losers : {true, false}) {
+        for (MilitantUnit* unit : (losers ? targets->Losers : targets->Winners)->Units()) {
+            unit->IsDead()
+                .Subscribe([targets, losers](bool dead) {
+                    if (dead) {
+                        --(losers ? targets->LivingLosers : targets->LivingWinners);
+                    }
+                })
+                .AddTo(composite);
+        }
+    }
+
     float duration = FightDuration(loseUnits.Count());
-    loseUnits.ForEach([&](MilitantUnit& unit) { unit.Fighter().StartFight(winUnits, duration); });
-    winUnits.ForEach([&](MilitantUnit& unit) { unit.Fighter().StartFight(loseUnits, duration); });
+    loseUnits.ForEach([&](MilitantUnit& unit) { unit.Fighter().StartFight(targets->Winners, duration); });
+    winUnits.ForEach([&](MilitantUnit& unit) { unit.Fighter().StartFight(targets->Losers, duration); });
     int64_t availablePower = _balanceService->GetMaxPowerLeft();
     int64_t powerSum = 0;
 
@@ -81,7 +123,16 @@ Engine::Routine MovementControll::FightRoutine(Engine::CompositeDisposable& comp
         InvokeFinished();
     });
     Gantry::TweenLifetimeExtensions::AddTo(sequence, composite, false);
+    Engine::FrameStreams::Current()
+        .EndOfFrame()
+        .Subscribe([this, targets](const int64_t&) {
+            if (targets->Pending && _fightTargets == targets) {
+                RetargetAll();
+            }
+        })
+        .AddTo(composite);
     UpdateUnitsTarget();
+    RetargetAll();
 }
 
 void MovementControll::ScheduleDeath(Engine::Sequence& sequence, float time, MilitantUnit& unit) {
@@ -94,15 +145,30 @@ void MovementControll::ScheduleDeath(Engine::Sequence& sequence, float time, Mil
 }
 
 void MovementControll::UpdateUnitsTarget() {
-    Level* level = _levelBuilder->CurrentLevel();
-    if (level == nullptr) {
+    if (_levelBuilder->CurrentLevel() == nullptr || !_fightTargets) {
         return;
     }
-    auto retarget = [](MilitantUnit& unit) { unit.Fighter().UpdateTarget(); };
+    FightTargets& targets = *_fightTargets;
+    targets.Draws = Engine::Random::Shared();
+    Engine::Random::Shared().Advance(2 * targets.LivingLosers * targets.LivingWinners);
+    targets.Pending = true;
+}
+
+void MovementControll::RetargetAll() {
+    FightTargets& targets = *_fightTargets;
+    targets.Pending = false;
+    if (_levelBuilder->CurrentLevel() == nullptr) {
+        return;
+    }
+    targets.Losers->Rebuild();
+    targets.Winners->Rebuild();
     // Losers first, then winners, as at the start.
-    bool playerWins = _levelResult->IsComplete;
-    (playerWins ? level->EnemyLevelUnits() : level->PlayerLevelUnits()).GetAliveUnits().ForEach(retarget);
-    (playerWins ? level->PlayerLevelUnits() : level->EnemyLevelUnits()).GetAliveUnits().ForEach(retarget);
+    for (MilitantUnit* unit : targets.Losers->Units()) {
+        unit->Fighter().UpdateTarget(targets.Draws);
+    }
+    for (MilitantUnit* unit : targets.Winners->Units()) {
+        unit->Fighter().UpdateTarget(targets.Draws);
+    }
 }
 
 }  // namespace Volley

@@ -1,12 +1,16 @@
 #include "units/MilitantUnit.h"
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/rx/FrameStreams.h"
+#include "engine/rx/IDisposable.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
 #include "framework/DelegateStateMachine.h"
 #include "framework/TweenLifetimeExtensions.h"
 #include "presentation/BaseMilitantPresenter.h"
@@ -24,6 +28,16 @@ using StreamExtensions::WhenTrue;
 namespace {
 
 constexpr float ShootTurnDuration = 0.5f;
+
+// Kills the fight's current shooting turn when the Fight state ends.
+class ShootTurnDisposable final : public Engine::IDisposable {
+public:
+    explicit ShootTurnDisposable(std::shared_ptr<Engine::Tween> turn) : _turn(std::move(turn)) {}
+    void Dispose() override { _turn->Kill(false); }
+
+private:
+    std::shared_ptr<Engine::Tween> _turn;
+};
 
 MilitantUnit::State KeyOf(const std::weak_ptr<Gantry::IStateMachine<MilitantUnit::State>>& machine) {
     auto locked = machine.lock();
@@ -206,13 +220,17 @@ void MilitantUnit::FightState(CompositeDisposable& composite) {
     Gantry::TweenLifetimeExtensions::AddTo(
         Presenter().RotateTo(_patrol.Waypoint().Value().Rotation, Config().RotatingIdleDuration()), composite, false);
     Presenter().PlayShooting();
+    // One turn to the target at a time: a new target's turn would override the
+    // running one in every frame anyway, so the running one is killed.
+    auto turn = std::make_shared<Engine::Tween>();
+    composite.Add(std::make_shared<ShootTurnDisposable>(turn));
     _fighter.Target
-        .Subscribe([this, &composite](const Engine::Ref<MilitantUnit>& target) {
+        .Subscribe([this, turn](const Engine::Ref<MilitantUnit>& target) {
             if (!target) {
                 return;
             }
-            Gantry::TweenLifetimeExtensions::AddTo(
-                Presenter().RotateShootTarget(target->GetTransform(), ShootTurnDuration), composite, false);
+            turn->Kill(false);
+            *turn = Presenter().RotateShootTarget(target->GetTransform(), ShootTurnDuration);
         })
         .AddTo(composite);
     Engine::Timer(_fighter.FightDuration)

@@ -2,13 +2,20 @@
 // A unit's share of the fight: whether it fights, whom it shoots at and for
 // how long it shoots. The fight phase starts it and asks for new targets; it
 // decides neither who wins nor when anyone dies.
+#include <memory>
+
 #include "engine/rx/IReadOnlyReactiveProperty.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/scene/Ref.h"
 #include "units/UnitSequence.h"
 
+namespace Engine {
+class Random;
+}
+
 namespace Volley {
 
+class LivingUnits;
 class MilitantUnit;
 
 class UnitFighter final {
@@ -27,14 +34,20 @@ public:
 
     // `enemyUnits` is a live view (the other army's living units).
     void StartFight(UnitSequence enemyUnits, float fightDuration);
+    // The same with the enemies as an array shared by one army's fighters:
+    // each target is then drawn by index, whatever the army's size.
+    void StartFight(std::shared_ptr<LivingUnits> enemyUnits, float fightDuration);
     void UpdateTarget();
-    // A uniformly random living enemy, drawn afresh at every call; empty when
-    // none lives.
+    void UpdateTarget(Engine::Random& random);
+    // A uniformly random living enemy, drawn afresh at every call from the
+    // game's random source (or `random`); empty when none lives.
     MilitantUnit* GetTargetUnit() const;
+    MilitantUnit* GetTargetUnit(Engine::Random& random) const;
 
 private:
     Engine::ReactiveProperty<bool> _isFighting{false};
     UnitSequence _enemyUnits;
+    std::shared_ptr<LivingUnits> _livingEnemies;
 };
 
 }  // namespace Volley

@@ -18,6 +18,9 @@ public:
     float Range(float min, float max);
     // Uniform in [min, max); min when max <= min.
     int Range(int min, int max);
+    // Skips `draws` results (each of the calls above takes one), in
+    // logarithmic time: the source ends where it would after that many draws.
+    void Advance(uint64_t draws);
 
     // The game's shared source.
     static Random& Shared();

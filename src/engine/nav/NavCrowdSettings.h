@@ -36,6 +36,11 @@ struct NavCrowdSettings {
     // agents do not overshoot corners.
     float MaxStep = 1.0f / 30.0f;
 
+    // Every agent, standing or walking, gets full avoidance and visibility
+    // optimisation every step, as the library does on its own. For
+    // comparison only: it costs the most.
+    bool SteerEveryAgent = false;
+
     // The library's own avoidance quality and ranges, for comparison.
     static NavCrowdSettings Stock() {
         NavCrowdSettings stock;
@@ -45,6 +50,7 @@ struct NavCrowdSettings {
         stock.AvoidanceHorizon = 2.5f;
         stock.CollisionQueryRadii = 12.0f;
         stock.PathVisibilityInterval = 1;
+        stock.SteerEveryAgent = true;
         return stock;
     }
 };

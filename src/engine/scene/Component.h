@@ -46,8 +46,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions note that the type has none of its own, so the scene
+    // stops calling them; an override must not call them.
+    virtual void Update() { _skipsUpdate = true; }
+    virtual void LateUpdate() { _skipsLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -62,6 +64,9 @@ private:
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
     bool _destroyPending = false;
+    bool _skipsUpdate = false;
+    bool _skipsLateUpdate = false;
+    bool _startQueued = false;
     std::size_t _sceneIndex = 0;
     unsigned _deactivations = 0;
 };

@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
@@ -50,6 +52,8 @@ GameObject& Scene::Instantiate(const Template& source, Transform* parent,
 void Scene::Register(Component& component) {
     component._sceneIndex = _components.size();
     _components.push_back(&component);
+    _updates.push_back(&component);
+    _lateUpdates.push_back(&component);
     if (component.GetGameObject().ActiveInHierarchy()) {
         Activate(component);
     }
@@ -67,6 +71,30 @@ void Scene::Activate(Component& component) {
     if (component._enabled && !component._enabledCalled && component.GetGameObject().ActiveInHierarchy()) {
         component._enabledCalled = true;
         component.OnEnable();
+    }
+    if (!component._started && component._awake && component.IsActiveAndEnabled()) {
+        QueueStart(component);
+    }
+}
+
+bool Scene::LaterRegistered(const Component* a, const Component* b) {
+    return a->_sceneIndex > b->_sceneIndex;
+}
+
+void Scene::QueueStart(Component& component) {
+    if (component._startQueued) {
+        return;
+    }
+    component._startQueued = true;
+    _startQueue.push_back(&component);
+    std::push_heap(_startQueue.begin(), _startQueue.end(), LaterRegistered);
+}
+
+void Scene::Unqueue(Component& component) {
+    if (component._startQueued) {
+        component._startQueued = false;
+        std::erase(_startQueue, &component);
+        std::make_heap(_startQueue.begin(), _startQueue.end(), LaterRegistered);
     }
 }
 
@@ -109,32 +137,62 @@ GameObject* Scene::Find(const std::string& path) const {
 }
 
 void Scene::RunStart() {
-    for (std::size_t i = 0; i < _components.size(); ++i) {
-        Component* component = _components[i];
-        if (component != nullptr && !component->_started && component->_awake && component->IsActiveAndEnabled()) {
+    // As a walk over every component in registration order would: one that
+    // becomes ready during a Start is started in this pass when the walk has
+    // not passed it yet, else in the next frame's.
+    bool walked = false;
+    std::size_t position = 0;
+    while (!_startQueue.empty()) {
+        std::pop_heap(_startQueue.begin(), _startQueue.end(), LaterRegistered);
+        Component* component = _startQueue.back();
+        _startQueue.pop_back();
+        if (walked && component->_sceneIndex < position) {
+            _startDeferred.push_back(component);
+            continue;
+        }
+        component->_startQueued = false;
+        walked = true;
+        position = component->_sceneIndex;
+        if (!component->_started && component->_awake && component->IsActiveAndEnabled()) {
             component->_started = true;
             component->Start();
         }
     }
+    for (Component* component : _startDeferred) {
+        _startQueue.push_back(component);
+        std::push_heap(_startQueue.begin(), _startQueue.end(), LaterRegistered);
+    }
+    _startDeferred.clear();
 }
 
 void Scene::RunUpdate() {
-    std::size_t count = _components.size();
+    // Components registered during the pass wait for the next frame.
+    std::size_t count = _updates.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
-        if (component != nullptr && component->_started && component->IsActiveAndEnabled()) {
+        Component* component = _updates[i];
+        if (component->_started && component->IsActiveAndEnabled()) {
             component->Update();
+            _pruneUpdates |= component->_skipsUpdate;
         }
+    }
+    if (_pruneUpdates) {
+        std::erase_if(_updates, [](const Component* component) { return component->_skipsUpdate; });
+        _pruneUpdates = false;
     }
 }
 
 void Scene::RunLateUpdate() {
-    std::size_t count = _components.size();
+    std::size_t count = _lateUpdates.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
-        if (component != nullptr && component->_started && component->IsActiveAndEnabled()) {
+        Component* component = _lateUpdates[i];
+        if (component->_started && component->IsActiveAndEnabled()) {
             component->LateUpdate();
+            _pruneLateUpdates |= component->_skipsLateUpdate;
         }
+    }
+    if (_pruneLateUpdates) {
+        std::erase_if(_lateUpdates, [](const Component* component) { return component->_skipsLateUpdate; });
+        _pruneLateUpdates = false;
     }
 }
 
@@ -154,6 +212,7 @@ void Scene::DestroyNow(GameObject& root) {
             Deactivate(*component);
         }
     }
+    bool unqueue = false;
     for (GameObject* object : _subtree) {
         for (auto& component : object->_components) {
             if (component->_awake) {
@@ -163,9 +222,15 @@ void Scene::DestroyNow(GameObject& root) {
             component->_disposables.Dispose();
             component->MarkDead();
             _components[component->_sceneIndex] = nullptr;
+            unqueue |= component->_startQueued;
         }
         object->_disposables.Dispose();
         object->MarkDead();
+    }
+    if (unqueue) {
+        // One pass for the whole subtree, before its components are freed.
+        std::erase_if(_startQueue, [](const Component* component) { return !component->IsAlive(); });
+        std::make_heap(_startQueue.begin(), _startQueue.end(), LaterRegistered);
     }
     root._transform.Detach();
     // Children first, so that no transform outlives its parent's bookkeeping.
@@ -196,8 +261,10 @@ void Scene::ProcessDestroyed() {
             component->_disposables.Dispose();
             component->MarkDead();
             _components[component->_sceneIndex] = nullptr;
+            Unqueue(*component);
             auto& owned = component->GetGameObject()._components;
-            owned.erase(std::find_if(owned.begin(), owned.end(), [component](const auto& c) { return c.get() == component; }));
+            owned.erase(std::find_if(owned.begin(), owned.end(),
+                                     [component](const auto& c) { return c.get() == component; }));
             _needsCompact = true;
         }
         std::vector<Pending<GameObject>> objects;
@@ -220,9 +287,19 @@ void Scene::Compact() {
         _objects[i]->_sceneIndex = i;
     }
     std::erase(_components, nullptr);
+    _updates.clear();
+    _lateUpdates.clear();
     for (std::size_t i = 0; i < _components.size(); ++i) {
-        _components[i]->_sceneIndex = i;
+        Component* component = _components[i];
+        component->_sceneIndex = i;
+        if (!component->_skipsUpdate) {
+            _updates.push_back(component);
+        }
+        if (!component->_skipsLateUpdate) {
+            _lateUpdates.push_back(component);
+        }
     }
+    // Renumbering keeps the order, so the start queue stays a heap.
     _needsCompact = false;
 }
 

@@ -39,7 +39,8 @@ public:
     template <class T>
     T* FindComponent(bool includeInactive = false) const {
         for (Component* component : _components) {
-            if (component == nullptr || (!includeInactive && !component->GetGameObject().ActiveInHierarchy())) {
+            if (component == nullptr ||
+                (!includeInactive && !component->GetGameObject().ActiveInHierarchy())) {
                 continue;
             }
             if (auto* match = dynamic_cast<T*>(component)) {
@@ -52,7 +53,8 @@ public:
     template <class T>
     void FindComponents(std::vector<T*>& out, bool includeInactive = false) const {
         for (Component* component : _components) {
-            if (component == nullptr || (!includeInactive && !component->GetGameObject().ActiveInHierarchy())) {
+            if (component == nullptr ||
+                (!includeInactive && !component->GetGameObject().ActiveInHierarchy())) {
                 continue;
             }
             if (auto* match = dynamic_cast<T*>(component)) {
@@ -81,10 +83,23 @@ private:
     void Deactivate(Component& component);
     void DestroyNow(GameObject& object);
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
+    // Heap order: the smallest registration index on top.
+    static bool LaterRegistered(const Component* a, const Component* b);
+    void QueueStart(Component& component);
+    void Unqueue(Component& component);
     void Compact();
 
     std::vector<std::unique_ptr<GameObject>> _objects;
+    // In registration order. The frame loops visit only what runs: the
+    // components that may have an Update or LateUpdate of their own (a type
+    // without one leaves after its first call), and those waiting to start.
     std::vector<Component*> _components;
+    std::vector<Component*> _updates;
+    std::vector<Component*> _lateUpdates;
+    // A min-heap by registration index, so starts keep the order of a walk
+    // over every component.
+    std::vector<Component*> _startQueue;
+    std::vector<Component*> _startDeferred;
     // Pending destructions keep the victims' tokens: a child queued after its
     // parent is already gone when its turn comes.
     template <class T>
@@ -99,6 +114,8 @@ private:
     std::size_t _objectCount = 0;
     int _suspendAwake = 0;
     bool _needsCompact = false;
+    bool _pruneUpdates = false;
+    bool _pruneLateUpdates = false;
 };
 
 }  // namespace Engine

@@ -82,17 +82,29 @@ Transform* Transform::Find(const std::string& path) const {
     return const_cast<Transform*>(current);
 }
 
+// Posing writes every bone every frame, mostly the values it already has:
+// those leave the subtree's cached world poses alone.
 void Transform::SetLocalPosition(const Vector3& position) {
+    if (position == _localPosition) {
+        return;
+    }
     _localPosition = position;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
-    _localRotation = glm::normalize(rotation);
+    Quaternion normalized = glm::normalize(rotation);
+    if (normalized == _localRotation) {
+        return;
+    }
+    _localRotation = normalized;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& scale) {
+    if (scale == _localScale) {
+        return;
+    }
     _localScale = scale;
     MarkDirty();
 }
@@ -108,33 +120,64 @@ void Transform::MarkDirty() {
     }
 }
 
+void Transform::UpdateWorld() const {
+    if (!_dirty) {
+        return;
+    }
+    if (_parent != nullptr) {
+        _parent->UpdateWorld();
+        _worldPosition =
+            _parent->_worldPosition + _parent->_worldRotation * (_parent->_worldScale * _localPosition);
+        _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
+        _worldScale = _parent->_worldScale * _localScale;
+    } else {
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+        _worldScale = _localScale;
+    }
+    _dirty = false;
+    _matrixDirty = true;
+}
+
 const Matrix4& Transform::LocalToWorld() const {
-    if (_dirty) {
-        Matrix4 local = glm::translate(Matrix4{1.0f}, _localPosition) * glm::mat4_cast(_localRotation) *
-                        glm::scale(Matrix4{1.0f}, _localScale);
-        if (_parent != nullptr) {
-            _localToWorld = _parent->LocalToWorld() * local;
-            _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
-        } else {
-            _localToWorld = local;
-            _worldRotation = _localRotation;
-        }
-        _dirty = false;
+    UpdateWorld();
+    if (_matrixDirty) {
+        _localToWorld = glm::mat4_cast(_worldRotation);
+        _localToWorld[0] *= _worldScale.x;
+        _localToWorld[1] *= _worldScale.y;
+        _localToWorld[2] *= _worldScale.z;
+        _localToWorld[3] = Vector4(_worldPosition, 1.0f);
+        _matrixDirty = false;
     }
     return _localToWorld;
 }
 
-Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Matrix4 Transform::WorldToLocal() const {
+    UpdateWorld();
+    // The inverse of T R S is S^-1 R^-1 T^-1; a rotation's inverse is its transpose.
+    Matrix4 inverse = glm::mat4_cast(glm::conjugate(_worldRotation));
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            inverse[column][row] /= _worldScale[row];
+        }
+    }
+    inverse[3] = Vector4(-(glm::mat3(inverse) * _worldPosition), 1.0f);
+    return inverse;
+}
 
-Vector3 Transform::Position() const { return Vector3(LocalToWorld()[3]); }
+Vector3 Transform::Position() const {
+    UpdateWorld();
+    return _worldPosition;
+}
 
 Quaternion Transform::Rotation() const {
-    LocalToWorld();
+    UpdateWorld();
     return _worldRotation;
 }
 
 Vector3 Transform::LossyScale() const {
-    return _parent != nullptr ? _parent->LossyScale() * _localScale : _localScale;
+    UpdateWorld();
+    return _worldScale;
 }
 
 void Transform::SetPosition(const Vector3& position) {
@@ -151,11 +194,13 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 }
 
 Vector3 Transform::TransformPoint(const Vector3& point) const {
-    return Vector3(LocalToWorld() * Vector4(point, 1.0f));
+    UpdateWorld();
+    return _worldPosition + _worldRotation * (_worldScale * point);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
-    return Vector3(WorldToLocal() * Vector4(point, 1.0f));
+    UpdateWorld();
+    return (glm::conjugate(_worldRotation) * (point - _worldPosition)) / _worldScale;
 }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {

@@ -1,7 +1,9 @@
 #pragma once
 // Transform: a scene object's place in the hierarchy and its local and world
 // pose. World values are cached and recomputed when the object or one of its
-// parents moved. Scale is assumed uniform or axis-aligned (no skew).
+// parents moved: position, rotation and scale are composed from the parent's
+// (no matrix products), the matrix is made from them only when asked for.
+// Scale is assumed uniform or axis-aligned (no skew).
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -40,6 +42,7 @@ public:
 
     Vector3 Position() const;
     Quaternion Rotation() const;
+    // The world scale, as the product of the local scales up the hierarchy.
     Vector3 LossyScale() const;
     void SetPosition(const Vector3& position);
     void SetRotation(const Quaternion& rotation);
@@ -69,6 +72,8 @@ private:
 
     void MarkDirty();
     void Detach();
+    // Brings the cached world pose up to date.
+    void UpdateWorld() const;
 
     GameObject& _gameObject;
     Transform* _parent = nullptr;
@@ -76,9 +81,12 @@ private:
     Vector3 _localPosition{0.0f};
     Quaternion _localRotation = Math::Identity;
     Vector3 _localScale{1.0f};
-    mutable Matrix4 _localToWorld{1.0f};
+    mutable Vector3 _worldPosition{0.0f};
     mutable Quaternion _worldRotation = Math::Identity;
+    mutable Vector3 _worldScale{1.0f};
+    mutable Matrix4 _localToWorld{1.0f};
     mutable bool _dirty = true;
+    mutable bool _matrixDirty = true;
 };
 
 }  // namespace Engine

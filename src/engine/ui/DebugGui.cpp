@@ -62,22 +62,41 @@ void DebugGui::BeginFrame(const Vector2& screenSize, float delta, const Vector2&
     io.DeltaTime = std::max(delta, 1e-4f);  // the GUI refuses a zero step
     io.MousePos = ImVec2(pointerPosition.x, _screenSize.y - pointerPosition.y);
     io.MouseDown[0] = pointerDown;
-    ImGui::NewFrame();
+    // The GUI's own frame starts with the first widget: a frame in which
+    // nothing is drawn costs nothing.
     _inFrame = true;
+}
+
+void DebugGui::StartGuiFrame() const {
+    MakeCurrent();
+    if (_inFrame && !_guiFrame) {
+        ImGui::NewFrame();
+        _guiFrame = true;
+    }
 }
 
 void DebugGui::EndFrame() {
     if (!_inFrame) {
         return;
     }
+    _inFrame = false;
+    _guiLastFrame = _guiFrame;
+    if (!_guiFrame) {
+        _drawList.Clear();
+        return;
+    }
     MakeCurrent();
     ImGui::Render();
-    _inFrame = false;
+    _guiFrame = false;
     ConvertDrawData();
 }
 
 bool DebugGui::WantsPointer() const {
-    MakeCurrent();
+    // Nothing drawn in the last frame: no window can hold the pointer.
+    if (!_guiFrame && !_guiLastFrame) {
+        return false;
+    }
+    StartGuiFrame();
     return ImGui::GetIO().WantCaptureMouse;
 }
 
@@ -119,7 +138,7 @@ void DebugGui::ConvertDrawData() {
 }
 
 void DebugGui::Label(const UiRect& rect, float fontSize, const Vector4& color, std::string_view text) {
-    MakeCurrent();
+    StartGuiFrame();
     float top = _screenSize.y - (rect.Y + rect.Height);
     ImVec4 clip(rect.X, top, rect.X + rect.Width, top + rect.Height);
     ImGui::GetForegroundDrawList()->AddText(
@@ -129,7 +148,7 @@ void DebugGui::Label(const UiRect& rect, float fontSize, const Vector4& color, s
 }
 
 bool DebugGui::BeginWindow(const char* title, const UiRect& initial) {
-    MakeCurrent();
+    StartGuiFrame();
     ImGui::SetNextWindowPos(ImVec2(initial.X, _screenSize.y - (initial.Y + initial.Height)),
                             ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(initial.Width, initial.Height), ImGuiCond_FirstUseEver);
@@ -137,27 +156,27 @@ bool DebugGui::BeginWindow(const char* title, const UiRect& initial) {
 }
 
 void DebugGui::EndWindow() {
-    MakeCurrent();
+    StartGuiFrame();
     ImGui::End();
 }
 
 void DebugGui::Text(std::string_view text) {
-    MakeCurrent();
+    StartGuiFrame();
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
 }
 
 bool DebugGui::Button(const char* label, const Vector2& size) {
-    MakeCurrent();
+    StartGuiFrame();
     return ImGui::Button(label, ImVec2(size.x, size.y));
 }
 
 bool DebugGui::Checkbox(const char* label, bool& value) {
-    MakeCurrent();
+    StartGuiFrame();
     return ImGui::Checkbox(label, &value);
 }
 
 bool DebugGui::SliderFloat(const char* label, float& value, float min, float max) {
-    MakeCurrent();
+    StartGuiFrame();
     return ImGui::SliderFloat(label, &value, min, max);
 }
 

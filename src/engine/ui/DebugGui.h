@@ -59,6 +59,7 @@ public:
 
 private:
     void MakeCurrent() const;
+    void StartGuiFrame() const;
     void ConvertDrawData();
 
     ImGuiContext* _context = nullptr;
@@ -66,6 +67,9 @@ private:
     AlphaBitmap _fontBitmap;
     Vector2 _screenSize{1.0f, 1.0f};
     bool _inFrame = false;
+    // The GUI's own frame, begun by the first widget of a frame.
+    mutable bool _guiFrame = false;
+    bool _guiLastFrame = false;
 };
 
 }  // namespace Engine

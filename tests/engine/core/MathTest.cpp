@@ -82,6 +82,19 @@ TEST(Random, SameSeedSameSequenceAndRangesHonourTheirEnds) {
     EXPECT_EQ(r.Range(5, 5), 5);
 }
 
+TEST(Random, AdvanceEndsWhereThatManyDrawsEnd) {
+    for (uint64_t draws : {0ull, 1ull, 2ull, 7ull, 64ull, 1000ull, 123457ull}) {
+        Random drawn(9);
+        Random skipped(9);
+        for (uint64_t i = 0; i < draws; ++i) {
+            drawn.Value();
+        }
+        skipped.Advance(draws);
+        EXPECT_EQ(drawn.NextUInt(), skipped.NextUInt()) << draws;
+        EXPECT_EQ(drawn.NextUInt(), skipped.NextUInt()) << draws;
+    }
+}
+
 TEST(PerlinNoise, StaysInZeroToOneAndVaries) {
     float min = 1.0f;
     float max = 0.0f;

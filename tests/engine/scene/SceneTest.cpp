@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 
@@ -148,4 +150,124 @@ TEST(Transform, WorldPoseFollowsParentsAndSetParentKeepsWorldPose) {
     child.GetTransform().SetParent(nullptr);
     EXPECT_NEAR(child.GetTransform().Position().x, 11.0f, 1e-5f);
     EXPECT_NEAR(child.GetTransform().EulerAngles().y, 90.0f, 1e-3f);
+}
+
+namespace {
+
+// Starts in order and, from its Start, wakes another object's component.
+class Waker : public Component {
+public:
+    Waker(std::vector<std::string>& log, std::string name, GameObject*& wakes)
+        : _log(log), _name(std::move(name)), _wakes(wakes) {}
+
+protected:
+    void Start() override {
+        _log.push_back(_name + ".Start");
+        if (_wakes != nullptr) {
+            _wakes->SetActive(true);
+        }
+    }
+    void LateUpdate() override { _log.push_back(_name + ".LateUpdate"); }
+
+private:
+    std::vector<std::string>& _log;
+    std::string _name;
+    GameObject*& _wakes;
+};
+
+}  // namespace
+
+TEST(Scene, StartsKeepRegistrationOrderWhenOneStartWakesAnother) {
+    // b wakes a (registered before it), c wakes d (after it): d starts in the
+    // same pass, a in the next frame's, as a walk in registration order does.
+    std::vector<std::string> log;
+    Scene scene;
+    GameObject* none = nullptr;
+    auto& a = scene.CreateGameObject("A");
+    a.AddComponent<Waker>(log, "a", none);
+    a.SetActive(false);
+    GameObject* wakesA = &a;
+    scene.CreateGameObject("B").AddComponent<Waker>(log, "b", wakesA);
+    GameObject* wakesD = nullptr;
+    scene.CreateGameObject("C").AddComponent<Waker>(log, "c", wakesD);
+    auto& d = scene.CreateGameObject("D");
+    d.AddComponent<Waker>(log, "d", none);
+    d.SetActive(false);
+    wakesD = &d;
+    scene.RunStart();
+    EXPECT_EQ(log, (std::vector<std::string>{"b.Start", "c.Start", "d.Start"}));
+    log.clear();
+    scene.RunStart();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Start"}));
+    log.clear();
+    scene.RunStart();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(Scene, UpdatesAndLateUpdatesReachTheirOwnersInOrderThroughDisablingDestroyingAndAdding) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    GameObject* none = nullptr;
+    auto& object = scene.CreateGameObject("A");
+    auto& r1 = object.AddComponent<Recorder>(log, "r1");  // Update only
+    object.AddComponent<Waker>(log, "w", none);          // LateUpdate only
+    auto& r2 = object.AddComponent<Recorder>(log, "r2");
+    RunFrame(scene);
+    log.clear();
+    RunFrame(scene);
+    EXPECT_EQ(log, (std::vector<std::string>{"r1.Update", "r2.Update", "w.LateUpdate"}));
+
+    r1.SetEnabled(false);
+    scene.Destroy(r2);
+    log.clear();
+    RunFrame(scene);
+    EXPECT_EQ(log, (std::vector<std::string>{"r2.Update", "w.LateUpdate", "r2.OnDisable", "r2.OnDestroy"}));
+    r1.SetEnabled(true);
+    object.AddComponent<Recorder>(log, "r3");
+    log.clear();
+    RunFrame(scene);
+    EXPECT_EQ(log, (std::vector<std::string>{"r3.Start", "r1.Update", "r3.Update", "w.LateUpdate"}));
+}
+
+TEST(Transform, PointsRoundTripThroughRotatedScaledParents) {
+    Scene scene;
+    auto& root = scene.CreateGameObject("Root");
+    auto& middle = scene.CreateGameObject("Middle", &root.GetTransform());
+    auto& leaf = scene.CreateGameObject("Leaf", &middle.GetTransform());
+    root.GetTransform().SetPosition({3.0f, -1.0f, 7.0f});
+    root.GetTransform().SetRotation(Math::Euler(10.0f, 35.0f, -20.0f));
+    root.GetTransform().SetLocalScale(Vector3{2.0f});
+    middle.GetTransform().SetLocalPosition({0.5f, 1.0f, -2.0f});
+    middle.GetTransform().SetLocalRotation(Math::Euler(0.0f, -70.0f, 15.0f));
+    leaf.GetTransform().SetLocalPosition({1.0f, 0.0f, 0.25f});
+    leaf.GetTransform().SetLocalScale({1.0f, 3.0f, 0.5f});
+    const Transform& t = leaf.GetTransform();
+    // The matrix of the chain, multiplied out by hand.
+    auto local = [](const Transform& x) {
+        return glm::translate(Matrix4{1.0f}, x.LocalPosition()) * glm::mat4_cast(x.LocalRotation()) *
+               glm::scale(Matrix4{1.0f}, x.LocalScale());
+    };
+    Matrix4 chain = local(root.GetTransform()) * local(middle.GetTransform()) * local(t);
+    for (const Vector3& point : {Vector3{0.0f}, Vector3{1.0f, 2.0f, 3.0f}, Vector3{-4.0f, 0.5f, 9.0f}}) {
+        Vector3 world = t.TransformPoint(point);
+        Vector3 expected = Vector3(chain * Vector4(point, 1.0f));
+        Vector3 fromMatrix = Vector3(t.LocalToWorld() * Vector4(point, 1.0f));
+        Vector3 back = t.InverseTransformPoint(world);
+        Vector3 backFromMatrix = Vector3(t.WorldToLocal() * Vector4(world, 1.0f));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(world[i], expected[i], 1e-4f);
+            EXPECT_NEAR(fromMatrix[i], expected[i], 1e-4f);
+            EXPECT_NEAR(back[i], point[i], 1e-4f);
+            EXPECT_NEAR(backFromMatrix[i], point[i], 1e-4f);
+        }
+    }
+    EXPECT_NEAR(t.LossyScale().y, 6.0f, 1e-6f);
+    // Moving the middle moves the leaf's cached pose too.
+    middle.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    Vector3 origin = Vector3(local(root.GetTransform()) * Vector4(0.0f, 0.0f, 0.0f, 1.0f));
+    Vector3 leafOrigin = origin + root.GetTransform().Rotation() *
+                                      (2.0f * (middle.GetTransform().LocalRotation() * Vector3{1.0f, 0.0f, 0.25f}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(t.Position()[i], leafOrigin[i], 1e-4f);
+    }
 }

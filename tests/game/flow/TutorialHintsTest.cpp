@@ -76,6 +76,19 @@ TEST(TutorialHints, TeachFireSteerAndFightInTurnAndAreRememberedOnceLearnt) {
     EXPECT_EQ(world.preferences.GetInt("TUTORIALSTEP", -1), 3);
 }
 
+TEST(TutorialHints, AStrikeWithoutADragStillEndsTheSteeringLesson) {
+    HintsWorld world;
+    world.preferences.SetInt("TUTORIALSTEP", 1);
+    world.Start();
+    EXPECT_EQ(world.ShownHints(), "");
+    world.Tap(world.Buttons().FireButton());
+    EXPECT_EQ(world.ShownHints(), "Steer");
+    // Untouched, the missile flies on until it meets something or leaves the battlefield.
+    ASSERT_TRUE(world.RunUntil([&] { return !world.Flying(); }, 30.0f));
+    world.Run(0.05f);
+    EXPECT_EQ(world.preferences.GetInt("TUTORIALSTEP", -1), 2);
+}
+
 TEST(TutorialHints, APlayerPastTheFirstLevelOrDoneWithThemSeesNone) {
     for (int step : {-1, 3}) {
         HintsWorld world(step < 0 ? 4 : 0);

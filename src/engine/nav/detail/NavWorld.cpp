@@ -417,7 +417,9 @@ void NavWorld::Step(float deltaTime) {
         }
         // Standing agents skip avoidance (the main cost); walkers still avoid them.
         unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
-        if (agent->_moving && !agent->_isStopped && !agent->_finalApproach) {
+        if (_crowdSettings.SteerEveryAgent) {
+            flags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS;
+        } else if (agent->_moving && !agent->_isStopped && !agent->_finalApproach) {
             flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
             if (_crowdSettings.Separation) {
                 flags |= DT_CROWD_SEPARATION;
