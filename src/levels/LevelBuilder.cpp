@@ -53,7 +53,17 @@ void LevelBuilder::BuildLevelInternal(const Engine::Template& levelTemplate) {
     // Whatever the build refuses is the level file's fault: say which file.
     const auto* content = dynamic_cast<const Engine::ContentTemplate*>(&levelTemplate);
     const std::string file = content != nullptr ? content->File() : levelTemplate.Name();
-    Engine::GameObject& root = _container->Instantiate(levelTemplate, &GetTransform());
+    Engine::GameObject* built = nullptr;
+    try {
+        built = &_container->Instantiate(levelTemplate, &GetTransform());
+    } catch (const Engine::ContentError&) {
+        throw;
+    } catch (const std::exception& error) {
+        // A component that starts with content it cannot use (a lookup that
+        // finds nothing) knows no file; the level it stands in does.
+        throw Engine::ContentError(file, "", std::string("the level cannot be built: ") + error.what());
+    }
+    Engine::GameObject& root = *built;
     Level* level = root.GetComponent<Level>();
     if (level == nullptr) {
         GetScene().Destroy(root);

@@ -1,5 +1,8 @@
 #include "presentation/InfantryWeaponBuilder.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/content/ComponentDescription.h"
 #include "engine/di/Container.h"
 #include "engine/scene/GameObject.h"
@@ -45,7 +48,15 @@ void InfantryWeaponBuilder::SetupWeeapon(InfantryWeaponType weapon) {
 }
 
 void InfantryWeaponBuilder::SetupView(InfantryView& view) {
-    // Throws std::out_of_range when the soldier's weapon type has no entry (an authoring error).
+    // An authoring error: the level builder reports it with the level's file.
+    if (!_weaponAnimations.contains(_weapon)) {
+        std::string weapon = "?";
+        for (const auto& [name, type] : InfantryWeaponTypeNames.Entries()) {
+            weapon = type == _weapon ? name : weapon;
+        }
+        throw std::out_of_range(GetGameObject().Name() + ": _weaponAnimations has no entry for its _weapon '" +
+                                weapon + "'");
+    }
     const WeaponAnimationData& animation = _weaponAnimations.at(_weapon);
     view.SetWeaponAnimation(animation.AnimationID);
     view.SetBodyHorizontal(animation.BodyHorizontal);

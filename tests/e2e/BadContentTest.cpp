@@ -199,6 +199,22 @@ const std::vector<Case>& Cases() {
                     std::to_string(ComponentIndex(unit["root"], "InfantryPresenter")) +
                     ": InfantryPresenter needs an InfantryView";
          }},
+        {"SoldierWithoutTheAnimationOfItsWeapon", [](const fs::path& content) {
+             // The rifleman carries an M5: drop its entry from the animation table.
+             json unit = Read(content / "units/rifleman.json");
+             json& builder = unit["root"]["components"][ComponentIndex(unit["root"], "InfantryWeaponBuilder")];
+             json& animations = builder["_weaponAnimations"];
+             for (std::size_t i = 0; i < animations["keyData"].size(); ++i) {
+                 if (animations["keyData"][i] == "M5") {
+                     animations["keyData"].erase(i);
+                     animations["valueData"].erase(i);
+                     break;
+                 }
+             }
+             Write(content / "units/rifleman.json", unit);
+             // The soldier's name follows; the message ends with the table and the weapon.
+             return std::string(Level) + ": the level cannot be built: ";
+         }},
         {"AgentRadiusHuge", EditRifleman([](json& root) {
              const std::size_t agent = ComponentIndex(root, "NavMeshAgent");
              root["components"][agent]["radius"] = 1e6;
