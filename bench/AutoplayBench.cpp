@@ -11,10 +11,9 @@
 #include "engine/app/HeadlessPlatform.h"
 
 // The first three shipped levels played from start to result by the built-in player,
-// headless: building each level (the first is built while the program starts), the strikes, the fight and the win screen.
-// Starting the program (loading the content) is left out. real_time_factor is
-// the level's length for a person (frames at 1/60 s) over the machine's time
-// to run it.
+// headless: building each level (the first is built while the program starts), the strikes, the fight and the
+// win screen. Starting the program (loading the content) is left out. real_time_factor is the level's length
+// for a person (frames at 1/60 s) over the machine's time to run it.
 static void BM_AutoplayedLevel(benchmark::State& state) {
     // A folder of its own, so two runs side by side share no files.
     std::string pattern = (std::filesystem::temp_directory_path() / "volley-bench-autoplay-XXXXXX").string();
@@ -36,8 +35,8 @@ static void BM_AutoplayedLevel(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove(options.Prefs);
         std::ostringstream lines;
-        auto session =
-            std::make_unique<Volley::GameSession>(options, std::make_unique<Engine::HeadlessPlatform>(), lines);
+        auto session = std::make_unique<Volley::GameSession>(
+            options, std::make_unique<Engine::HeadlessPlatform>(), lines);
         state.ResumeTiming();
         while (session->Step()) {
         }

@@ -46,7 +46,8 @@ nlohmann::json PartObject(const std::string& name, float y) {
     return {{"name", name},
             {"position", {0.0, y, 0.1}},
             {"rotation", {0.0, 15.0, 0.0}},
-            {"components", {{{"type", "Part"}, {"mesh", "Box"}, {"size", {0.2, 0.4, 0.2}}, {"colour", "#4a6b2c"}}}}};
+            {"components",
+             {{{"type", "Part"}, {"mesh", "Box"}, {"size", {0.2, 0.4, 0.2}}, {"colour", "#4a6b2c"}}}}};
 }
 
 // A unit of 50 objects: a root with a rig over a body with six limbs of
@@ -68,10 +69,11 @@ nlohmann::json UnitTemplate() {
     }
     nlohmann::json body = PartObject("Body", 1.0f);
     body["children"] = limbs;
-    nlohmann::json root = {{"name", "Rifleman"},
-                           {"components", {{{"type", "Rig"}, {"aim", "Body/Limb0"}, {"joints", joints}, {"speed", 3.5}}}},
-                           {"children", {body}},
-                           {"scale", 1.0}};
+    nlohmann::json root = {
+        {"name", "Rifleman"},
+        {"components", {{{"type", "Rig"}, {"aim", "Body/Limb0"}, {"joints", joints}, {"speed", 3.5}}}},
+        {"children", {body}},
+        {"scale", 1.0}};
     return {{"template", "Rifleman"}, {"root", root}};
 }
 
@@ -122,8 +124,9 @@ static void BM_BuildUnitTemplate(benchmark::State& state) {
     }
     state.counters["objects"] = unit.ObjectCount();
     // Seconds per build, printed with an SI prefix ("40u" is 40 µs).
-    state.counters["per_build"] = benchmark::Counter(static_cast<double>(state.iterations()) * BuildsPerIteration,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_build"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * BuildsPerIteration,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BuildUnitTemplate)->Unit(benchmark::kMillisecond);
 

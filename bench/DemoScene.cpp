@@ -26,7 +26,8 @@ std::shared_ptr<Engine::Material> Flat(const char* name, Color color) {
     return material;
 }
 
-Engine::GameObject& Part(Engine::Scene& scene, const char* name, const std::shared_ptr<const Engine::Mesh>& mesh,
+Engine::GameObject& Part(Engine::Scene& scene, const char* name,
+                         const std::shared_ptr<const Engine::Mesh>& mesh,
                          const std::shared_ptr<Engine::Material>& material, Vector3 position, Vector3 scale,
                          Engine::Transform* parent = nullptr) {
     auto& object = scene.CreateGameObject(name, parent);
@@ -56,18 +57,21 @@ void BuildDemoScene(Engine::Scene& scene) {
         house.GetTransform().SetLocalPosition(at);
         Part(scene, "Walls", Engine::Mesh::Box(), wall, {0, 2, 0}, {6, 4, 5}, &house.GetTransform())
             .AddComponent<Engine::BoxCollider>();
-        auto& top = Part(scene, "Roof", Engine::Mesh::Box(), roof, {0, 4.0f, 0}, {3.6f, 3.6f, 5.2f}, &house.GetTransform());
+        auto& top = Part(scene, "Roof", Engine::Mesh::Box(), roof, {0, 4.0f, 0}, {3.6f, 3.6f, 5.2f},
+                         &house.GetTransform());
         top.GetTransform().SetLocalRotation(Engine::Math::Euler(0, 0, 45));
     }
     for (int i = 0; i < 8; ++i) {
         float x = -6.0f + static_cast<float>(i) * 1.8f;
         // Dropped from a height: they tumble and settle on the ground.
-        auto& box = Part(scene, "Crate", Engine::Mesh::Box(), crate, {x, 2.0f + static_cast<float>(i % 3), 16.0f + static_cast<float>(i % 3)},
-                         {1, 1, 1}, parent);
+        auto& box =
+            Part(scene, "Crate", Engine::Mesh::Box(), crate,
+                 {x, 2.0f + static_cast<float>(i % 3), 16.0f + static_cast<float>(i % 3)}, {1, 1, 1}, parent);
         box.GetTransform().SetLocalRotation(Engine::Math::Euler(10.0f * static_cast<float>(i), 20.0f, 5.0f));
         box.AddComponent<Engine::BoxCollider>();
         box.AddComponent<Engine::Rigidbody>().SetMass(5.0f);
-        auto& ball = Part(scene, "Ball", Engine::Mesh::Sphere(), steel, {x + 0.7f, 4.0f, 19.0f}, {0.8f, 0.8f, 0.8f}, parent);
+        auto& ball = Part(scene, "Ball", Engine::Mesh::Sphere(), steel, {x + 0.7f, 4.0f, 19.0f},
+                          {0.8f, 0.8f, 0.8f}, parent);
         ball.AddComponent<Engine::SphereCollider>().SetRadius(0.5f);
         ball.AddComponent<Engine::Rigidbody>().SetMass(2.0f);
     }

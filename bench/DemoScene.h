@@ -4,7 +4,7 @@
 namespace Engine {
 class Scene;
 class Transform;
-}
+}  // namespace Engine
 
 namespace Volley {
 

@@ -20,8 +20,8 @@ static void BM_ReactivePropertyEmissionPerSubscriber(benchmark::State& state) {
     benchmark::DoNotOptimize(sink);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     // Seconds per subscriber, printed with an SI prefix ("3.1n" is 3.1 ns).
-    state.counters["per_subscriber"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_subscriber"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ReactivePropertyEmissionPerSubscriber)->Arg(1)->Arg(10)->Arg(100);

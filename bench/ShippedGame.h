@@ -24,7 +24,8 @@ struct ShippedGame {
     Engine::MemoryAnalytics Analytics;
     Engine::ComponentRegistry Components;
     Engine::AssetRegistry Assets;
-    bool Registered = (Volley::RegisterGameContent(Components, Assets), true);  // before the database reads files
+    bool Registered =
+        (Volley::RegisterGameContent(Components, Assets), true);  // before the database reads files
     Engine::AssetDatabase Content{VOLLEY_CONTENT_DIR, Components, Assets};
 };
 

@@ -10,7 +10,9 @@ namespace {
 
 enum class BenchState { A, B };
 
-std::string_view ToString(BenchState state) { return state == BenchState::A ? "A" : "B"; }
+std::string_view ToString(BenchState state) {
+    return state == BenchState::A ? "A" : "B";
+}
 
 using Gantry::DelegateStateMachine;
 using Transitor = Gantry::IStateMachineTransitor<BenchState>;

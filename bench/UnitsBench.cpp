@@ -98,9 +98,11 @@ struct Battlefield {
 
     std::unique_ptr<Volley::UnitsSquad> MakeSquad(const Vector3& cell) {
         Volley::UnitsSquad::Data data;
-        for (Vector3 offset : {Vector3{-10.0f, 0.0f, -10.0f}, Vector3{10.0f, 0.0f, -8.0f}, Vector3{0.0f, 0.0f, 10.0f}}) {
+        for (Vector3 offset :
+             {Vector3{-10.0f, 0.0f, -10.0f}, Vector3{10.0f, 0.0f, -8.0f}, Vector3{0.0f, 0.0f, 10.0f}}) {
             auto& object = App.GetScene().CreateGameObject("Stop");
-            object.GetTransform().SetPositionAndRotation(cell + offset, Engine::Math::Euler(0.0f, 45.0f, 0.0f));
+            object.GetTransform().SetPositionAndRotation(cell + offset,
+                                                         Engine::Math::Euler(0.0f, 45.0f, 0.0f));
             auto& stop = object.AddComponent<Volley::UnitsWaypoint>();
             stop.SetWaitDuration(1.5f);
             auto& square = stop.FormationAs<Volley::DynamicSquareUnitsFormation>();
@@ -113,8 +115,8 @@ struct Battlefield {
         }
         for (int i = 0; i < SquadSize; ++i) {
             auto& object = App.GetScene().CreateGameObject("Unit");
-            object.GetTransform().SetPosition(cell + Vector3{static_cast<float>(i % 5) * 1.5f, 0.0f,
-                                                             static_cast<float>(i / 5) * 1.5f});
+            object.GetTransform().SetPosition(
+                cell + Vector3{static_cast<float>(i % 5) * 1.5f, 0.0f, static_cast<float>(i / 5) * 1.5f});
             object.AddComponent<Engine::NavMeshAgent>().SetStoppingDistance(0.3f);
             object.AddComponent<SilentPresenter>();
             auto& unit = object.AddComponent<Volley::InfantryUnit>();
@@ -142,8 +144,9 @@ void BM_UnitsPatrolFrame(benchmark::State& state) {
     state.counters["walking_share"] =
         static_cast<double>(walking) / (static_cast<double>(state.iterations() + 1) * state.range(0));
     state.counters["units"] = static_cast<double>(state.range(0));
-    state.counters["us_per_unit"] = benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_unit"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // The same 10 s of game time at both sizes, so both average the same phases of the routes.
 BENCHMARK(BM_UnitsPatrolFrame)->Arg(100)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);

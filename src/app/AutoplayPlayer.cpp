@@ -125,12 +125,13 @@ void AutoplayPlayer::WatchGameState() {
                             _time.UnscaledTime() - _levelStartRealTime, _startShare, _strikeMoney});
         char line[160];
         std::snprintf(line, sizeof line, "level %lld (index %d): %s after %d strike%s, %.1f s game time",
-                      static_cast<long long>(index) + 1, index,
-                      won ? "won" : "lost", _strikes, _strikes == 1 ? "" : "s", _time.GameTime() - _levelStartTime);
+                      static_cast<long long>(index) + 1, index, won ? "won" : "lost", _strikes,
+                      _strikes == 1 ? "" : "s", _time.GameTime() - _levelStartTime);
         _out << line;
         const Level* level = _levelBuilder.CurrentLevel();
         if (_printStateHashes && level != nullptr) {
-            std::snprintf(line, sizeof line, ", state %016llx", static_cast<unsigned long long>(StateHash(*level)));
+            std::snprintf(line, sizeof line, ", state %016llx",
+                          static_cast<unsigned long long>(StateHash(*level)));
             _out << line;
         }
         _out << std::endl;

@@ -56,8 +56,9 @@ public:
     };
 
     // `maxStrikes` 0 taps Fight at once, without a strike.
-    AutoplayPlayer(Engine::Container& container, FightStarterUI& fightStarter, Engine::ScriptedInputSource& script,
-                   const Engine::Time& time, uint64_t seed, std::ostream& out, int maxStrikes = MaxStrikes);
+    AutoplayPlayer(Engine::Container& container, FightStarterUI& fightStarter,
+                   Engine::ScriptedInputSource& script, const Engine::Time& time, uint64_t seed,
+                   std::ostream& out, int maxStrikes = MaxStrikes);
 
     // Each level's line also gives a hash of where every body and agent of
     // the level stands when it is decided, so that two builds or two runs can

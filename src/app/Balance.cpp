@@ -78,7 +78,8 @@ std::vector<LevelRow> ListLevels(const std::filesystem::path& content) {
 // A fresh progress that starts at the row's level.
 void WritePrefs(const std::filesystem::path& file, const LevelRow& row) {
     std::ofstream out(file);
-    out << "{\"LEVELINDEX\": " << row.Level << ", \"MONEY\": 0, \"LEVELSCATALOGINDEX\": " << row.Catalog << "}\n";
+    out << "{\"LEVELINDEX\": " << row.Level << ", \"MONEY\": 0, \"LEVELSCATALOGINDEX\": " << row.Catalog
+        << "}\n";
     if (!out) {
         throw std::runtime_error(file.string() + ": cannot write the preferences of a play");
     }
@@ -161,8 +162,8 @@ std::string ReadAll(int fd) {
 }
 
 std::string Describe(const LevelRow& row, const Play& play) {
-    return "level " + std::to_string(row.Level + 1) + " of catalogue " + std::to_string(row.Catalog + 1) + " (" +
-           row.Name + "), " + (play.FightOnly ? "Fight only" : "seed " + std::to_string(play.Seed));
+    return "level " + std::to_string(row.Level + 1) + " of catalogue " + std::to_string(row.Catalog + 1) +
+           " (" + row.Name + "), " + (play.FightOnly ? "Fight only" : "seed " + std::to_string(play.Seed));
 }
 
 void Record(LevelRow& row, const Play& play, const std::string& line) {
@@ -201,8 +202,8 @@ void PrintTable(const std::vector<LevelRow>& rows, int seeds, bool csv, std::ost
     if (csv) {
         out << "level,name,player_share,fight_only,win_rate,mean_strikes,mean_seconds,mean_money\n";
     } else {
-        std::snprintf(line, sizeof line, "%5s  %-24s %12s %10s %8s %12s %12s %10s\n", "level", "name", "player_share",
-                      "fight_only", "win_rate", "mean_strikes", "mean_seconds", "mean_money");
+        std::snprintf(line, sizeof line, "%5s  %-24s %12s %10s %8s %12s %12s %10s\n", "level", "name",
+                      "player_share", "fight_only", "win_rate", "mean_strikes", "mean_seconds", "mean_money");
         out << line;
     }
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -210,12 +211,13 @@ void PrintTable(const std::vector<LevelRow>& rows, int seeds, bool csv, std::ost
         const double n = seeds;
         const char* fight = row.FightOnlyWon ? "won" : "lost";
         if (csv) {
-            std::snprintf(line, sizeof line, "%zu,%s,%.3f,%s,%.2f,%.2f,%.1f,%.0f\n", i + 1, Csv(row.Name).c_str(),
-                          row.StartShare, fight, row.Wins / n, row.Strikes / n, row.Seconds / n, row.Money / n);
+            std::snprintf(line, sizeof line, "%zu,%s,%.3f,%s,%.2f,%.2f,%.1f,%.0f\n", i + 1,
+                          Csv(row.Name).c_str(), row.StartShare, fight, row.Wins / n, row.Strikes / n,
+                          row.Seconds / n, row.Money / n);
         } else {
             std::snprintf(line, sizeof line, "%5zu  %-24s %12.3f %10s %8.2f %12.2f %12.1f %10.0f\n", i + 1,
-                          row.Name.c_str(), row.StartShare, fight, row.Wins / n, row.Strikes / n, row.Seconds / n,
-                          row.Money / n);
+                          row.Name.c_str(), row.StartShare, fight, row.Wins / n, row.Strikes / n,
+                          row.Seconds / n, row.Money / n);
         }
         out << line;
     }
@@ -292,7 +294,8 @@ int RunBalance(const BalanceOptions& options, std::ostream& out, std::ostream& p
         close(found->second.Fd);
         running.erase(found);
         if (WIFSIGNALED(status)) {
-            failure = Describe(row, play) + ": the play was killed by signal " + std::to_string(WTERMSIG(status));
+            failure =
+                Describe(row, play) + ": the play was killed by signal " + std::to_string(WTERMSIG(status));
             continue;
         }
         try {
@@ -312,9 +315,9 @@ int RunBalance(const BalanceOptions& options, std::ostream& out, std::ostream& p
         if (++row.Done == perRow) {
             ++finishedRows;
             char line[200];
-            std::snprintf(line, sizeof line, "balance: %d/%zu %s: win rate %.2f, %.2f strikes\n", finishedRows,
-                          rows.size(), row.Name.c_str(), row.Wins / static_cast<double>(options.Seeds),
-                          row.Strikes / options.Seeds);
+            std::snprintf(line, sizeof line, "balance: %d/%zu %s: win rate %.2f, %.2f strikes\n",
+                          finishedRows, rows.size(), row.Name.c_str(),
+                          row.Wins / static_cast<double>(options.Seeds), row.Strikes / options.Seeds);
             progress << line << std::flush;
         }
     }

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "engine/app/HeadlessPlatform.h"
-#include "engine/content/ContentError.h"
 #include "engine/app/WindowPlatform.h"
+#include "engine/content/ContentError.h"
 #include "engine/core/Random.h"
 #include "flow/GameContent.h"
 #include "flow/GameStateMachine.h"
@@ -60,8 +60,8 @@ GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::
     _game->Start();
     _gameStateMachine = &_game->GetContainer().Resolve<GameStateMachine>();
     if (options.Autoplay) {
-        _player.emplace(_game->GetContainer(), _game->FightStarter(), _script, _application.GetTime(), options.Seed,
-                        out, options.AutoplayStrikes.value_or(AutoplayPlayer::MaxStrikes));
+        _player.emplace(_game->GetContainer(), _game->FightStarter(), _script, _application.GetTime(),
+                        options.Seed, out, options.AutoplayStrikes.value_or(AutoplayPlayer::MaxStrikes));
         _player->PrintStateHashes(options.StateHash);
     }
 }
@@ -78,7 +78,8 @@ bool GameSession::Step() {
         _player->Update();
         if (_player->FramesInLevel() > MaxFramesPerLevel) {
             throw std::runtime_error("the autoplayed level " + std::to_string(_decidedLevels + 1) +
-                                     " was not decided after " + std::to_string(MaxFramesPerLevel) + " frames");
+                                     " was not decided after " + std::to_string(MaxFramesPerLevel) +
+                                     " frames");
         }
     }
     _application.RunFrame();

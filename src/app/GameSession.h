@@ -25,7 +25,8 @@ class GameStateMachine;
 class GameSession final {
 public:
     // Builds and starts the game scene; level lines of the player go to `out`.
-    GameSession(const ProgramOptions& options, std::unique_ptr<Engine::IPlatform> platform, std::ostream& out);
+    GameSession(const ProgramOptions& options, std::unique_ptr<Engine::IPlatform> platform,
+                std::ostream& out);
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
     ~GameSession();

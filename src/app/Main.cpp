@@ -71,17 +71,22 @@ int main(int argc, char** argv) {
     CLI::App* validate = cli.add_subcommand("validate", "Check all content without running the game");
     validate->add_option("DIR", validateFolder, "Content folder to check (default: the game's content)");
     bool filesOnly = false;
-    validate->add_flag("--files-only", filesOnly, "Check the files alone, without building and playing each level");
+    validate->add_flag("--files-only", filesOnly,
+                       "Check the files alone, without building and playing each level");
     cli.add_option("--audio-out", options.AudioOut,
                    "Write what the player would hear into FILE.wav, 1/60 s a frame (with --headless)");
     Volley::BalanceOptions balanceOptions;
-    CLI::App* balance = cli.add_subcommand("balance", "Autoplay every level of every catalogue and print a row per level");
-    balance->add_option("--seeds", balanceOptions.Seeds, "Plays of the built-in player per level (seeds 1 to N)")
+    CLI::App* balance =
+        cli.add_subcommand("balance", "Autoplay every level of every catalogue and print a row per level");
+    balance
+        ->add_option("--seeds", balanceOptions.Seeds, "Plays of the built-in player per level (seeds 1 to N)")
         ->check(CLI::Range(1, 1000));
     balance->add_flag("--csv", balanceOptions.Csv, "Print comma-separated values with a header line");
     balance->add_option("--content", balanceOptions.Content, "Content folder (default: the game's content)");
-    balance->add_option("--jobs", balanceOptions.Jobs, "Plays at once (default: one per core)")->check(CLI::Range(1, 256));
-    cli.add_option("--screenshot", options.Screenshot, "Render the last frame offscreen into FILE.png (no display needed)");
+    balance->add_option("--jobs", balanceOptions.Jobs, "Plays at once (default: one per core)")
+        ->check(CLI::Range(1, 256));
+    cli.add_option("--screenshot", options.Screenshot,
+                   "Render the last frame offscreen into FILE.png (no display needed)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -106,8 +111,8 @@ int main(int argc, char** argv) {
         return Volley::RunBalance(balanceOptions, std::cout, std::cerr);
     }
     if (validate->parsed()) {
-        return Volley::ValidateContent(validateFolder.empty() ? options.Content : validateFolder, std::cout, std::cerr,
-                                       filesOnly);
+        return Volley::ValidateContent(validateFolder.empty() ? options.Content : validateFolder, std::cout,
+                                       std::cerr, filesOnly);
     }
     if (options.Prefs.empty()) {
         options.Prefs = Volley::DefaultPrefsPath();

@@ -18,7 +18,9 @@ std::filesystem::path XdgDir(const char* variable, const char* fallback) {
 
 }  // namespace
 
-std::filesystem::path DefaultPrefsPath() { return Engine::PreferenceStore::DefaultPath("volley"); }
+std::filesystem::path DefaultPrefsPath() {
+    return Engine::PreferenceStore::DefaultPath("volley");
+}
 
 std::filesystem::path DefaultAnalyticsPath() {
     return XdgDir("XDG_STATE_HOME", ".local/state") / "volley" / "analytics.jsonl";

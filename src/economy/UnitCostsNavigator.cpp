@@ -35,7 +35,9 @@ void UnitCostsNavigatorService::Show() {
     _units.clear();
 }
 
-void UnitCostsNavigatorService::Hide() { _navigatorUI.HideCosts(); }
+void UnitCostsNavigatorService::Hide() {
+    _navigatorUI.HideCosts();
+}
 
 void UnitCostsNavigatorUI::ShowCosts(std::span<MilitantUnit* const> units) {
     if (_bannerTemplate == nullptr) {
@@ -88,7 +90,6 @@ void UnitCostsNavigatorUI::LateUpdate() {
     }
 }
 
-
 std::string UnitCostBannerUI::ToText(float cost) {
     // "0.###" of the quotient, taken in 32-bit float.
     if (cost >= 1000000.0f) {
@@ -105,13 +106,21 @@ float UnitCostBannerUI::ContentScaleAt(float depth) const {
     return _minMaxContentScale.y + (_minMaxContentScale.x - _minMaxContentScale.y) * t;
 }
 
-float UnitCostBannerUI::Depth() const { return GetTransform().Position().z; }
+float UnitCostBannerUI::Depth() const {
+    return GetTransform().Position().z;
+}
 
-bool UnitCostBannerUI::IsInView() const { return _content && _content->GetGameObject().ActiveSelf(); }
+bool UnitCostBannerUI::IsInView() const {
+    return _content && _content->GetGameObject().ActiveSelf();
+}
 
-Engine::UiRect UnitCostBannerUI::ContentRect() const { return _content ? _content->ScreenRect() : Engine::UiRect{}; }
+Engine::UiRect UnitCostBannerUI::ContentRect() const {
+    return _content ? _content->ScreenRect() : Engine::UiRect{};
+}
 
-float UnitCostBannerUI::Alpha() const { return _group ? _group->Alpha() : (IsInView() ? 1.0f : 0.0f); }
+float UnitCostBannerUI::Alpha() const {
+    return _group ? _group->Alpha() : (IsInView() ? 1.0f : 0.0f);
+}
 
 void UnitCostBannerUI::FadeTowards(bool shown, float seconds) {
     if (!_group) {

@@ -15,7 +15,9 @@ namespace Volley {
 
 namespace {
 
-UnitSequence AliveOf(const LevelUnits* army) { return army != nullptr ? army->GetAliveUnits() : UnitSequence{}; }
+UnitSequence AliveOf(const LevelUnits* army) {
+    return army != nullptr ? army->GetAliveUnits() : UnitSequence{};
+}
 
 }  // namespace
 
@@ -35,8 +37,12 @@ int64_t UnitsBalanceService::CalcualtePower(const UnitSequence& units) {
     return power;
 }
 
-int64_t UnitsBalanceService::EnemyPower() const { return CalcualtePower(EnemyUnits()); }
-int64_t UnitsBalanceService::PlayerPower() const { return CalcualtePower(PlayerUnits()); }
+int64_t UnitsBalanceService::EnemyPower() const {
+    return CalcualtePower(EnemyUnits());
+}
+int64_t UnitsBalanceService::PlayerPower() const {
+    return CalcualtePower(PlayerUnits());
+}
 
 int64_t UnitsBalanceService::PowerDifference() const {
     int64_t enemy = EnemyPower();
@@ -44,8 +50,12 @@ int64_t UnitsBalanceService::PowerDifference() const {
     return std::abs(enemy - player);
 }
 
-bool UnitsBalanceService::AllEnemiesDead() const { return !EnemyUnits().Any(); }
-bool UnitsBalanceService::AllplayersDead() const { return !PlayerUnits().Any(); }
+bool UnitsBalanceService::AllEnemiesDead() const {
+    return !EnemyUnits().Any();
+}
+bool UnitsBalanceService::AllplayersDead() const {
+    return !PlayerUnits().Any();
+}
 
 int64_t UnitsBalanceService::GetMaxPowerLeft() const {
     int64_t enemy = EnemyPower();
@@ -56,7 +66,9 @@ int64_t UnitsBalanceService::GetMaxPowerLeft() const {
 void UnitsBalanceService::UpdateFactor(Engine::Unit) {
     int64_t enemy = EnemyPower();
     int64_t player = PlayerPower();
-    float factor = player == 0 ? 0.0f : static_cast<float>(player) / (static_cast<float>(enemy) + static_cast<float>(player));
+    float factor =
+        player == 0 ? 0.0f
+                    : static_cast<float>(player) / (static_cast<float>(enemy) + static_cast<float>(player));
     PlayerToEnemyFactor.SetValue(factor);
 }
 
@@ -64,12 +76,13 @@ void UnitsBalanceService::StartObserve() {
     // Every death signal of this frame, from either side, into one batch.
     auto deaths = std::make_shared<Engine::Subject<Engine::Unit>>();
     auto composite = std::make_shared<Engine::CompositeDisposable>();
-    auto batched = deaths->BatchFrame().Subscribe(
-        [this](const std::vector<Engine::Unit>&) { UpdateFactor(); });
+    auto batched =
+        deaths->BatchFrame().Subscribe([this](const std::vector<Engine::Unit>&) { UpdateFactor(); });
     composite->Add(std::move(batched));
     auto watch = [&](const UnitSequence& units) {
         units.ForEach([&](MilitantUnit& unit) {
-            composite->Add(unit.IsDead().Subscribe([deaths](const bool&) { deaths->OnNext(Engine::Unit{}); }));
+            composite->Add(
+                unit.IsDead().Subscribe([deaths](const bool&) { deaths->OnNext(Engine::Unit{}); }));
         });
     };
     watch(EnemyUnits());

@@ -55,7 +55,9 @@ void UnitsPowerBalanceUI::UpdateBar(float factor) {
         .OnUpdate([this, value] { ShowPercentages(*value); });
 }
 
-int UnitsPowerBalanceUI::PlayerPercent(float factor) { return Engine::Math::RoundToInt(factor * 100.0f); }
+int UnitsPowerBalanceUI::PlayerPercent(float factor) {
+    return Engine::Math::RoundToInt(factor * 100.0f);
+}
 
 void UnitsPowerBalanceUI::ShowPercentages(float factor) {
     const int player = PlayerPercent(factor);

@@ -20,7 +20,8 @@ class UnitsBalanceService;
 
 class UnitsPowerBalanceUI final : public Engine::Component, public Engine::IInjectable {
 public:
-    void Setup(Engine::Image& playerBar, float animationDuration, Engine::Text& playerText, Engine::Text& enemyText);
+    void Setup(Engine::Image& playerBar, float animationDuration, Engine::Text& playerText,
+               Engine::Text& enemyText);
 
     // Subscribes to the balance service: the bar goes to the current factor
     // at once and then to every new one, for as long as this object lives.

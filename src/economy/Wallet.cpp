@@ -7,7 +7,9 @@
 
 namespace Volley {
 
-const Engine::IReadOnlyReactiveProperty<int>& Wallet::Value() const { return _gameStorage.Money; }
+const Engine::IReadOnlyReactiveProperty<int>& Wallet::Value() const {
+    return _gameStorage.Money;
+}
 
 void Wallet::Add(int value) {
     if (value < 0) {
@@ -16,7 +18,9 @@ void Wallet::Add(int value) {
     _gameStorage.Money.SetValue(_gameStorage.Money.Value() + value);
 }
 
-bool Wallet::IsEnough(int value) const { return _gameStorage.Money.Value() >= value; }
+bool Wallet::IsEnough(int value) const {
+    return _gameStorage.Money.Value() >= value;
+}
 
 void Wallet::Withdraw(int value) {
     if (value < 0) {

@@ -13,7 +13,9 @@
 namespace Volley {
 
 void RegisterExplosionContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
-    components.Register<ExplosionVFX>("ExplosionVFX").Field("_radiusScaler", &ExplosionVFX::SetRadiusScaler).Range(0, 100);
+    components.Register<ExplosionVFX>("ExplosionVFX")
+        .Field("_radiusScaler", &ExplosionVFX::SetRadiusScaler)
+        .Range(0, 100);
     components.Register<DynamicProps>("DynamicProps");
     components.Register<ExplodeDynamicProps>("ExplodeDynamicProps")
         .Field("_explosionData", &ExplodeDynamicProps::SetExplosionData)

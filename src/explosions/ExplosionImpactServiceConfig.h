@@ -14,7 +14,8 @@ namespace Volley {
 class ExplosionImpactServiceConfig final : public Gantry::ConfigAsset<ExplosionImpactServiceConfig> {
 public:
     ExplosionImpactServiceConfig() = default;
-    explicit ExplosionImpactServiceConfig(uint32_t explosionLayer) : _explosionLayer(static_cast<int>(explosionLayer)) {}
+    explicit ExplosionImpactServiceConfig(uint32_t explosionLayer)
+        : _explosionLayer(static_cast<int>(explosionLayer)) {}
 
     // A mask of physics layers (bit n for layer n; authored as an integer, -1
     // for all); only colliders on these are hit.

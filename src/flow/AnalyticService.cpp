@@ -9,11 +9,17 @@
 namespace Volley {
 
 AnalyticService::GameTimer::GameTimer() {
-    Engine::OnApplicationFocus().Subscribe([this](const bool& isFocus) { OnFocus(isFocus); }).AddTo(_composits);
-    Engine::OnApplicationPause().Subscribe([this](const bool& isPause) { OnPause(isPause); }).AddTo(_composits);
+    Engine::OnApplicationFocus()
+        .Subscribe([this](const bool& isFocus) { OnFocus(isFocus); })
+        .AddTo(_composits);
+    Engine::OnApplicationPause()
+        .Subscribe([this](const bool& isPause) { OnPause(isPause); })
+        .AddTo(_composits);
 }
 
-float AnalyticService::GameTimer::Now() { return static_cast<float>(Engine::Time::Current().UnscaledTime()); }
+float AnalyticService::GameTimer::Now() {
+    return static_cast<float>(Engine::Time::Current().UnscaledTime());
+}
 
 void AnalyticService::GameTimer::Reset() {
     _accumulator = 0.0f;
@@ -25,9 +31,13 @@ float AnalyticService::GameTimer::Duration() const {
     return _accumulator + (stopped ? 0.0f : Now() - _last);
 }
 
-void AnalyticService::GameTimer::OnFocus(bool isFocus) { SetPaused(!isFocus, _paused); }
+void AnalyticService::GameTimer::OnFocus(bool isFocus) {
+    SetPaused(!isFocus, _paused);
+}
 
-void AnalyticService::GameTimer::OnPause(bool isPause) { SetPaused(_lostFocus, isPause); }
+void AnalyticService::GameTimer::OnPause(bool isPause) {
+    SetPaused(_lostFocus, isPause);
+}
 
 void AnalyticService::GameTimer::SetPaused(bool lostFocus, bool paused) {
     bool wasStopped = _lostFocus || _paused;
@@ -59,8 +69,9 @@ void AnalyticService::LevelAnalytic::FinishLevel(int levelIndex, bool isComplete
     float duration = _gameTimer.Duration();
     auto& analytics = Engine::Analytics::Current();
     analytics.DesignEvent("Levels:Duration:" + std::to_string(levelIndex), duration);
-    analytics.ProgressionEvent(isComplete ? Engine::ProgressionStatus::Complete : Engine::ProgressionStatus::Fail,
-                               "Level " + std::to_string(levelIndex), 0);
+    analytics.ProgressionEvent(
+        isComplete ? Engine::ProgressionStatus::Complete : Engine::ProgressionStatus::Fail,
+        "Level " + std::to_string(levelIndex), 0);
 }
 
 }  // namespace Volley

@@ -17,8 +17,6 @@
 #include "engine/ui/Button.h"
 #include "explosions/ExplosionService.h"
 #include "flow/GameStateMachine.h"
-#include "progress/GameStorage.h"
-#include "progress/LevelResultService.h"
 #include "flow/SoundLibrary.h"
 #include "framework/audio/AudioService.h"
 #include "levels/Level.h"
@@ -26,6 +24,8 @@
 #include "presentation/TankTurret.h"
 #include "presentation/VehicleRotorPresenter.h"
 #include "presentation/Weapon.h"
+#include "progress/GameStorage.h"
+#include "progress/LevelResultService.h"
 #include "strike/CameraService.h"
 #include "strike/MissileService.h"
 

@@ -2,6 +2,8 @@
 
 #include "engine/content/AssetDescription.h"
 
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -12,16 +14,14 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioSource.h"
 #include "flow/Bootstrap.h"
-#include "flow/GameContent.h"
 #include "flow/GameAudio.h"
+#include "flow/GameContent.h"
 #include "flow/GameSceneConfig.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainCanvasBuilder.h"
-#include "framework/camera/CameraConstantWidth.h"
 #include "framework/audio/AudioService.h"
+#include "framework/camera/CameraConstantWidth.h"
 #include "framework/camera/CameraPresenter.h"
 #include "progress/GameStorage.h"
 #include "strike/Missile.h"
@@ -34,7 +34,8 @@ using Engine::Vector3;
 
 // The rig carries the position and yaw; the main camera, its direct child,
 // carries the pitch.
-CameraService& BuildCameraRig(Engine::Scene& scene, Engine::Transform& parent, const GameSceneConfig& config) {
+CameraService& BuildCameraRig(Engine::Scene& scene, Engine::Transform& parent,
+                              const GameSceneConfig& config) {
     Engine::GameObject& rig = scene.CreateGameObject("CameraRig", &parent);
     rig.AddComponent<Gantry::CameraPresenter>();
     auto& service = rig.AddComponent<CameraService>();
@@ -54,7 +55,8 @@ CameraService& BuildCameraRig(Engine::Scene& scene, Engine::Transform& parent, c
     return service;
 }
 
-Engine::GameObject& ModelPart(Engine::Scene& scene, const char* name, const std::shared_ptr<const Engine::Mesh>& mesh,
+Engine::GameObject& ModelPart(Engine::Scene& scene, const char* name,
+                              const std::shared_ptr<const Engine::Mesh>& mesh,
                               const std::shared_ptr<Engine::Material>& material, Engine::Transform& parent,
                               const Vector3& position, const Vector3& scale) {
     Engine::GameObject& part = scene.CreateGameObject(name, &parent);
@@ -87,7 +89,8 @@ Missile& BuildMissile(Engine::Scene& scene, Engine::Transform& parent, const Gam
     for (int i = 0; i < 4; ++i) {
         Engine::GameObject& fin =
             ModelPart(scene, "Fin", Engine::Mesh::Box(), tip, t, {0.0f, 0.0f, -0.45f}, {0.04f, 0.5f, 0.25f});
-        fin.GetTransform().SetLocalRotation(Engine::Math::Euler(0.0f, 0.0f, 45.0f + 90.0f * static_cast<float>(i)));
+        fin.GetTransform().SetLocalRotation(
+            Engine::Math::Euler(0.0f, 0.0f, 45.0f + 90.0f * static_cast<float>(i)));
     }
     object.SetActive(false);
     return missile;
@@ -110,8 +113,8 @@ GameAudio& BuildAudio(Engine::Scene& scene, Engine::Transform& parent, Engine::G
     auto& game = audio.AddComponent<GameAudio>();
     // Without a device the sources play nothing and the settings move a mixer of no device.
     service.SetReferences(
-        Engine::AudioDevice::HasCurrent() ? Engine::AudioDevice::Current().Mixer() : game.DetachedMixer(), music,
-        sound);
+        Engine::AudioDevice::HasCurrent() ? Engine::AudioDevice::Current().Mixer() : game.DetachedMixer(),
+        music, sound);
     game.SetReferences({service, music, sound, whoosh, rotor}, canvas);
     return game;
 }
@@ -154,8 +157,7 @@ void GameSceneConfig::Describe(Engine::AssetDescription<GameSceneConfig>& descri
 }
 
 GameScene::GameScene(Engine::Scene& scene, Engine::AssetDatabase& content)
-    : _context(scene),
-      _configAssets(LoadGameConfigAssets(content).Scriptables()) {
+    : _context(scene), _configAssets(LoadGameConfigAssets(content).Scriptables()) {
     const auto& config = content.Load<GameSceneConfig>(GameSceneConfig::File);
     Engine::GameObject& game = scene.CreateGameObject("Game");
     auto& bootstrap = game.AddComponent<Bootstrap>();
@@ -163,14 +165,15 @@ GameScene::GameScene(Engine::Scene& scene, Engine::AssetDatabase& content)
     CameraService& camera = BuildCameraRig(scene, game.GetTransform(), config);
     auto& levelBuilder = scene.CreateGameObject("Levels", &game.GetTransform()).AddComponent<LevelBuilder>();
     auto& movement = scene.CreateGameObject("Strike", &game.GetTransform()).AddComponent<MovementControll>();
-    auto& missileService = scene.CreateGameObject("MissileService", &game.GetTransform()).AddComponent<MissileService>();
+    auto& missileService =
+        scene.CreateGameObject("MissileService", &game.GetTransform()).AddComponent<MissileService>();
     missileService.SetMissile(BuildMissile(scene, game.GetTransform(), config));
     bootstrap.SetReferences(camera, *_storage, levelBuilder, movement, missileService);
 
     MainCanvasParts canvas = BuildMainCanvas(scene, content);
     _fightStarter = &canvas.FightStarter;
-    movement.SetEditorValues(config.MoveSpeed, config.FastMoveSpeed, config.RotationSpeed, config.RocketOffset,
-                             config.RocketRotationFactor, config.MinMaxClamp);
+    movement.SetEditorValues(config.MoveSpeed, config.FastMoveSpeed, config.RotationSpeed,
+                             config.RocketOffset, config.RocketRotationFactor, config.MinMaxClamp);
     movement.SetBattlefieldVolume({config.FlightMargin, config.FlightCeiling});
     movement.SetFightStarter(canvas.FightStarter);
 
@@ -180,6 +183,8 @@ GameScene::GameScene(Engine::Scene& scene, Engine::AssetDatabase& content)
     _context.AddInstaller(BuildAudio(scene, game.GetTransform(), canvas.Canvas.GetGameObject()));
 }
 
-void GameScene::Start() { _context.Run(); }
+void GameScene::Start() {
+    _context.Run();
+}
 
 }  // namespace Volley

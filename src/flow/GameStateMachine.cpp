@@ -13,11 +13,16 @@ namespace Volley {
 
 const char* ToString(GameStateMachine::State state) {
     switch (state) {
-        case GameStateMachine::State::Init: return "Init";
-        case GameStateMachine::State::Loadlevel: return "Loadlevel";
-        case GameStateMachine::State::MainMenu: return "MainMenu";
-        case GameStateMachine::State::Game: return "Game";
-        case GameStateMachine::State::Result: return "Result";
+        case GameStateMachine::State::Init:
+            return "Init";
+        case GameStateMachine::State::Loadlevel:
+            return "Loadlevel";
+        case GameStateMachine::State::MainMenu:
+            return "MainMenu";
+        case GameStateMachine::State::Game:
+            return "Game";
+        case GameStateMachine::State::Result:
+            return "Result";
     }
     return "";
 }

@@ -20,7 +20,9 @@ class GameStorage;
 class LevelResultService;
 class LevelStorage;
 
-class GameStateMachine final : public Engine::IInjectable, public Engine::IInitializable, public Engine::IDisposable {
+class GameStateMachine final : public Engine::IInjectable,
+                               public Engine::IInitializable,
+                               public Engine::IDisposable {
 public:
     enum class State { Init = 0, Loadlevel = 1, MainMenu = 2, Game = 3, Result = 4 };
     using Transitor = Gantry::IStateMachineTransitor<State>;

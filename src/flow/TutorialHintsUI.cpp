@@ -32,8 +32,12 @@ void TutorialHintsUI::Inject(Engine::Container& container) {
     _missile = &container.Resolve<MissileService>();
     _step.LoadProperty("TUTORIALSTEP");
     if (_fightStarter != nullptr) {
-        _fightStarter->OnFire().Subscribe([this](const Engine::Unit&) { Finish(Step::Fire); }).AddTo(GetGameObject());
-        _fightStarter->OnFight().Subscribe([this](const Engine::Unit&) { Finish(Step::Fight); }).AddTo(GetGameObject());
+        _fightStarter->OnFire()
+            .Subscribe([this](const Engine::Unit&) { Finish(Step::Fire); })
+            .AddTo(GetGameObject());
+        _fightStarter->OnFight()
+            .Subscribe([this](const Engine::Unit&) { Finish(Step::Fight); })
+            .AddTo(GetGameObject());
     }
     container.Resolve<Gantry::IInputService>()
         .Touched()

@@ -22,7 +22,8 @@ public:
         void Add(T* field) {
             _binders.push_back([field](Engine::Container& container) {
                 if (field == nullptr) {
-                    throw Engine::ContainerException(std::string("installer field is not set: ") + typeid(T).name());
+                    throw Engine::ContainerException(std::string("installer field is not set: ") +
+                                                     typeid(T).name());
                 }
                 container.BindInstance<T, Interfaces...>(*field);
             });

@@ -4,8 +4,8 @@
 
 namespace Gantry {
 
-// Base of configuration assets: `class ExplosionConfig : public ConfigAsset<ExplosionConfig, IExplosionConfig>`
-// derives from the interfaces it names and is bound to each of them.
+// Base of configuration assets: `class ExplosionConfig : public ConfigAsset<ExplosionConfig,
+// IExplosionConfig>` derives from the interfaces it names and is bound to each of them.
 template <class Self, class... Interfaces>
 class ConfigAsset : public IConfigAsset, public Interfaces... {
 public:

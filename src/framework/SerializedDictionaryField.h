@@ -17,13 +17,13 @@
 namespace Engine {
 
 template <class D>
-    requires requires(D& dictionary) {
-        typename D::key_type;
-        typename D::mapped_type;
-        dictionary.keyData;
-        dictionary.valueData;
-        dictionary.AfterLoad();
-    }
+requires requires(D& dictionary) {
+    typename D::key_type;
+    typename D::mapped_type;
+    dictionary.keyData;
+    dictionary.valueData;
+    dictionary.AfterLoad();
+}
 struct FieldKind<D> {
     using Keys = FieldKind<std::vector<typename D::key_type>>;
     using Values = FieldKind<std::vector<typename D::mapped_type>>;
@@ -34,7 +34,7 @@ struct FieldKind<D> {
     static constexpr bool ReferencesObjects = Keys::ReferencesObjects || Values::ReferencesObjects;
 
     template <class... KeyArgs>
-        requires std::constructible_from<Keys, KeyArgs...>
+    requires std::constructible_from<Keys, KeyArgs...>
     explicit FieldKind(KeyArgs&&... keyArgs) : _keys(std::forward<KeyArgs>(keyArgs)...) {}
 
     Decoded Read(const nlohmann::json& json, ReadContext& context) const {
@@ -42,7 +42,7 @@ struct FieldKind<D> {
             context.Fail("expected an object with \"keyData\" and \"valueData\"");
         }
         CheckFieldMembers(json, context,
-                             [](const std::string& name) { return name == "keyData" || name == "valueData"; });
+                          [](const std::string& name) { return name == "keyData" || name == "valueData"; });
         Decoded decoded;
         if (auto keys = json.find("keyData"); keys != json.end()) {
             auto scope = context.Enter("keyData");

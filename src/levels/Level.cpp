@@ -19,7 +19,9 @@ void Level::Startup() {
     _playerLevelUnits->Init();
 }
 
-LevelPoints* Level::GetLevelPoints() const { return GetGameObject().GetComponentInChildren<LevelPoints>(true); }
+LevelPoints* Level::GetLevelPoints() const {
+    return GetGameObject().GetComponentInChildren<LevelPoints>(true);
+}
 
 LevelEnvironment* Level::GetLevelEnvironment() const {
     return GetGameObject().GetComponentInChildren<LevelEnvironment>(true);

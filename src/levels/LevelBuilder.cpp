@@ -83,7 +83,8 @@ void LevelBuilder::BuildLevelInternal(const Engine::Template& levelTemplate) {
         }
     } catch (const std::length_error& error) {
         GetScene().Destroy(root);
-        throw Engine::ContentError(file, "", std::string("the navigation mesh cannot be built: ") + error.what());
+        throw Engine::ContentError(file, "",
+                                   std::string("the navigation mesh cannot be built: ") + error.what());
     }
     _currentLevel = level;
 }

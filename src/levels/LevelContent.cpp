@@ -17,7 +17,10 @@ void RegisterLevelContent(Engine::ComponentRegistry& components, Engine::AssetRe
     components.Register<Level>("Level");
     components.Register<LevelPoints>("LevelPoints");
     // Each side needs a unit: an empty army loses (or wins) before a strike.
-    components.Register<LevelUnits>("LevelUnits").Field("_squads", &LevelUnits::SetSquads).Required().NonEmpty();
+    components.Register<LevelUnits>("LevelUnits")
+        .Field("_squads", &LevelUnits::SetSquads)
+        .Required()
+        .NonEmpty();
     components.Register<LevelEnvironment>("LevelEnvironment");
     components.Register<LevelLabelUI>("LevelLabelUI");
     components.Register<LevelLoaderUI>("LevelLoaderUI");

@@ -16,7 +16,8 @@ void LevelsCatalog::Describe(Engine::AssetDescription<LevelsCatalog>& descriptio
 }
 
 const LevelsCatalog& LevelsCatalogsCatalog::GetCatalog(int index) const {
-    return *_catalogs[static_cast<std::size_t>(ClampedIndex(index, Count(), "the catalogue of level catalogues"))];
+    return *_catalogs[static_cast<std::size_t>(
+        ClampedIndex(index, Count(), "the catalogue of level catalogues"))];
 }
 
 void LevelsCatalogsCatalog::Describe(Engine::AssetDescription<LevelsCatalogsCatalog>& description) {

@@ -17,9 +17,9 @@ using Engine::Vector3;
 namespace Math = Engine::Math;
 
 constexpr float TwoPi = 6.2831853f;
-constexpr float BlendRate = 10.0f;     // per second: stances blend in about a tenth of a second
-constexpr float CrouchDrop = 0.4f;     // metres the hips sink in a squat
-constexpr float FallLift = 0.12f;      // metres a lying body is raised, so it rests on the ground
+constexpr float BlendRate = 10.0f;      // per second: stances blend in about a tenth of a second
+constexpr float CrouchDrop = 0.4f;      // metres the hips sink in a squat
+constexpr float FallLift = 0.12f;       // metres a lying body is raised, so it rests on the ground
 constexpr float UpperBodyTurn = 45.0f;  // degrees of "Body_Horizontal_f" 1
 
 // How a weapon type is held while shooting: pitch of each arm (negative
@@ -32,11 +32,15 @@ struct Stance {
 
 Stance StanceFor(int weaponType) {
     switch (weaponType) {
-        case 1: return {-90.0f, 0.0f, 0.0f};      // pistol: one hand
-        case 4: return {-80.0f, -70.0f, 30.0f};   // shotgun: held low at the hip
+        case 1:
+            return {-90.0f, 0.0f, 0.0f};  // pistol: one hand
+        case 4:
+            return {-80.0f, -70.0f, 30.0f};  // shotgun: held low at the hip
         case 2:
-        case 3: return {-90.0f, -85.0f, 35.0f};   // rifles: shouldered
-        default: return {-10.0f, -10.0f, 0.0f};   // unarmed: fists up
+        case 3:
+            return {-90.0f, -85.0f, 35.0f};  // rifles: shouldered
+        default:
+            return {-10.0f, -10.0f, 0.0f};  // unarmed: fists up
     }
 }
 
@@ -58,7 +62,7 @@ struct InfantryPose::Parameters {
 };
 
 InfantryPose::InfantryPose(const Bones& bones) {
-    Engine::Transform* transforms[BoneCount] = {bones.Torso,   bones.Head,    bones.LeftArm,
+    Engine::Transform* transforms[BoneCount] = {bones.Torso,    bones.Head,    bones.LeftArm,
                                                 bones.RightArm, bones.LeftLeg, bones.RightLeg};
     for (int i = 0; i < BoneCount; ++i) {
         _bones[i].Transform = transforms[i];
@@ -81,9 +85,14 @@ InfantryPose::Parameters InfantryPose::Read(const Engine::Animator& animator) co
     static const int deathType = Engine::Animator::StringToHash(Names::DeathType);
     static const int body = Engine::Animator::StringToHash(Names::BodyHorizontal);
     static const int weapon = Engine::Animator::StringToHash(Names::WeaponType);
-    return {Math::Clamp01(animator.GetFloat(speed)), animator.GetInteger(idle),     animator.GetBool(shoot),
-            animator.GetBool(crouch),                animator.GetBool(death),       animator.GetInteger(deathType),
-            animator.GetFloat(body),                 animator.GetInteger(weapon)};
+    return {Math::Clamp01(animator.GetFloat(speed)),
+            animator.GetInteger(idle),
+            animator.GetBool(shoot),
+            animator.GetBool(crouch),
+            animator.GetBool(death),
+            animator.GetInteger(deathType),
+            animator.GetFloat(body),
+            animator.GetInteger(weapon)};
 }
 
 void InfantryPose::Pose(Engine::Animator& animator, float deltaTime) {
@@ -132,7 +141,9 @@ void InfantryPose::Idle(int variant) {
     _bones[Torso].Euler.x += 1.5f * breath * weight;
     _bones[Head].Euler.x += 2.0f * breath * weight;
     switch (variant) {
-        case 1: _bones[Head].Euler.y += 40.0f * std::sin(_time * 0.9f) * weight; break;
+        case 1:
+            _bones[Head].Euler.y += 40.0f * std::sin(_time * 0.9f) * weight;
+            break;
         case 2: {
             const float sway = std::sin(_time * 0.7f);
             _bones[Torso].Euler.z += 5.0f * sway * weight;
@@ -143,7 +154,8 @@ void InfantryPose::Idle(int variant) {
             _bones[LeftArm].Euler.z -= 35.0f * weight;
             _bones[RightArm].Euler.z += 35.0f * weight;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

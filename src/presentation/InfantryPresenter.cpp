@@ -22,13 +22,21 @@ InfantryView& InfantryPresenter::View() {
     return *_view;
 }
 
-Weapon* InfantryPresenter::FindWeapon() const { return GetComponentInChildren<Weapon>(true); }
+Weapon* InfantryPresenter::FindWeapon() const {
+    return GetComponentInChildren<Weapon>(true);
+}
 
-void InfantryPresenter::PlayRunning() { View().PlayRunning(); }
+void InfantryPresenter::PlayRunning() {
+    View().PlayRunning();
+}
 
-void InfantryPresenter::PlayWalking() { View().PlayWalking(); }
+void InfantryPresenter::PlayWalking() {
+    View().PlayWalking();
+}
 
-void InfantryPresenter::PlayIdle() { View().PlayIdle(); }
+void InfantryPresenter::PlayIdle() {
+    View().PlayIdle();
+}
 
 void InfantryPresenter::PlayShooting() {
     View().PlayShooting();

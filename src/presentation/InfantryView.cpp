@@ -45,13 +45,21 @@ void InfantryView::SetSpeed(float speed) {
     AnimationController().SetFloat(_speedHash, speed < 0.0f ? 0.0f : (speed > 1.0f ? 1.0f : speed));
 }
 
-void InfantryView::SetAnimationIndex(int index) { AnimationController().SetInteger(_animationIndexHash, index); }
+void InfantryView::SetAnimationIndex(int index) {
+    AnimationController().SetInteger(_animationIndexHash, index);
+}
 
-void InfantryView::SetDeathType(int index) { AnimationController().SetInteger(_deathTypeHash, index); }
+void InfantryView::SetDeathType(int index) {
+    AnimationController().SetInteger(_deathTypeHash, index);
+}
 
-void InfantryView::SetWeaponAnimation(int id) { AnimationController().SetInteger(_weaponTypeHash, id); }
+void InfantryView::SetWeaponAnimation(int id) {
+    AnimationController().SetInteger(_weaponTypeHash, id);
+}
 
-void InfantryView::SetEnabled(bool isEnabled) { AnimationController().SetEnabled(isEnabled); }
+void InfantryView::SetEnabled(bool isEnabled) {
+    AnimationController().SetEnabled(isEnabled);
+}
 
 void InfantryView::PlayIdle() {
     // Authored content guarantees a variant; an empty list is an authoring error.
@@ -88,7 +96,9 @@ void InfantryView::StopAction(float speed, int animationIndex) {
     animator.SetBool(_crouchHash, false);
 }
 
-void InfantryView::StopShooting() { StopAction(0.0f, 0); }
+void InfantryView::StopShooting() {
+    StopAction(0.0f, 0);
+}
 
 void InfantryView::PlayDeath() {
     StopAction(0.0f, 0);

@@ -54,8 +54,8 @@ void InfantryWeaponBuilder::SetupView(InfantryView& view) {
         for (const auto& [name, type] : InfantryWeaponTypeNames.Entries()) {
             weapon = type == _weapon ? name : weapon;
         }
-        throw std::out_of_range(GetGameObject().Name() + ": _weaponAnimations has no entry for its _weapon '" +
-                                weapon + "'");
+        throw std::out_of_range(GetGameObject().Name() +
+                                ": _weaponAnimations has no entry for its _weapon '" + weapon + "'");
     }
     const WeaponAnimationData& animation = _weaponAnimations.at(_weapon);
     view.SetWeaponAnimation(animation.AnimationID);

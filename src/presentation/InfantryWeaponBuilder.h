@@ -32,7 +32,9 @@ public:
 
     void SetWeaponType(InfantryWeaponType weapon) { _weapon = weapon; }
     void SetWeaponHand(Engine::Transform* hand) { _weaponHand = hand; }
-    void SetWeaponAnimations(WeaponAnimationTypeDictionary animations) { _weaponAnimations = std::move(animations); }
+    void SetWeaponAnimations(WeaponAnimationTypeDictionary animations) {
+        _weaponAnimations = std::move(animations);
+    }
     void SetWeaponFactory(InfantryWeaponFactory* factory) { _weaponFactory = factory; }
 
 protected:

@@ -7,7 +7,8 @@
 
 namespace Volley {
 
-void InfantryWeaponFactoryConfig::Describe(Engine::AssetDescription<InfantryWeaponFactoryConfig>& description) {
+void InfantryWeaponFactoryConfig::Describe(
+    Engine::AssetDescription<InfantryWeaponFactoryConfig>& description) {
     description.Field("_weapons", &InfantryWeaponFactoryConfig::_weapons, InfantryWeaponTypeNames)
         .Required()
         .Check([](const InfantryWeaponFactoryConfig& config, Engine::ReadContext& context) {

@@ -1,7 +1,7 @@
 #include "presentation/PresentationContent.h"
 
-#include "engine/content/AssetRegistry.h"
 #include "engine/anim/Animator.h"
+#include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
 #include "presentation/InfantryFigure.h"
 #include "presentation/InfantryPresenter.h"

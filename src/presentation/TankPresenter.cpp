@@ -14,7 +14,8 @@
 namespace Volley {
 
 void TankPresenter::Describe(Engine::ComponentDescription<TankPresenter>& description) {
-    description.Field("_model", &TankPresenter::_model).Field("_explodeTintColor", &TankPresenter::_explodeTintColor);
+    description.Field("_model", &TankPresenter::_model)
+        .Field("_explodeTintColor", &TankPresenter::_explodeTintColor);
 }
 
 void TankPresenter::Awake() {
@@ -38,15 +39,25 @@ void TankPresenter::ForEachPart(void (BaseVehicleSubPresenter::*request)()) {
     }
 }
 
-void TankPresenter::PlayRunning() { ForEachPart(&BaseVehicleSubPresenter::PlayRunning); }
+void TankPresenter::PlayRunning() {
+    ForEachPart(&BaseVehicleSubPresenter::PlayRunning);
+}
 
-void TankPresenter::PlayWalking() { ForEachPart(&BaseVehicleSubPresenter::PlayWalking); }
+void TankPresenter::PlayWalking() {
+    ForEachPart(&BaseVehicleSubPresenter::PlayWalking);
+}
 
-void TankPresenter::PlayIdle() { ForEachPart(&BaseVehicleSubPresenter::PlayIdle); }
+void TankPresenter::PlayIdle() {
+    ForEachPart(&BaseVehicleSubPresenter::PlayIdle);
+}
 
-void TankPresenter::PlayShooting() { ForEachPart(&BaseVehicleSubPresenter::PlayShooting); }
+void TankPresenter::PlayShooting() {
+    ForEachPart(&BaseVehicleSubPresenter::PlayShooting);
+}
 
-void TankPresenter::StopShooting() { ForEachPart(&BaseVehicleSubPresenter::StopShooting); }
+void TankPresenter::StopShooting() {
+    ForEachPart(&BaseVehicleSubPresenter::StopShooting);
+}
 
 Engine::Tween TankPresenter::RotateTo(const Engine::Quaternion& rotate, float duration) {
     return Engine::Tweens::Rotate(GetTransform(), rotate, duration);
@@ -81,7 +92,8 @@ void TankPresenter::PlayExplode(ExplosionData data) {
 }
 
 void TankPresenter::PlayDeath() {
-    PlayExplode(ExplosionData{Model().GetTransform().Position(), DeathRadius, DeathForce, DeathUpwardsModifier});
+    PlayExplode(
+        ExplosionData{Model().GetTransform().Position(), DeathRadius, DeathForce, DeathUpwardsModifier});
 }
 
 }  // namespace Volley

@@ -7,7 +7,9 @@
 namespace Volley {
 
 void Weapon::Describe(Engine::ComponentDescription<Weapon>& description) {
-    description.Field("_shootInterval", &Weapon::_shootInterval).Range(0.01, 3600).Field("_muzzle", &Weapon::_muzzle);
+    description.Field("_shootInterval", &Weapon::_shootInterval)
+        .Range(0.01, 3600)
+        .Field("_muzzle", &Weapon::_muzzle);
 }
 
 void Weapon::StartShooting() {
@@ -20,6 +22,8 @@ void Weapon::StopShooting() {
     _shooting = {};
 }
 
-void Weapon::OnDestroy() { StopShooting(); }
+void Weapon::OnDestroy() {
+    StopShooting();
+}
 
 }  // namespace Volley

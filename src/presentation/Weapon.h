@@ -29,7 +29,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    float _shootInterval = 0.2f;        // seconds between two flashes
+    float _shootInterval = 0.2f;                // seconds between two flashes
     Engine::ParticleEffect* _muzzle = nullptr;  // on the gun's own tree, so it lives as long
     Engine::Tween _shooting;
 };

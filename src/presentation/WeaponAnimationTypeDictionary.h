@@ -6,6 +6,7 @@
 namespace Volley {
 
 // Weapon stance and aiming turn per weapon type, authored on each soldier.
-class WeaponAnimationTypeDictionary : public Gantry::SerializedDictionary<InfantryWeaponType, WeaponAnimationData> {};
+class WeaponAnimationTypeDictionary
+    : public Gantry::SerializedDictionary<InfantryWeaponType, WeaponAnimationData> {};
 
 }  // namespace Volley

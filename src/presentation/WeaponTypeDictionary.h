@@ -6,6 +6,7 @@
 namespace Volley {
 
 // The gun template per weapon type. Each template's root carries a Weapon.
-class WeaponTypeDictionary : public Gantry::SerializedDictionary<InfantryWeaponType, const Engine::Template*> {};
+class WeaponTypeDictionary
+    : public Gantry::SerializedDictionary<InfantryWeaponType, const Engine::Template*> {};
 
 }  // namespace Volley

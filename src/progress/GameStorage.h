@@ -26,8 +26,11 @@ public:
 
 protected:
     std::vector<Gantry::StorageField> StorageFields() override {
-        return {{"LevelIndex", LevelIndex}, {"Money", Money}, {"LevelsCatalogIndex", LevelsCatalogIndex},
-                {"Sound", Sound},           {"Music", Music}};
+        return {{"LevelIndex", LevelIndex},
+                {"Money", Money},
+                {"LevelsCatalogIndex", LevelsCatalogIndex},
+                {"Sound", Sound},
+                {"Music", Music}};
     }
 };
 

@@ -14,7 +14,9 @@ public:
 
     bool IsComplete = false;
 
-    void ShowWinscreen(std::function<void()> callback) { _winscreen.Show(WinscreenData{IsComplete}, std::move(callback)); }
+    void ShowWinscreen(std::function<void()> callback) {
+        _winscreen.Show(WinscreenData{IsComplete}, std::move(callback));
+    }
 
 private:
     WinscreenUI& _winscreen;

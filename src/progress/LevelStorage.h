@@ -10,7 +10,9 @@ public:
     explicit LevelStorage(GameStorage& gameStorage) : _gameStorage(gameStorage) {}
 
     const Engine::IReadOnlyReactiveProperty<int>& LevelIndex() const { return _gameStorage.LevelIndex; }
-    const Engine::IReadOnlyReactiveProperty<int>& LevelsCatalogIndex() const { return _gameStorage.LevelsCatalogIndex; }
+    const Engine::IReadOnlyReactiveProperty<int>& LevelsCatalogIndex() const {
+        return _gameStorage.LevelsCatalogIndex;
+    }
 
     // Saves the next index at once and notifies its subscribers. At the
     // largest index the level stays (and is saved again), never wrapping round.

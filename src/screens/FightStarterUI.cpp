@@ -15,7 +15,8 @@ void FightStarterUI::SetButtons(Engine::Button& fightButton, Engine::Button& fir
 
 namespace {
 
-const Engine::IObservable<Engine::Unit>& ClicksOf(const Engine::Ref<Engine::Button>& button, const char* which) {
+const Engine::IObservable<Engine::Unit>& ClicksOf(const Engine::Ref<Engine::Button>& button,
+                                                  const char* which) {
     if (!button) {
         throw std::logic_error(std::string("FightStarterUI has no ") + which + " button");
     }
@@ -25,8 +26,12 @@ const Engine::IObservable<Engine::Unit>& ClicksOf(const Engine::Ref<Engine::Butt
 }  // namespace
 
 // The button's own click stream is the cached stream: it lives with the button.
-const Engine::IObservable<Engine::Unit>& FightStarterUI::OnFight() const { return ClicksOf(_fightButton, "Fight"); }
-const Engine::IObservable<Engine::Unit>& FightStarterUI::OnFire() const { return ClicksOf(_fireButton, "Fire"); }
+const Engine::IObservable<Engine::Unit>& FightStarterUI::OnFight() const {
+    return ClicksOf(_fightButton, "Fight");
+}
+const Engine::IObservable<Engine::Unit>& FightStarterUI::OnFire() const {
+    return ClicksOf(_fireButton, "Fire");
+}
 
 void FightStarterUI::Describe(Engine::ComponentDescription<FightStarterUI>& description) {
     description.Field("_fightButton", &FightStarterUI::_fightButton)

@@ -12,7 +12,9 @@ void FriendlyFireUI::SetDurations(float animationDuration, float showDuration) {
     _showDuration = showDuration;
 }
 
-void FriendlyFireUI::SetText(Engine::GameObject& text) { _text = text; }
+void FriendlyFireUI::SetText(Engine::GameObject& text) {
+    _text = text;
+}
 
 void FriendlyFireUI::Show() {
     ++_timesShown;
@@ -24,7 +26,9 @@ void FriendlyFireUI::Show() {
     Engine::Transform& text = _text->GetTransform();
     text.SetLocalScale(Engine::Vector3(0.0f));
     Engine::Sequence sequence = Engine::Tweens::Sequence();
-    sequence.Append(Engine::Tweens::Scale(text, Engine::Vector3(1.0f), _animationDuration).SetEase(Engine::Ease::OutBack))
+    sequence
+        .Append(Engine::Tweens::Scale(text, Engine::Vector3(1.0f), _animationDuration)
+                    .SetEase(Engine::Ease::OutBack))
         .AppendInterval(_showDuration)
         .Append(Engine::Tweens::Scale(text, Engine::Vector3(0.0f), _animationDuration))
         .AppendCallback([this] { GetGameObject().SetActive(false); });

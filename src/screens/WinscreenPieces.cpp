@@ -74,7 +74,9 @@ Engine::Tween WinscreenTitleUI::Show(bool isComplete) {
     return Engine::Tweens::Move(panel, target, _showDuration).SetEase(Engine::Ease::OutBounce);
 }
 
-void WinscreenTitleUI::ApplyContents(bool isComplete) { ApplyAll(_contents, isComplete); }
+void WinscreenTitleUI::ApplyContents(bool isComplete) {
+    ApplyAll(_contents, isComplete);
+}
 
 void WinscreenTitleUI::Describe(Engine::ComponentDescription<WinscreenTitleUI>& description) {
     description.Field("_titlePanel", &WinscreenTitleUI::_titlePanel)
@@ -97,9 +99,13 @@ Engine::Tween WinscreenButtonUI::Show(bool isComplete) {
     return Engine::Tweens::Scale(transform, Engine::Vector3(1.0f), _showDuration);
 }
 
-void WinscreenButtonUI::ApplyContents(bool isComplete) { ApplyAll(_contents, isComplete); }
+void WinscreenButtonUI::ApplyContents(bool isComplete) {
+    ApplyAll(_contents, isComplete);
+}
 
-const Engine::IObservable<Engine::Unit>& WinscreenButtonUI::Clicked() const { return _button->OnClick(); }
+const Engine::IObservable<Engine::Unit>& WinscreenButtonUI::Clicked() const {
+    return _button->OnClick();
+}
 
 void WinscreenButtonUI::Describe(Engine::ComponentDescription<WinscreenButtonUI>& description) {
     description.Field("_button", &WinscreenButtonUI::_button)

@@ -10,7 +10,8 @@
 
 namespace Volley {
 
-void WinscreenUI::Setup(WinscreenBackgroundUI& background, WinscreenTitleUI& title, WinscreenButtonUI& button) {
+void WinscreenUI::Setup(WinscreenBackgroundUI& background, WinscreenTitleUI& title,
+                        WinscreenButtonUI& button) {
     _background = background;
     _title = title;
     _button = button;

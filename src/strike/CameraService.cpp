@@ -19,7 +19,9 @@ Gantry::CameraPresenter& CameraService::Presenter() {
     return *_cameraPresenter;
 }
 
-Engine::Camera& CameraService::Camera() { return Presenter().Camera(); }
+Engine::Camera& CameraService::Camera() {
+    return Presenter().Camera();
+}
 
 void CameraService::AlignTo(const Engine::Transform& target, const Engine::Vector3& offset) {
     Engine::Transform& rig = GetTransform();

@@ -45,27 +45,37 @@ void Missile::SweepTo(const Engine::Vector3& position, const Engine::Quaternion&
 }
 
 void Missile::Describe(Engine::ComponentDescription<Missile>& description) {
-    description.Field<float>("_explosionData.Radius",
-                             [](Missile& missile, float value) { missile._explosionData.Radius = value; })
+    description
+        .Field<float>("_explosionData.Radius",
+                      [](Missile& missile, float value) { missile._explosionData.Radius = value; })
         .Range(0, 1000);
-    description.Field<float>("_explosionData.Force",
-                             [](Missile& missile, float value) { missile._explosionData.Force = value; })
+    description
+        .Field<float>("_explosionData.Force",
+                      [](Missile& missile, float value) { missile._explosionData.Force = value; })
         .Range(0, 1000000);
-    description.Field<float>("_explosionData.UpwardsModifier",
-                             [](Missile& missile, float value) { missile._explosionData.UpwardsModifier = value; })
+    description
+        .Field<float>("_explosionData.UpwardsModifier",
+                      [](Missile& missile, float value) { missile._explosionData.UpwardsModifier = value; })
         .Range(-1000, 1000);
 }
 
-bool MissileService::IsActive() const { return _missile != nullptr && _missile->GetGameObject().ActiveSelf(); }
+bool MissileService::IsActive() const {
+    return _missile != nullptr && _missile->GetGameObject().ActiveSelf();
+}
 
-Engine::Vector3 MissileService::Position() const { return _missile->GetTransform().Position(); }
+Engine::Vector3 MissileService::Position() const {
+    return _missile->GetTransform().Position();
+}
 
 void MissileService::Spawn(const Engine::Transform& missileSpawnPoint) {
     _missile->GetGameObject().SetActive(true);
-    _missile->GetTransform().SetPositionAndRotation(missileSpawnPoint.Position(), missileSpawnPoint.Rotation());
+    _missile->GetTransform().SetPositionAndRotation(missileSpawnPoint.Position(),
+                                                    missileSpawnPoint.Rotation());
 }
 
-void MissileService::Hide() { _missile->GetGameObject().SetActive(false); }
+void MissileService::Hide() {
+    _missile->GetGameObject().SetActive(false);
+}
 
 void MissileService::Move(const Engine::Vector3& position, const Engine::Quaternion& rotation) {
     _missile->SweepTo(position, rotation);

@@ -40,17 +40,24 @@ using Gantry::TweenLifetimeExtensions::AddTo;
 
 namespace {
 
-LevelPoints& PointsOf(LevelBuilder& builder) { return *builder.CurrentLevel()->GetLevelPoints(); }
+LevelPoints& PointsOf(LevelBuilder& builder) {
+    return *builder.CurrentLevel()->GetLevelPoints();
+}
 
 }  // namespace
 
 const char* ToString(MovementControll::State state) {
     switch (state) {
-        case MovementControll::State::Control: return "Control";
-        case MovementControll::State::Observe: return "Observe";
-        case MovementControll::State::CheckTries: return "CheckTries";
-        case MovementControll::State::PrepareFight: return "PrepareFight";
-        case MovementControll::State::Fight: return "Fight";
+        case MovementControll::State::Control:
+            return "Control";
+        case MovementControll::State::Observe:
+            return "Observe";
+        case MovementControll::State::CheckTries:
+            return "CheckTries";
+        case MovementControll::State::PrepareFight:
+            return "PrepareFight";
+        case MovementControll::State::Fight:
+            return "Fight";
     }
     return "";
 }
@@ -205,8 +212,10 @@ void MovementControll::ControlState(Transitor& stateMachine, CompositeDisposable
         })
         .AddTo(composite);
     _missileService->GetMissile()
-        .OnCollide.Subscribe([this, &stateMachine, &composite](const Engine::Collision& collision) {
-            Vector3 point = collision.Contacts.empty() ? _missileService->Position() : collision.Contacts[0].Point;
+        .OnCollide
+        .Subscribe([this, &stateMachine, &composite](const Engine::Collision& collision) {
+            Vector3 point =
+                collision.Contacts.empty() ? _missileService->Position() : collision.Contacts[0].Point;
             OnMissileCollide(stateMachine, composite, point);
         })
         .AddTo(composite);
@@ -265,7 +274,8 @@ void MovementControll::MoveMissile() {
     Engine::Quaternion cameraRotation = _camera->Camera().GetTransform().Rotation();
     Missile& missile = _missileService->GetMissile();
     float fraction = Engine::Math::Clamp01(_rocketRotationFactor * Engine::Time::Current().Delta());
-    Engine::Quaternion turned = Engine::Math::Slerp(missile.GetTransform().Rotation(), cameraRotation, fraction);
+    Engine::Quaternion turned =
+        Engine::Math::Slerp(missile.GetTransform().Rotation(), cameraRotation, fraction);
     _missileService->Move(position + cameraRotation * _rocketOffset, turned);
 }
 
@@ -295,8 +305,10 @@ void MovementControll::ObserveState(Transitor& stateMachine, CompositeDisposable
     ObserveExplosionData data = GetObserveExplosionData();
     Gantry::CameraPresenter& presenter = _camera->Presenter();
     Engine::Sequence path = Engine::Tweens::Sequence();
-    path.Append(presenter.MoveToAnimated(data.StartPoint.Position, data.StartPoint.Rotation, 2.0f, Ease::InOutCubic));
-    path.Append(presenter.MoveToAnimated(data.ExitPoint.Position, data.ExitPoint.Rotation, 1.0f, Ease::InOutCubic));
+    path.Append(
+        presenter.MoveToAnimated(data.StartPoint.Position, data.StartPoint.Rotation, 2.0f, Ease::InOutCubic));
+    path.Append(
+        presenter.MoveToAnimated(data.ExitPoint.Position, data.ExitPoint.Rotation, 1.0f, Ease::InOutCubic));
     path.SetUpdate(true);
     AddTo(path, composite, false);
     Engine::Tween slowMotion = _slowDownEffector->Observe();
@@ -311,7 +323,8 @@ void MovementControll::PrepareFightState(Transitor& stateMachine, CompositeDispo
     level.PlayerLevelUnits().ToFight();
     // Game time: a fifth of a real second at ten times speed. Not tied to the state.
     const Engine::Transform& fightCamera = *level.GetLevelPoints()->FightCamera;
-    _camera->Presenter().MoveToAnimated(fightCamera.Position(), fightCamera.Rotation(), 2.0f, Ease::InOutCubic);
+    _camera->Presenter().MoveToAnimated(fightCamera.Position(), fightCamera.Rotation(), 2.0f,
+                                        Ease::InOutCubic);
 
     // The on-point values arrive at subscription, so the armies may already
     // be there while the watch is being made: the first signal wins, and

@@ -47,8 +47,10 @@ namespace {
 // The living units of `units` in a random order (one key per unit, ascending).
 std::vector<MilitantUnit*> Shuffled(const UnitSequence& units) {
     std::vector<std::pair<float, MilitantUnit*>> keyed;
-    units.ForEach([&keyed](MilitantUnit& unit) { keyed.emplace_back(Engine::Random::Shared().Value(), &unit); });
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    units.ForEach(
+        [&keyed](MilitantUnit& unit) { keyed.emplace_back(Engine::Random::Shared().Value(), &unit); });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<MilitantUnit*> ordered;
     ordered.reserve(keyed.size());
     for (const auto& entry : keyed) {
@@ -73,7 +75,8 @@ Engine::Routine MovementControll::FightRoutine(Engine::CompositeDisposable& comp
     bool playerWins = _balanceService->IsPlayerMorePowerful();
     _levelResult->IsComplete = playerWins;
     Level& level = *_levelBuilder->CurrentLevel();
-    UnitSequence loseUnits = (playerWins ? level.EnemyLevelUnits() : level.PlayerLevelUnits()).GetAliveUnits();
+    UnitSequence loseUnits =
+        (playerWins ? level.EnemyLevelUnits() : level.PlayerLevelUnits()).GetAliveUnits();
     UnitSequence winUnits = (playerWins ? level.PlayerLevelUnits() : level.EnemyLevelUnits()).GetAliveUnits();
 
     auto targets = std::make_shared<FightTargets>();

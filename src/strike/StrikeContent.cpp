@@ -10,7 +10,8 @@ namespace Volley {
 
 void RegisterStrikeContent(Engine::ComponentRegistry& components, Engine::AssetRegistry&) {
     components.Register<Missile>("Missile");
-    components.Register<MissileFactory>("MissileFactory").Field("_missile", &MissileFactory::SetMissilePointer);
+    components.Register<MissileFactory>("MissileFactory")
+        .Field("_missile", &MissileFactory::SetMissilePointer);
     components.Register<MissileSpawnPoint>("MissileSpawnPoint");
 }
 

@@ -12,6 +12,8 @@ void TimeShifter::ShiftTimeTo(float timeScale) {
     time.SetFixedDelta(_startFixedDeltaTime * time.TimeScale());
 }
 
-void TimeShifter::ShiftTimeOnlyTo(float timeScale) { Engine::Time::Current().SetTimeScale(timeScale); }
+void TimeShifter::ShiftTimeOnlyTo(float timeScale) {
+    Engine::Time::Current().SetTimeScale(timeScale);
+}
 
 }  // namespace Volley

@@ -9,7 +9,7 @@
 namespace Volley {
 
 Engine::Vector2 DynamicSquareUnitsFormation::CellCoordinates(int row, int column, int rows, int columns,
-                                                              float nthOffset) {
+                                                             float nthOffset) {
     float shift = (column % 2 != 0) ? nthOffset : 0.0f;
     return {shift + static_cast<float>(row) - static_cast<float>(rows) * 0.5f,
             static_cast<float>(column) - static_cast<float>(columns) * 0.5f};

@@ -46,7 +46,9 @@ MilitantUnit::State KeyOf(const std::weak_ptr<Gantry::IStateMachine<MilitantUnit
 
 }  // namespace
 
-void MilitantUnit::Inject(Engine::Container& container) { _panicService = container.TryResolve<UnitsPanicService>(); }
+void MilitantUnit::Inject(Engine::Container& container) {
+    _panicService = container.TryResolve<UnitsPanicService>();
+}
 
 BaseMilitantPresenter& MilitantUnit::Presenter() const {
     if (_presenter == nullptr) {
@@ -62,32 +64,50 @@ Engine::NavMeshAgent& MilitantUnit::Agent() const {
     return *_agent;
 }
 
-float MilitantUnit::Radius() const { return Agent().Radius(); }
+float MilitantUnit::Radius() const {
+    return Agent().Radius();
+}
 
-int MilitantUnit::AreaMask() const { return Agent().AreaMask(); }
+int MilitantUnit::AreaMask() const {
+    return Agent().AreaMask();
+}
 
 std::string_view ToString(MilitantUnit::State state) {
     switch (state) {
-        case MilitantUnit::State::Alive: return "Alive";
-        case MilitantUnit::State::Dead: return "Dead";
-        case MilitantUnit::State::Patrol: return "Patrol";
-        case MilitantUnit::State::Wait: return "Wait";
-        case MilitantUnit::State::Panic: return "Panic";
-        case MilitantUnit::State::Walking: return "Walking";
-        case MilitantUnit::State::Fight: return "Fight";
+        case MilitantUnit::State::Alive:
+            return "Alive";
+        case MilitantUnit::State::Dead:
+            return "Dead";
+        case MilitantUnit::State::Patrol:
+            return "Patrol";
+        case MilitantUnit::State::Wait:
+            return "Wait";
+        case MilitantUnit::State::Panic:
+            return "Panic";
+        case MilitantUnit::State::Walking:
+            return "Walking";
+        case MilitantUnit::State::Fight:
+            return "Fight";
     }
     return {};
 }
 
-MilitantUnit::State MilitantUnit::LifeState() const { return KeyOf(_lifeMachine); }
-MilitantUnit::State MilitantUnit::BehaviourState() const { return KeyOf(_behaviourMachine); }
-MilitantUnit::State MilitantUnit::PatrolState() const { return KeyOf(_patrolMachine); }
+MilitantUnit::State MilitantUnit::LifeState() const {
+    return KeyOf(_lifeMachine);
+}
+MilitantUnit::State MilitantUnit::BehaviourState() const {
+    return KeyOf(_behaviourMachine);
+}
+MilitantUnit::State MilitantUnit::PatrolState() const {
+    return KeyOf(_patrolMachine);
+}
 
 void MilitantUnit::StartBehaviour() {
-    Machine life = DelegateStateMachine<State>::Create()
-                       ->Bind(State::Alive, [this](Transitor& m, CompositeDisposable& c) { AliveState(m, c); })
-                       ->Bind(State::Dead, [this](Transitor&, CompositeDisposable&) { DeadState(); })
-                       ->StartFrom(State::Alive);
+    Machine life =
+        DelegateStateMachine<State>::Create()
+            ->Bind(State::Alive, [this](Transitor& m, CompositeDisposable& c) { AliveState(m, c); })
+            ->Bind(State::Dead, [this](Transitor&, CompositeDisposable&) { DeadState(); })
+            ->StartFrom(State::Alive);
     _lifeMachine = life;
     GetGameObject().Disposables().Add(life);
 }
@@ -100,7 +120,8 @@ void MilitantUnit::AliveState(Transitor& machine, CompositeDisposable& composite
 
     Machine behaviour =
         DelegateStateMachine<State>::Create()
-            ->Bind(State::Patrol, [this](Transitor& m, CompositeDisposable& c) { PatrolBehaviourState(m, c); })
+            ->Bind(State::Patrol,
+                   [this](Transitor& m, CompositeDisposable& c) { PatrolBehaviourState(m, c); })
             ->Bind(State::Panic, [this](Transitor& m, CompositeDisposable& c) { PanicState(m, c); })
             ->Bind(State::Fight, [this](Transitor&, CompositeDisposable& c) { FightState(c); })
             ->StartFrom(State::Patrol);
@@ -127,12 +148,15 @@ void MilitantUnit::PatrolBehaviourState(Transitor& machine, CompositeDisposable&
             }
         })
         .AddTo(composite);
-    WhenTrue(_fighter.IsFighting()).Subscribe([&machine](bool) { machine.EnterTo(State::Fight); }).AddTo(composite);
+    WhenTrue(_fighter.IsFighting())
+        .Subscribe([&machine](bool) { machine.EnterTo(State::Fight); })
+        .AddTo(composite);
 
-    Machine patrol = DelegateStateMachine<State>::Create()
-                         ->Bind(State::Walking, [this](Transitor& m, CompositeDisposable& c) { WalkingState(m, c); })
-                         ->Bind(State::Wait, [this](Transitor& m, CompositeDisposable& c) { WaitState(m, c); })
-                         ->StartFrom(State::Walking);
+    Machine patrol =
+        DelegateStateMachine<State>::Create()
+            ->Bind(State::Walking, [this](Transitor& m, CompositeDisposable& c) { WalkingState(m, c); })
+            ->Bind(State::Wait, [this](Transitor& m, CompositeDisposable& c) { WaitState(m, c); })
+            ->StartFrom(State::Walking);
     _patrolMachine = patrol;
     composite.Add(patrol);
     // The observer comes after the patrol machine so that leaving Patrol ends
@@ -155,7 +179,8 @@ void MilitantUnit::WalkingState(Transitor& machine, CompositeDisposable& composi
     Engine::EveryUpdate()
         .Subscribe([this, previous, progress](const int64_t&) {
             Engine::Vector3 position = GetTransform().Position();
-            if (previous->has_value() && Engine::Math::Distance(**previous, position) < Engine::Math::SmallestPositive) {
+            if (previous->has_value() &&
+                Engine::Math::Distance(**previous, position) < Engine::Math::SmallestPositive) {
                 CheckStuck();
             }
             *previous = GetTransform().Position();
@@ -186,8 +211,9 @@ void MilitantUnit::CheckWalledIn(Progress& progress) {
     // kept waiting for ever.
     const Waypoint& waypoint = _patrol.Waypoint().Value();
     const Engine::Vector3 position = GetTransform().Position();
-    const float distance = Engine::Math::Distance(Engine::Vector3(position.x, 0.0f, position.z),
-                                                  Engine::Vector3(waypoint.Position.x, 0.0f, waypoint.Position.z));
+    const float distance =
+        Engine::Math::Distance(Engine::Vector3(position.x, 0.0f, position.z),
+                               Engine::Vector3(waypoint.Position.x, 0.0f, waypoint.Position.z));
     if (waypoint.Position != progress.Target || distance < progress.Closest - WalledInProgress) {
         progress.Target = waypoint.Position;
         progress.Closest = distance;
@@ -201,9 +227,12 @@ void MilitantUnit::CheckWalledIn(Progress& progress) {
 
 void MilitantUnit::WaitState(Transitor& machine, CompositeDisposable& composite) {
     Gantry::TweenLifetimeExtensions::AddTo(
-        Presenter().RotateTo(_patrol.Waypoint().Value().Rotation, Config().RotatingIdleDuration()), composite, false);
+        Presenter().RotateTo(_patrol.Waypoint().Value().Rotation, Config().RotatingIdleDuration()), composite,
+        false);
     Presenter().PlayIdle();
-    WhenFalse(_patrol.IsOnPoint()).Subscribe([&machine](bool) { machine.EnterTo(State::Walking); }).AddTo(composite);
+    WhenFalse(_patrol.IsOnPoint())
+        .Subscribe([&machine](bool) { machine.EnterTo(State::Walking); })
+        .AddTo(composite);
 }
 
 void MilitantUnit::PanicState(Transitor& machine, CompositeDisposable& composite) {
@@ -218,7 +247,8 @@ void MilitantUnit::PanicState(Transitor& machine, CompositeDisposable& composite
 void MilitantUnit::FightState(CompositeDisposable& composite) {
     Agent().SetEnabled(false);
     Gantry::TweenLifetimeExtensions::AddTo(
-        Presenter().RotateTo(_patrol.Waypoint().Value().Rotation, Config().RotatingIdleDuration()), composite, false);
+        Presenter().RotateTo(_patrol.Waypoint().Value().Rotation, Config().RotatingIdleDuration()), composite,
+        false);
     Presenter().PlayShooting();
     // One turn to the target at a time: a new target's turn would override the
     // running one in every frame anyway, so the running one is killed.

@@ -14,7 +14,8 @@ namespace Volley {
 class StaticPointsUnitsFormation final : public IUnitsFormation {
 public:
     StaticPointsUnitsFormation() = default;
-    explicit StaticPointsUnitsFormation(std::vector<Engine::Transform*> points) : _points(std::move(points)) {}
+    explicit StaticPointsUnitsFormation(std::vector<Engine::Transform*> points)
+        : _points(std::move(points)) {}
 
     std::vector<Waypoint> EvaluatePoints(int amount) const override;
 

@@ -13,8 +13,8 @@ namespace Volley {
 class UnitConfig final : public Engine::Asset {
 public:
     UnitConfig() = default;
-    UnitConfig(float patrolMoveSpeed, float panicMoveSpeed, float rotatingIdleDuration, float panicDuration, int cost,
-               int power, bool ignorePanic)
+    UnitConfig(float patrolMoveSpeed, float panicMoveSpeed, float rotatingIdleDuration, float panicDuration,
+               int cost, int power, bool ignorePanic)
         : _patrolMoveSpeed(patrolMoveSpeed),
           _panicMoveSpeed(panicMoveSpeed),
           _rotatingIdleDuration(rotatingIdleDuration),

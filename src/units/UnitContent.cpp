@@ -38,10 +38,11 @@ void RegisterWaypoint(Engine::ComponentRegistry& components) {
     components.Register<UnitsWaypoint>("UnitsWaypoint")
         .Field("_waitDuration", &UnitsWaypoint::SetWaitDuration)
         .Range(0, 3600)
-        .Field<Engine::Transform*>("_centerPoint",
-                                   [square](UnitsWaypoint& w, Engine::Transform* t) { square(w).CenterPoint = t; })
-        .Field<Engine::Vector2>("_minMaxRotationAngle",
-                                [square](UnitsWaypoint& w, Engine::Vector2 v) { square(w).MinMaxRotationAngle = v; })
+        .Field<Engine::Transform*>(
+            "_centerPoint", [square](UnitsWaypoint& w, Engine::Transform* t) { square(w).CenterPoint = t; })
+        .Field<Engine::Vector2>(
+            "_minMaxRotationAngle",
+            [square](UnitsWaypoint& w, Engine::Vector2 v) { square(w).MinMaxRotationAngle = v; })
         .Range(-360, 360)
         .Field<float>("_noise", [square](UnitsWaypoint& w, float v) { square(w).Noise = v; })
         .Range(0, 100)
@@ -50,11 +51,11 @@ void RegisterWaypoint(Engine::ComponentRegistry& components) {
         .Field<bool>("_hollow", [square](UnitsWaypoint& w, bool v) { square(w).Hollow = v; })
         .Field<float>("_nthOffset", [square](UnitsWaypoint& w, float v) { square(w).NthOffset = v; })
         .Range(-100, 100)
-        .Field<std::vector<Engine::Transform*>>("_points",
-                                                [](UnitsWaypoint& w, std::vector<Engine::Transform*> p) {
-                                                    w.FormationAs<StaticPointsUnitsFormation>().SetPoints(
-                                                        std::move(p));
-                                                })
+        .Field<std::vector<Engine::Transform*>>(
+            "_points",
+            [](UnitsWaypoint& w, std::vector<Engine::Transform*> p) {
+                w.FormationAs<StaticPointsUnitsFormation>().SetPoints(std::move(p));
+            })
         .NonEmpty()
         .RequiresOneOf({"_centerPoint", "_points"});
 }

@@ -3,7 +3,8 @@
 namespace Volley {
 
 UnitLiveStatus::UnitLiveStatus()
-    : _deriveIsDead(_status.Subscribe([this](const State& status) { _isDead.SetValue(status != State::Alive); })) {}
+    : _deriveIsDead(
+          _status.Subscribe([this](const State& status) { _isDead.SetValue(status != State::Alive); })) {}
 
 void UnitLiveStatus::Dead() {
     if (_isDead.Value()) {

@@ -20,7 +20,8 @@ Engine::Subscription UnitPatrol::StartObserve(Engine::NavMeshAgent& agent) {
     return Engine::Subscription(std::make_shared<Walking>(*this, agent));
 }
 
-UnitPatrol::Walking::Walking(UnitPatrol& patrol, Engine::NavMeshAgent& agent) : _patrol(patrol), _agent(agent) {
+UnitPatrol::Walking::Walking(UnitPatrol& patrol, Engine::NavMeshAgent& agent)
+    : _patrol(patrol), _agent(agent) {
     Test();
     auto onMesh = [this] { return _agent && _agent->IsOnNavMesh(); };
     _frames = Engine::EveryUpdate().Subscribe([this, onMesh](const int64_t&) {

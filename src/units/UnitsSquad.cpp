@@ -63,17 +63,26 @@ Waypoint UnitsSquad::Snap(const Waypoint& slot, const MilitantUnit& unit) {
 
 std::string_view ToString(UnitsSquad::SquadState state) {
     switch (state) {
-        case UnitsSquad::SquadState::Patrol: return "Patrol";
-        case UnitsSquad::SquadState::Walk: return "Walk";
-        case UnitsSquad::SquadState::Wait: return "Wait";
-        case UnitsSquad::SquadState::Fight: return "Fight";
-        case UnitsSquad::SquadState::Shoot: return "Shoot";
+        case UnitsSquad::SquadState::Patrol:
+            return "Patrol";
+        case UnitsSquad::SquadState::Walk:
+            return "Walk";
+        case UnitsSquad::SquadState::Wait:
+            return "Wait";
+        case UnitsSquad::SquadState::Fight:
+            return "Fight";
+        case UnitsSquad::SquadState::Shoot:
+            return "Shoot";
     }
     return {};
 }
 
-UnitsSquad::SquadState UnitsSquad::SquadMachineState() const { return KeyOf(_squadMachine); }
-UnitsSquad::SquadState UnitsSquad::RouteState() const { return KeyOf(_routeMachine); }
+UnitsSquad::SquadState UnitsSquad::SquadMachineState() const {
+    return KeyOf(_squadMachine);
+}
+UnitsSquad::SquadState UnitsSquad::RouteState() const {
+    return KeyOf(_routeMachine);
+}
 
 void UnitsSquad::StartBehaviour() {
     for (const auto& unit : _data.Units) {
@@ -82,27 +91,29 @@ void UnitsSquad::StartBehaviour() {
         }
     }
     _waypoints = SquadWaypoints(_data.Points);
-    auto machine = DelegateStateMachine<SquadState>::Create()
-                       ->Bind(SquadState::Patrol,
-                              [this](Transitor& m, CompositeDisposable& c) { PatrolState(m, c); })
-                       ->Bind(SquadState::Fight, [this](Transitor&, CompositeDisposable&) { FightState(); })
-                       ->StartFrom(SquadState::Patrol);
+    auto machine =
+        DelegateStateMachine<SquadState>::Create()
+            ->Bind(SquadState::Patrol, [this](Transitor& m, CompositeDisposable& c) { PatrolState(m, c); })
+            ->Bind(SquadState::Fight, [this](Transitor&, CompositeDisposable&) { FightState(); })
+            ->StartFrom(SquadState::Patrol);
     _squadMachine = machine;
     _composites.Add(machine);
 }
 
 void UnitsSquad::PatrolState(Transitor& machine, CompositeDisposable& composite) {
-    auto route = DelegateStateMachine<SquadState>::Create()
-                     ->Bind(SquadState::Walk, [this](Transitor& m, CompositeDisposable& c) { WalkState(m, c); })
-                     ->Bind(SquadState::Wait, [this](Transitor& m, CompositeDisposable& c) { WaitState(m, c); })
-                     ->StartFrom(SquadState::Walk);
+    auto route =
+        DelegateStateMachine<SquadState>::Create()
+            ->Bind(SquadState::Walk, [this](Transitor& m, CompositeDisposable& c) { WalkState(m, c); })
+            ->Bind(SquadState::Wait, [this](Transitor& m, CompositeDisposable& c) { WaitState(m, c); })
+            ->StartFrom(SquadState::Walk);
     _routeMachine = route;
     composite.Add(route);
     WhenTrue(_isFight).Subscribe([&machine](bool) { machine.EnterTo(SquadState::Fight); }).AddTo(composite);
 }
 
 void UnitsSquad::HandOut(const SquadWaypoints& waypoints) {
-    GetWayPointsFor(waypoints, [](const Waypoint& slot, MilitantUnit& unit) { unit.Patrol().SetWaypoint(slot); });
+    GetWayPointsFor(waypoints,
+                    [](const Waypoint& slot, MilitantUnit& unit) { unit.Patrol().SetWaypoint(slot); });
 }
 
 void UnitsSquad::WalkState(Transitor& machine, CompositeDisposable& composite) {
@@ -139,6 +150,8 @@ void UnitsSquad::WaitState(Transitor& machine, CompositeDisposable& composite) {
         .AddTo(composite);
 }
 
-void UnitsSquad::FightState() { HandOut(SquadWaypoints(_data.FightPoint)); }
+void UnitsSquad::FightState() {
+    HandOut(SquadWaypoints(_data.FightPoint));
+}
 
 }  // namespace Volley

@@ -8,7 +8,9 @@ namespace {
 constexpr float MinWaitDuration = 0.01f;
 }
 
-void UnitsWaypoint::SetWaitDuration(float seconds) { _waitDuration = std::max(seconds, MinWaitDuration); }
+void UnitsWaypoint::SetWaitDuration(float seconds) {
+    _waitDuration = std::max(seconds, MinWaitDuration);
+}
 
 std::vector<Waypoint> UnitsWaypoint::EvaluatePoints(int amount) const {
     return _formation ? _formation->EvaluatePoints(amount) : std::vector<Waypoint>{};

@@ -15,8 +15,9 @@ struct Waypoint {
 
     // Equal when all seven components are equal.
     bool operator==(const Waypoint& other) const {
-        return Position == other.Position && Rotation.w == other.Rotation.w && Rotation.x == other.Rotation.x &&
-               Rotation.y == other.Rotation.y && Rotation.z == other.Rotation.z;
+        return Position == other.Position && Rotation.w == other.Rotation.w &&
+               Rotation.x == other.Rotation.x && Rotation.y == other.Rotation.y &&
+               Rotation.z == other.Rotation.z;
     }
 };
 

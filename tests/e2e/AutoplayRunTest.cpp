@@ -22,14 +22,16 @@ struct LevelLine {
 };
 
 std::vector<LevelLine> LevelLines(const std::string& output) {
-    static const std::regex pattern(R"(^level (\d+) \(index (\d+)\): (won|lost) after (\d+) strikes?, \d+\.\d s game time$)");
+    static const std::regex pattern(
+        R"(^level (\d+) \(index (\d+)\): (won|lost) after (\d+) strikes?, \d+\.\d s game time$)");
     std::vector<LevelLine> lines;
     std::istringstream in(output);
     std::string text;
     while (std::getline(in, text)) {
         std::smatch match;
         if (std::regex_match(text, match, pattern)) {
-            lines.push_back({std::stoi(match[1]), std::stoi(match[2]), match[3] == "won", std::stoi(match[4])});
+            lines.push_back(
+                {std::stoi(match[1]), std::stoi(match[2]), match[3] == "won", std::stoi(match[4])});
         } else {
             ADD_FAILURE() << "not a level line: " << text;
         }
@@ -67,7 +69,8 @@ TEST_F(AutoplayRun, TheSeedDecidesTheBattle) {
     auto play = [this](int seed) {
         fs::remove(_dir / "prefs.json");
         fs::remove(_dir / "analytics.jsonl");
-        RunResult run = RunVolley("--headless --autoplay --levels 3 --seed " + std::to_string(seed) + " " + Files());
+        RunResult run =
+            RunVolley("--headless --autoplay --levels 3 --seed " + std::to_string(seed) + " " + Files());
         EXPECT_EQ(run.Status, 0) << run.Output;
         std::string battle = run.Output;
         for (const auto& event : ReadLines(_dir / "analytics.jsonl")) {

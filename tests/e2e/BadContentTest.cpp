@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -199,10 +199,12 @@ const std::vector<Case>& Cases() {
                     std::to_string(ComponentIndex(unit["root"], "InfantryPresenter")) +
                     ": InfantryPresenter needs an InfantryView";
          }},
-        {"SoldierWithoutTheAnimationOfItsWeapon", [](const fs::path& content) {
+        {"SoldierWithoutTheAnimationOfItsWeapon",
+         [](const fs::path& content) {
              // The rifleman carries an M5: drop its entry from the animation table.
              json unit = Read(content / "units/rifleman.json");
-             json& builder = unit["root"]["components"][ComponentIndex(unit["root"], "InfantryWeaponBuilder")];
+             json& builder =
+                 unit["root"]["components"][ComponentIndex(unit["root"], "InfantryWeaponBuilder")];
              json& animations = builder["_weaponAnimations"];
              for (std::size_t i = 0; i < animations["keyData"].size(); ++i) {
                  if (animations["keyData"][i] == "M5") {
@@ -279,7 +281,8 @@ const std::vector<Case>& Cases() {
              const std::size_t rect = ComponentIndex(safeArea, "RectTransform");
              safeArea["components"][rect]["anchorMax"] = {3e38, 3e38};
              Write(content / "ui/main_canvas.json", canvas);
-             return "ui/main_canvas.json: " + pointer + "/components/" + std::to_string(rect) + "/anchorMax/0";
+             return "ui/main_canvas.json: " + pointer + "/components/" + std::to_string(rect) +
+                    "/anchorMax/0";
          }},
         {"CatalogueListingAUnitAsALevel",
          EditAsset("levels/main_catalog.json",
@@ -293,7 +296,9 @@ const std::vector<Case>& Cases() {
 }
 
 // Test names show the case's name, not its bytes.
-void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class BadContent : public ::testing::TestWithParam<Case> {
 protected:

@@ -117,7 +117,8 @@ TEST_F(HeadlessRun, ValidateNamesTheFileAndFieldOfEveryBrokenFile) {
     fs::path content = _dir / "content";
     fs::create_directories(content / "units");
     std::ofstream(content / "broken.json") << "{ \"type\": ";
-    std::ofstream(content / "units" / "nameless.json") << R"({"template": "Nameless", "root": {"components": []}})";
+    std::ofstream(content / "units" / "nameless.json")
+        << R"({"template": "Nameless", "root": {"components": []}})";
     std::ofstream(content / "units" / "unarmed.json")
         << R"({"template": "Unarmed", "root": {"name": "Unarmed", "components": [{"type": "InfantryUnit"}]}})";
     std::ofstream(content / "units" / "lost.json")

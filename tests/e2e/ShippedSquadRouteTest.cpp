@@ -15,7 +15,9 @@ using SquadState = UnitsSquad::SquadState;
 
 namespace {
 
-float GroundDistance(const Engine::Vector3& a, const Engine::Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float GroundDistance(const Engine::Vector3& a, const Engine::Vector3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 }  // namespace
 
@@ -37,7 +39,8 @@ TEST(ShippedSquadRoute, TheThreeStopSquadVisitsItsStopsInOrderAndWaitsFacingItsS
         int index = squad.Waypoints().Index();
         visited.push_back(index);
         // Slot positions are the same at every evaluation; only the facings are drawn afresh.
-        std::vector<Waypoint> slots = stops[static_cast<std::size_t>(index)]->EvaluatePoints(static_cast<int>(units.size()));
+        std::vector<Waypoint> slots =
+            stops[static_cast<std::size_t>(index)]->EvaluatePoints(static_cast<int>(units.size()));
         world.Run(1.0f);  // every unit has turned (at most 0.6 s); the stop lasts 3 s
         ASSERT_EQ(squad.RouteState(), SquadState::Wait) << wait;
         for (std::size_t i = 0; i < units.size(); ++i) {
@@ -48,7 +51,8 @@ TEST(ShippedSquadRoute, TheThreeStopSquadVisitsItsStopsInOrderAndWaitsFacingItsS
             EXPECT_LE(GroundDistance(unit.GetTransform().Position(), slot.Position),
                       unit.Agent().StoppingDistance() + 1e-3f)
                 << wait << "/" << i;
-            EXPECT_LT(Engine::Math::Angle(unit.GetTransform().Rotation(), slot.Rotation), 1.0f) << wait << "/" << i;
+            EXPECT_LT(Engine::Math::Angle(unit.GetTransform().Rotation(), slot.Rotation), 1.0f)
+                << wait << "/" << i;
         }
         ASSERT_TRUE(world.RunUntil([&] { return squad.RouteState() == SquadState::Walk; }, 5.0f)) << wait;
     }

@@ -29,7 +29,8 @@ struct RunResult {
 // `environment` is put before the program as `env` takes it, for example
 // "-u DISPLAY XDG_DATA_HOME=/tmp/x". With `timeoutSeconds`, a run still going
 // then is stopped and reads as status 124.
-inline RunResult RunVolleyWith(const std::string& environment, const std::string& arguments, int timeoutSeconds = 0) {
+inline RunResult RunVolleyWith(const std::string& environment, const std::string& arguments,
+                               int timeoutSeconds = 0) {
     std::string command;
     if (timeoutSeconds > 0) {
         command.append("timeout ").append(std::to_string(timeoutSeconds)).append(" ");
@@ -51,7 +52,9 @@ inline RunResult RunVolleyWith(const std::string& environment, const std::string
     return result;
 }
 
-inline RunResult RunVolley(const std::string& arguments) { return RunVolleyWith("", arguments); }
+inline RunResult RunVolley(const std::string& arguments) {
+    return RunVolleyWith("", arguments);
+}
 
 inline std::vector<nlohmann::json> ReadLines(const fs::path& path) {
     std::vector<nlohmann::json> lines;
@@ -96,13 +99,15 @@ inline int CheckLevelEvents(const std::vector<nlohmann::json>& events) {
 class ScratchRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        _scratch.emplace("volley-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _scratch.emplace("volley-e2e-" +
+                         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         _dir = _scratch->Path();
     }
     void TearDown() override { _scratch.reset(); }
 
     std::string Files() const {
-        return "--prefs " + (_dir / "prefs.json").string() + " --analytics " + (_dir / "analytics.jsonl").string();
+        return "--prefs " + (_dir / "prefs.json").string() + " --analytics " +
+               (_dir / "analytics.jsonl").string();
     }
 
     std::optional<Testing::ScratchFolder> _scratch;

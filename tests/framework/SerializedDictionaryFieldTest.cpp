@@ -6,8 +6,8 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/AssetDescription.h"
-#include "engine/content/EnumNames.h"
 #include "engine/content/ContentFolder.h"
+#include "engine/content/EnumNames.h"
 #include "framework/SerializedDictionary.h"
 
 namespace {
@@ -16,7 +16,9 @@ enum class Slot { A, B, C };
 const Engine::EnumNames<Slot> SlotNames{{"A", Slot::A}, {"B", Slot::B}, {"C", Slot::C}};
 
 struct Table : Engine::Asset {
-    static void Describe(Engine::AssetDescription<Table>& d) { d.Field("_entries", &Table::Entries, SlotNames); }
+    static void Describe(Engine::AssetDescription<Table>& d) {
+        d.Field("_entries", &Table::Entries, SlotNames);
+    }
     Gantry::SerializedDictionary<Slot, int> Entries;
 };
 
@@ -46,7 +48,8 @@ TEST(SerializedDictionaryFieldTest, AuthoredListsLoadIntoTheMapPairByPair) {
 
 TEST(SerializedDictionaryFieldTest, BadEntriesNameTheirField) {
     ContentTesting::ContentFolder folder;
-    folder.Write("table.json", R"({"type": "Table", "_entries": {"keyData": ["D"], "valueData": [1], "extra": 2}})");
+    folder.Write("table.json",
+                 R"({"type": "Table", "_entries": {"keyData": ["D"], "valueData": [1], "extra": 2}})");
     Engine::ComponentRegistry components;
     Engine::AssetRegistry assets;
     assets.Register<Table>("Table");

@@ -30,7 +30,9 @@ struct TweenWorld {
 
 enum class Phase { A, B };
 
-std::string_view ToString(Phase phase) { return phase == Phase::A ? "A" : "B"; }
+std::string_view ToString(Phase phase) {
+    return phase == Phase::A ? "A" : "B";
+}
 
 }  // namespace
 

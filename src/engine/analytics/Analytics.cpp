@@ -15,9 +15,12 @@ namespace Engine {
 
 const char* ToString(ProgressionStatus status) {
     switch (status) {
-        case ProgressionStatus::Start: return "Start";
-        case ProgressionStatus::Complete: return "Complete";
-        case ProgressionStatus::Fail: return "Fail";
+        case ProgressionStatus::Start:
+            return "Start";
+        case ProgressionStatus::Complete:
+            return "Complete";
+        case ProgressionStatus::Fail:
+            return "Fail";
     }
     return "Start";
 }
@@ -54,8 +57,9 @@ FileAnalytics::FileAnalytics(const std::filesystem::path& path, Clock clock) : A
     _stream.open(path, std::ios::app);
     if (!_stream.is_open()) {
         const int reason = errno;
-        throw std::runtime_error(path.string() + ": cannot be opened for writing" +
-                                 (reason != 0 ? " (" + std::string(std::strerror(reason)) + ")" : std::string()));
+        throw std::runtime_error(
+            path.string() + ": cannot be opened for writing" +
+            (reason != 0 ? " (" + std::string(std::strerror(reason)) + ")" : std::string()));
     }
 }
 

@@ -16,18 +16,18 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/IPlatform.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/routine/RoutineRunner.h"
+#include "engine/rx/FrameStreams.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/Screen.h"
-#include "engine/routine/RoutineRunner.h"
-#include "engine/rx/FrameStreams.h"
-#include "engine/scene/Scene.h"
-#include "engine/app/IPlatform.h"
 
 namespace Engine {
 

@@ -8,16 +8,17 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/UiOverlay.h"
-#include "engine/ui/FontAtlas.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/FontAtlas.h"
 
 namespace Engine {
 
 WindowPlatform::WindowPlatform(const char* title) {
-    _device = std::make_unique<GraphicsDevice>(GraphicsDevice::Options{GraphicsDevice::Mode::Window, 720, 1280, title, true});
+    _device = std::make_unique<GraphicsDevice>(
+        GraphicsDevice::Options{GraphicsDevice::Mode::Window, 720, 1280, title, true});
     _backend = std::make_unique<GlRenderBackend>(*_device);
     _renderer = std::make_unique<Renderer>(*_backend);
 }
@@ -47,20 +48,37 @@ void WindowPlatform::PollEvents(Application& application) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
-            case SDL_QUIT: application.RequestQuit(); break;
-            case SDL_APP_WILLENTERBACKGROUND: application.Streams().SetPaused(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: application.Streams().SetPaused(false); break;
+            case SDL_QUIT:
+                application.RequestQuit();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                application.Streams().SetPaused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                application.Streams().SetPaused(false);
+                break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: application.Streams().SetFocused(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: application.Streams().SetFocused(false); break;
-                    case SDL_WINDOWEVENT_MINIMIZED: application.Streams().SetPaused(true); break;
-                    case SDL_WINDOWEVENT_RESTORED: application.Streams().SetPaused(false); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        application.Streams().SetFocused(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        application.Streams().SetFocused(false);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        application.Streams().SetPaused(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        application.Streams().SetPaused(false);
+                        break;
+                    default:
+                        break;
                 }
                 _input->Handle(event);
                 break;
-            default: _input->Handle(event); break;
+            default:
+                _input->Handle(event);
+                break;
         }
     }
     if (_script != nullptr) {

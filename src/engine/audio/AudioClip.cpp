@@ -19,7 +19,8 @@ namespace {
 
 // An output device to decode into; the offline mixer needs no chunks.
 bool DeviceOpen() {
-    return AudioDevice::HasCurrent() && AudioDevice::Current().IsOpen() && !AudioDevice::Current().IsOffline();
+    return AudioDevice::HasCurrent() && AudioDevice::Current().IsOpen() &&
+           !AudioDevice::Current().IsOffline();
 }
 
 // Seconds of a chunk in the open device's format.

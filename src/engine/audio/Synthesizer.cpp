@@ -118,8 +118,9 @@ void AddNote(const SynthVoice& layer, double start, float semitones, std::uint32
     const auto sweepSamples = static_cast<std::int64_t>(sweep * sampleRate);
 
     const double sweepFactor =
-        sweepSamples > 0 ? std::pow(static_cast<double>(layer.Frequency.y) / layer.Frequency.x, 1.0 / sweepSamples)
-                         : 1.0;
+        sweepSamples > 0
+            ? std::pow(static_cast<double>(layer.Frequency.y) / layer.Frequency.x, 1.0 / sweepSamples)
+            : 1.0;
     double frequency = layer.Frequency.x * pitch;
     for (std::int64_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / sampleRate;

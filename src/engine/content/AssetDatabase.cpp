@@ -17,7 +17,8 @@ namespace {
 
 // Where an error about a reference goes: the referring field, or the named
 // file itself when the program asked for it.
-[[noreturn]] void FailReference(const ReadContext* from, const std::string& file, const std::string& message) {
+[[noreturn]] void FailReference(const ReadContext* from, const std::string& file,
+                                const std::string& message) {
     if (from != nullptr) {
         from->Fail(message);
     }
@@ -196,11 +197,13 @@ std::string AssetDatabase::CycleThrough(const std::string& file) const {
     return chain + file;
 }
 
-void AssetDatabase::FailWrongType(std::string_view path, const Asset& asset, const std::type_info& wanted) const {
+void AssetDatabase::FailWrongType(std::string_view path, const Asset& asset,
+                                  const std::type_info& wanted) const {
     std::string actual = _assets.NameOf(typeid(asset));
     std::string expected = _assets.NameOf(wanted);
-    throw ContentError(Normalize(path, nullptr), "/type",
-                       "is a " + actual + ", not " + (expected.empty() ? "the asset type asked for" : "a " + expected));
+    throw ContentError(
+        Normalize(path, nullptr), "/type",
+        "is a " + actual + ", not " + (expected.empty() ? "the asset type asked for" : "a " + expected));
 }
 
 }  // namespace Engine

@@ -57,13 +57,14 @@ class ReadContext;
 // A file that failed keeps failing with the same error.
 class AssetDatabase {
 public:
-    AssetDatabase(std::filesystem::path root, const ComponentRegistry& components, const AssetRegistry& assets);
+    AssetDatabase(std::filesystem::path root, const ComponentRegistry& components,
+                  const AssetRegistry& assets);
     ~AssetDatabase();
     AssetDatabase(const AssetDatabase&) = delete;
     AssetDatabase& operator=(const AssetDatabase&) = delete;
 
     template <class T>
-        requires std::derived_from<T, Asset>
+    requires std::derived_from<T, Asset>
     const T& Load(std::string_view path) {
         const Asset& asset = LoadAsset(path);
         if (const T* typed = dynamic_cast<const T*>(&asset)) {
@@ -103,11 +104,14 @@ private:
 
     Entry& Fetch(std::string_view path, Kind wanted, const ReadContext* from, bool needsTree);
     void Read(Entry& entry, const std::string& file);
-    void ReadTemplate(Entry& entry, const std::string& file, const nlohmann::json& document, ReadContext& context);
-    void ReadAsset(Entry& entry, const std::string& type, const nlohmann::json& document, ReadContext& context);
+    void ReadTemplate(Entry& entry, const std::string& file, const nlohmann::json& document,
+                      ReadContext& context);
+    void ReadAsset(Entry& entry, const std::string& type, const nlohmann::json& document,
+                   ReadContext& context);
     [[noreturn]] void Fail(Entry& entry, const std::vector<ContentError>& errors);
     std::string CycleThrough(const std::string& file) const;
-    [[noreturn]] void FailWrongType(std::string_view path, const Asset& asset, const std::type_info& wanted) const;
+    [[noreturn]] void FailWrongType(std::string_view path, const Asset& asset,
+                                    const std::type_info& wanted) const;
 
     std::filesystem::path _root;
     const ComponentRegistry& _components;

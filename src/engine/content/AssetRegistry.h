@@ -16,8 +16,8 @@ namespace Engine {
 class AssetRegistry final : public detail::TypeRegistry<Asset, std::function<std::unique_ptr<Asset>()>> {
 public:
     template <class T>
-        requires std::derived_from<T, Asset> && std::default_initializable<T>
-    AssetDescription<T> Register(std::string name) {
+    requires std::derived_from<T, Asset> && std::default_initializable<T> AssetDescription<T> Register(
+        std::string name) {
         return Add<T, AssetDescription<T>>(std::move(name),
                                            []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); });
     }

@@ -17,8 +17,8 @@ class ComponentRegistry final
     : public detail::TypeRegistry<Component, std::function<Component&(GameObject&)>> {
 public:
     template <class T>
-        requires std::derived_from<T, Component> && std::default_initializable<T>
-    ComponentDescription<T> Register(std::string name) {
+    requires std::derived_from<T, Component> && std::default_initializable<T> ComponentDescription<T>
+    Register(std::string name) {
         return Add<T, ComponentDescription<T>>(
             std::move(name), [](GameObject& object) -> Component& { return object.AddComponent<T>(); });
     }

@@ -47,9 +47,9 @@ GameObject& ContentTemplate::BuildInto(Scene& scene, Transform* parent, std::spa
     for (const Node& node : _nodes) {
         Transform* under = node.Parent < 0 ? parent : &objects[_nodes[node.Parent].Slot]->GetTransform();
         if (node.Inner != nullptr) {
-            GameObject& root = node.Inner->BuildInto(
-                scene, under, objects.subspan(node.Slot, node.Inner->_objectCount),
-                components.subspan(node.ComponentSlot, node.Inner->_componentCount));
+            GameObject& root =
+                node.Inner->BuildInto(scene, under, objects.subspan(node.Slot, node.Inner->_objectCount),
+                                      components.subspan(node.ComponentSlot, node.Inner->_componentCount));
             if (node.Renamed) {
                 root.SetName(node.Name);
             }
@@ -111,7 +111,8 @@ ContentTemplate::Location ContentTemplate::Descend(Location location) {
         if (node.Inner == nullptr) {
             return location;
         }
-        location = Location{node.Inner, 0, location.SlotBase + node.Slot, location.ComponentBase + node.ComponentSlot};
+        location = Location{node.Inner, 0, location.SlotBase + node.Slot,
+                            location.ComponentBase + node.ComponentSlot};
     }
 }
 
@@ -123,7 +124,8 @@ ContentTemplate::Location ContentTemplate::Locate(std::string_view path, const R
     std::size_t start = 0;
     while (true) {
         std::size_t end = path.find('/', start);
-        std::string_view name = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view name =
+            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (name.empty()) {
             context.Fail(Quoted(path) + " is not an object path (names separated by '/')");
         }
@@ -185,7 +187,8 @@ bool ContentTemplate::Provides(int node, const ContentNeed& need, bool below) co
         }
         // Nodes are depth first: the subtree follows its root without a gap.
         auto under = [&](std::size_t i) {
-            for (int parent = nodes[i].Parent; parent >= 0; parent = nodes[static_cast<std::size_t>(parent)].Parent) {
+            for (int parent = nodes[i].Parent; parent >= 0;
+                 parent = nodes[static_cast<std::size_t>(parent)].Parent) {
                 if (parent == visit.Node) {
                     return true;
                 }
@@ -201,7 +204,8 @@ bool ContentTemplate::Provides(int node, const ContentNeed& need, bool below) co
     return false;
 }
 
-bool ContentTemplate::ProvidesAt(std::string_view path, const ContentNeed& need, const ReadContext& context) const {
+bool ContentTemplate::ProvidesAt(std::string_view path, const ContentNeed& need,
+                                 const ReadContext& context) const {
     Location at = Locate(path, context);
     return at.Owner->Provides(at.Node, need, false);
 }

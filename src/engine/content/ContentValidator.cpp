@@ -18,7 +18,8 @@ std::string Relative(const std::filesystem::path& path, const std::filesystem::p
 // The .json files under the folder, relative to it and sorted. A subfolder or
 // entry that cannot be read is an error naming it; the walk goes on past it.
 // Folders are walked from a list, not by recursion, however deep they go.
-std::vector<std::string> JsonFilesUnder(const std::filesystem::path& folder, std::vector<ContentError>& errors) {
+std::vector<std::string> JsonFilesUnder(const std::filesystem::path& folder,
+                                        std::vector<ContentError>& errors) {
     namespace fs = std::filesystem;
     std::vector<std::string> files;
     std::vector<fs::path> pending{folder};

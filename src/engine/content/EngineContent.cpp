@@ -30,12 +30,10 @@ namespace {
 
 enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Plane, Quad };
 
-const EnumNames<PrimitiveMesh> PrimitiveMeshNames{{"box", PrimitiveMesh::Box},
-                                                  {"sphere", PrimitiveMesh::Sphere},
-                                                  {"cylinder", PrimitiveMesh::Cylinder},
-                                                  {"capsule", PrimitiveMesh::Capsule},
-                                                  {"plane", PrimitiveMesh::Plane},
-                                                  {"quad", PrimitiveMesh::Quad}};
+const EnumNames<PrimitiveMesh> PrimitiveMeshNames{
+    {"box", PrimitiveMesh::Box},           {"sphere", PrimitiveMesh::Sphere},
+    {"cylinder", PrimitiveMesh::Cylinder}, {"capsule", PrimitiveMesh::Capsule},
+    {"plane", PrimitiveMesh::Plane},       {"quad", PrimitiveMesh::Quad}};
 
 const EnumNames<CapsuleCollider::Axis> AxisNames{
     {"x", CapsuleCollider::Axis::X}, {"y", CapsuleCollider::Axis::Y}, {"z", CapsuleCollider::Axis::Z}};
@@ -45,12 +43,18 @@ const EnumNames<ParticleSettings::Blend> BlendNames{{"additive", ParticleSetting
 
 const std::shared_ptr<const Mesh>& MeshOf(PrimitiveMesh primitive) {
     switch (primitive) {
-        case PrimitiveMesh::Sphere: return Mesh::Sphere();
-        case PrimitiveMesh::Cylinder: return Mesh::Cylinder();
-        case PrimitiveMesh::Capsule: return Mesh::Capsule();
-        case PrimitiveMesh::Plane: return Mesh::Plane();
-        case PrimitiveMesh::Quad: return Mesh::Quad();
-        case PrimitiveMesh::Box: break;
+        case PrimitiveMesh::Sphere:
+            return Mesh::Sphere();
+        case PrimitiveMesh::Cylinder:
+            return Mesh::Cylinder();
+        case PrimitiveMesh::Capsule:
+            return Mesh::Capsule();
+        case PrimitiveMesh::Plane:
+            return Mesh::Plane();
+        case PrimitiveMesh::Quad:
+            return Mesh::Quad();
+        case PrimitiveMesh::Box:
+            break;
     }
     return Mesh::Box();
 }
@@ -139,7 +143,8 @@ void SetLifeColour(ParticleEffect& effect, Vector4 colour) {
 }
 
 void RegisterParticles(ComponentRegistry& components) {
-    components.Register<ParticleEffect>("ParticleEffect")
+    components
+        .Register<ParticleEffect>("ParticleEffect")
         // Particle counts are memory: a blast may spawn a few hundred.
         .Field<int>("burstCount", Setting(&ParticleSettings::BurstCount))
         .Range(0, 1000)
@@ -150,7 +155,8 @@ void RegisterParticles(ComponentRegistry& components) {
         .Field<bool>("looping", Setting(&ParticleSettings::Looping))
         .Field<int>("maxParticles", Setting(&ParticleSettings::MaxParticles))
         .Range(0, 10000)
-        .Field<Vector2>("lifetime", ParticleRange(&ParticleSettings::LifetimeMin, &ParticleSettings::LifetimeMax))
+        .Field<Vector2>("lifetime",
+                        ParticleRange(&ParticleSettings::LifetimeMin, &ParticleSettings::LifetimeMax))
         .Range(0, 3600)
         .Field<Vector2>("speed", ParticleRange(&ParticleSettings::SpeedMin, &ParticleSettings::SpeedMax))
         .Range(-1000, 1000)
@@ -171,7 +177,7 @@ void RegisterParticles(ComponentRegistry& components) {
         .Field<ParticleSettings::Blend>("blend", Setting(&ParticleSettings::BlendMode), BlendNames)
         .Field<bool>("playOnAwake", Setting(&ParticleSettings::PlayOnAwake))
         .Field<int>("seed", [](ParticleEffect& effect, int seed) {
-            Setting(&ParticleSettings::Seed)(effect, static_cast<uint32_t>(seed));
+            Setting (&ParticleSettings::Seed)(effect, static_cast<uint32_t>(seed));
         });
 }
 

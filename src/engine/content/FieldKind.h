@@ -10,8 +10,8 @@
 
 #include "engine/content/Asset.h"
 #include "engine/content/BuiltObjects.h"
-#include "engine/content/ContentNeed.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentNeed.h"
 #include "engine/content/EnumNames.h"
 #include "engine/content/ReadContext.h"
 #include "engine/content/detail/JsonValues.h"
@@ -39,8 +39,8 @@ struct FieldKind;
 
 template <class V>
 concept PlainFieldValue = std::same_as<V, bool> || std::same_as<V, int> || std::same_as<V, float> ||
-                          std::same_as<V, std::string> || std::same_as<V, Vector2> || std::same_as<V, Vector3> ||
-                          std::same_as<V, Vector4> || std::same_as<V, Quaternion>;
+    std::same_as<V, std::string> || std::same_as<V, Vector2> || std::same_as<V, Vector3> ||
+    std::same_as<V, Vector4> || std::same_as<V, Quaternion>;
 
 template <PlainFieldValue V>
 struct FieldKind<V> {
@@ -56,7 +56,7 @@ struct FieldKind<V> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldKind<E> {
     using Decoded = E;
     static constexpr bool ReferencesObjects = false;
@@ -85,7 +85,7 @@ struct FieldKind<std::vector<V>> {
 
     // Arguments go to the element kind (an enum's names).
     template <class... Args>
-        requires std::constructible_from<Element, Args...>
+    requires std::constructible_from<Element, Args...>
     explicit FieldKind(Args&&... args) : _element(std::forward<Args>(args)...) {}
 
     Decoded Read(const nlohmann::json& json, ReadContext& context) const {
@@ -128,20 +128,22 @@ struct ObjectTarget<Transform*> {
     static Transform* Make(Transform& transform) { return &transform; }
 };
 template <class C>
-    requires std::derived_from<C, Component>
+requires std::derived_from<C, Component>
 struct ObjectTarget<C*> {
     using Wanted = C;
     static C* Make(C& component) { return &component; }
 };
 template <class C>
-    requires std::derived_from<C, Component>
+requires std::derived_from<C, Component>
 struct ObjectTarget<Ref<C>> {
     using Wanted = C;
     static Ref<C> Make(C& component) { return Ref<C>(component); }
 };
 
 template <class V>
-    requires requires { typename ObjectTarget<V>::Wanted; }
+requires requires {
+    typename ObjectTarget<V>::Wanted;
+}
 struct FieldKind<V> {
     using Wanted = typename ObjectTarget<V>::Wanted;
     static constexpr bool WantsComponent = std::derived_from<Wanted, Component>;
@@ -156,9 +158,8 @@ struct FieldKind<V> {
         std::string path;
         Decoded decoded{detail::ReadObjectPath(json, context, path), nullptr};
         if constexpr (WantsComponent) {
-            decoded.Missing = std::make_shared<const ContentError>(
-                context.Error("'" + path + "' has no " + detail::TypeName(context, typeid(Wanted)) +
-                              " component"));
+            decoded.Missing = std::make_shared<const ContentError>(context.Error(
+                "'" + path + "' has no " + detail::TypeName(context, typeid(Wanted)) + " component"));
             // Known from the template alone, so loading reports it, not only building.
             static const ContentNeed need{ContentNeed::Place::SameObject, &typeid(Wanted), "",
                                           &detail::ThrownPointerIs<Wanted>};
@@ -185,7 +186,7 @@ struct FieldKind<V> {
 };
 
 template <class A>
-    requires std::derived_from<A, Asset>
+requires std::derived_from<A, Asset>
 struct FieldKind<const A*> {
     using Decoded = const A*;
     static constexpr bool ReferencesObjects = false;

@@ -60,7 +60,8 @@ void CheckRoots(const nlohmann::json& json, const ContentNeed& need, ReadContext
         return;
     }
     const std::string path = json.get<std::string>();
-    const auto* named = dynamic_cast<const ContentTemplate*>(&context.Database().ReferenceTemplate(path, context));
+    const auto* named =
+        dynamic_cast<const ContentTemplate*>(&context.Database().ReferenceTemplate(path, context));
     if (named != nullptr && !named->Provides(0, need, false)) {
         context.Fail("'" + path + "' has no " + detail::NeedName(context, need) + " on its root");
     }

@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 #include <initializer_list>
-#include <optional>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,8 +56,8 @@ public:
     // Reads the members of `object` into appliers, one per field present.
     // Members named in `reserved` belong to the caller; any other member that
     // names no field is an error. Errors are recorded in the context.
-    void Read(const nlohmann::json& object, std::initializer_list<std::string_view> reserved, ReadContext& context,
-              std::vector<FieldApplier<Base>>& out) const;
+    void Read(const nlohmann::json& object, std::initializer_list<std::string_view> reserved,
+              ReadContext& context, std::vector<FieldApplier<Base>>& out) const;
 
 private:
     std::vector<Entry> _entries;

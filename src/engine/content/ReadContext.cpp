@@ -9,7 +9,8 @@
 
 namespace Engine {
 
-ReadContext::ReadContext(AssetDatabase& database, std::string file) : _database(database), _file(std::move(file)) {}
+ReadContext::ReadContext(AssetDatabase& database, std::string file)
+    : _database(database), _file(std::move(file)) {}
 
 ReadContext::Scope ReadContext::Enter(std::string_view member) {
     std::size_t length = _pointer.size();

@@ -47,7 +47,9 @@ public:
     // the top, where the pointer is empty.
     [[nodiscard]] Scope Jump(const std::string& pointer);
 
-    ContentError Error(std::string message) const { return ContentError(_file, _pointer, std::move(message)); }
+    ContentError Error(std::string message) const {
+        return ContentError(_file, _pointer, std::move(message));
+    }
     [[noreturn]] void Fail(std::string message) const { throw Error(std::move(message)); }
 
     // Runs `read`; a ContentError it throws is recorded and false returned.

@@ -33,7 +33,8 @@ Sprite FieldKind<Sprite>::Read(const nlohmann::json& json, ReadContext& context)
         sprite.Shape = ReadShape(json, context);
         return sprite;
     }
-    detail::CheckMembers(json, context, [](const std::string& name) { return name == "shape" || name == "cornerRadius"; });
+    detail::CheckMembers(json, context,
+                         [](const std::string& name) { return name == "shape" || name == "cornerRadius"; });
     if (!json.contains("shape")) {
         context.Fail("a sprite needs a \"shape\"");
     }

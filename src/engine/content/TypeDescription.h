@@ -30,25 +30,28 @@ public:
 
     // A data member, of T or of a base of T.
     template <class V, class C, class... KindArgs>
-        requires std::derived_from<T, C> && (!std::is_function_v<V>)
-    TypeDescription& Field(std::string name, V C::*member, KindArgs&&... kindArgs) {
-        return Add<V>(std::move(name), [member](T& owner, V value) { owner.*member = std::move(value); },
-                      FieldKind<V>(std::forward<KindArgs>(kindArgs)...));
+    requires std::derived_from<T, C> &&
+        (!std::is_function_v<V>)TypeDescription& Field(std::string name, V C::*member,
+                                                       KindArgs&&... kindArgs) {
+        return Add<V>(
+            std::move(name), [member](T& owner, V value) { owner.*member = std::move(value); },
+            FieldKind<V>(std::forward<KindArgs>(kindArgs)...));
     }
 
     // A setter taking the value (by value or const reference).
     template <class R, class A, class C, class... KindArgs>
-        requires std::derived_from<T, C>
-    TypeDescription& Field(std::string name, R (C::*setter)(A), KindArgs&&... kindArgs) {
+    requires std::derived_from<T, C> TypeDescription& Field(std::string name, R (C::*setter)(A),
+                                                            KindArgs&&... kindArgs) {
         using V = std::remove_cvref_t<A>;
-        return Add<V>(std::move(name), [setter](T& owner, V value) { (owner.*setter)(std::move(value)); },
-                      FieldKind<V>(std::forward<KindArgs>(kindArgs)...));
+        return Add<V>(
+            std::move(name), [setter](T& owner, V value) { (owner.*setter)(std::move(value)); },
+            FieldKind<V>(std::forward<KindArgs>(kindArgs)...));
     }
 
     // A function called with the object and the value: Field<float>("speed", fn).
     template <class V, class F, class... KindArgs>
-        requires std::invocable<F&, T&, V>
-    TypeDescription& Field(std::string name, F set, KindArgs&&... kindArgs) {
+    requires std::invocable<F&, T&, V> TypeDescription& Field(std::string name, F set,
+                                                              KindArgs&&... kindArgs) {
         return Add<V>(std::move(name), std::function<void(T&, V)>(std::move(set)),
                       FieldKind<V>(std::forward<KindArgs>(kindArgs)...));
     }
@@ -102,7 +105,8 @@ public:
     template <class... C>
     TypeDescription& RequiresOnParent(std::string what = {}) {
         static_assert(std::is_same_v<Base, Component>, "only components stand on objects");
-        ContentNeed need = Need<std::tuple_element_t<0, std::tuple<C...>>>(ContentNeed::Place::Parent, std::move(what));
+        ContentNeed need =
+            Need<std::tuple_element_t<0, std::tuple<C...>>>(ContentNeed::Place::Parent, std::move(what));
         need.Matches = &detail::ThrownPointerIsAny<C...>;
         _table.Needs.push_back(std::move(need));
         return *this;
@@ -117,13 +121,11 @@ public:
     // context, entering the field it blames:
     //   .Check([](const Config& c, ReadContext& context) { ... context.Fail("..."); })
     template <class F>
-        requires std::invocable<F&, const T&, ReadContext&>
-    TypeDescription& Check(F check) {
+    requires std::invocable<F&, const T&, ReadContext&> TypeDescription& Check(F check) {
         static_assert(std::is_same_v<Base, Asset>, "only assets are checked whole when they load");
-        _table.Checks.push_back(
-            [check = std::move(check)](const Base& asset, ReadContext& context) {
-                check(static_cast<const T&>(asset), context);
-            });
+        _table.Checks.push_back([check = std::move(check)](const Base& asset, ReadContext& context) {
+            check(static_cast<const T&>(asset), context);
+        });
         return *this;
     }
 
@@ -139,8 +141,8 @@ private:
                       "only components of a template can reference its objects");
         typename FieldTable<Base>::Entry entry;
         entry.Name = std::move(name);
-        entry.Read = [set = std::move(set), kind = std::move(kind)](const nlohmann::json& json,
-                                                                    ReadContext& context) -> FieldApplier<Base> {
+        entry.Read = [set = std::move(set), kind = std::move(kind)](
+                         const nlohmann::json& json, ReadContext& context) -> FieldApplier<Base> {
             return [set, kind, decoded = kind.Read(json, context)](Base& owner, const BuiltObjects& objects) {
                 set(static_cast<T&>(owner), kind.Resolve(decoded, objects));
             };

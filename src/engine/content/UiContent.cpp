@@ -21,10 +21,10 @@ const EnumNames<Image::FillOrigin> FillOriginNames{{"left", Image::FillOrigin::L
                                                    {"top", Image::FillOrigin::Top}};
 
 const EnumNames<Text::Alignment> AlignmentNames{
-    {"upperLeft", Text::Alignment::UpperLeft},     {"upperCenter", Text::Alignment::UpperCenter},
-    {"upperRight", Text::Alignment::UpperRight},   {"middleLeft", Text::Alignment::MiddleLeft},
+    {"upperLeft", Text::Alignment::UpperLeft},       {"upperCenter", Text::Alignment::UpperCenter},
+    {"upperRight", Text::Alignment::UpperRight},     {"middleLeft", Text::Alignment::MiddleLeft},
     {"middleCenter", Text::Alignment::MiddleCenter}, {"middleRight", Text::Alignment::MiddleRight},
-    {"lowerLeft", Text::Alignment::LowerLeft},     {"lowerCenter", Text::Alignment::LowerCenter},
+    {"lowerLeft", Text::Alignment::LowerLeft},       {"lowerCenter", Text::Alignment::LowerCenter},
     {"lowerRight", Text::Alignment::LowerRight}};
 
 const EnumNames<FontAtlas::Style> FontStyleNames{{"regular", FontAtlas::Style::Regular},

@@ -55,7 +55,9 @@ float MoveTowardsAngle(float current, float target, float maxDelta);
 
 // Rotation from Euler angles in degrees, applied z, then x, then y.
 Quaternion Euler(const Vector3& degrees);
-inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3{x, y, z}); }
+inline Quaternion Euler(float x, float y, float z) {
+    return Euler(Vector3{x, y, z});
+}
 // Euler angles in degrees, each in 0..360 (a value just below zero, within
 // 0.0057 degrees, stays slightly negative).
 Vector3 EulerAngles(const Quaternion& q);

@@ -7,9 +7,13 @@
 
 namespace Engine {
 
-Container::Container() { BindInstance<Container>(*this); }
+Container::Container() {
+    BindInstance<Container>(*this);
+}
 
-Container::~Container() { Dispose(); }
+Container::~Container() {
+    Dispose();
+}
 
 void* Container::Instance(std::size_t bindingIndex, std::size_t typeSlot) {
     Binding& binding = _bindings[bindingIndex];

@@ -58,7 +58,8 @@ public:
             std::unique_ptr<T> created = factory(*this);
             T& object = *created;
             Binding& binding = _bindings[index];
-            binding.Owned = std::shared_ptr<void>(created.release(), [](void* p) { delete static_cast<T*>(p); });
+            binding.Owned =
+                std::shared_ptr<void>(created.release(), [](void* p) { delete static_cast<T*>(p); });
             Store<T, Interfaces...>(binding, object);
             if constexpr (std::is_base_of_v<IInjectable, T>) {
                 static_cast<IInjectable&>(object).Inject(*this);
@@ -139,7 +140,8 @@ private:
     template <class T, class... Interfaces>
     std::size_t AddBinding(bool eager) {
         std::size_t index = _bindings.size();
-        std::vector<std::type_index> types{std::type_index(typeid(T)), std::type_index(typeid(Interfaces))...};
+        std::vector<std::type_index> types{std::type_index(typeid(T)),
+                                           std::type_index(typeid(Interfaces))...};
         for (const auto& type : types) {
             if (_byType.count(type) > 0) {
                 throw ContainerException(std::string("type bound twice: ") + type.name());
@@ -157,7 +159,8 @@ private:
 
     template <class T, class... Interfaces>
     static void Store(Binding& binding, T& object) {
-        binding.Pointers = {static_cast<void*>(&object), static_cast<void*>(static_cast<Interfaces*>(&object))...};
+        binding.Pointers = {static_cast<void*>(&object),
+                            static_cast<void*>(static_cast<Interfaces*>(&object))...};
         if constexpr (std::is_base_of_v<IInitializable, T>) {
             binding.Initializable = &object;
         }

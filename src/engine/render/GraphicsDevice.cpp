@@ -82,8 +82,8 @@ GraphicsDevice::GraphicsDevice(const Options& options) : _mode(options.DisplayMo
         // When no window system answers, SDL falls back to a driver whose
         // windows nobody sees; a window there would run unseen for ever.
         const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver != nullptr && (std::strcmp(driver, OffscreenDriver) == 0 || std::strcmp(driver, "dummy") == 0 ||
-                                  std::strcmp(driver, "evdev") == 0)) {
+        if (driver != nullptr && (std::strcmp(driver, OffscreenDriver) == 0 ||
+                                  std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0)) {
             const std::string name = driver;
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             throw std::runtime_error("no display found (only the " + name + " video driver started)");

@@ -63,10 +63,13 @@ void RoutineRunner::Finish(Entry& entry) {
     }
 }
 
-Subscription RoutineHandle::ToSubscription() const { return Subscription(std::make_shared<RoutineStop>(_stopped)); }
+Subscription RoutineHandle::ToSubscription() const {
+    return Subscription(std::make_shared<RoutineStop>(_stopped));
+}
 
 RoutineHandle RoutineRunner::Start(Component& owner, Routine routine) {
-    Entry entry{routine.Release(), Ref<Component>(owner), owner.DeactivationCount(), std::make_shared<bool>(false)};
+    Entry entry{routine.Release(), Ref<Component>(owner), owner.DeactivationCount(),
+                std::make_shared<bool>(false)};
     RoutineHandle handle(entry.Stopped);
     if (!owner.IsActiveAndEnabled() || !Step(entry)) {
         Finish(entry);
@@ -100,13 +103,21 @@ void RoutineRunner::Update() {
         bool due = false;
         if (!stop) {
             switch (promise.Wait) {
-                case Routine::WaitKind::Frame: due = _time.FrameCount() > promise.WaitFrame; break;
-                case Routine::WaitKind::GameTime: due = _time.GameTime() + 1e-9 >= promise.WakeTime; break;
-                case Routine::WaitKind::RealTime: due = _time.UnscaledTime() + 1e-9 >= promise.WakeTime; break;
+                case Routine::WaitKind::Frame:
+                    due = _time.FrameCount() > promise.WaitFrame;
+                    break;
+                case Routine::WaitKind::GameTime:
+                    due = _time.GameTime() + 1e-9 >= promise.WakeTime;
+                    break;
+                case Routine::WaitKind::RealTime:
+                    due = _time.UnscaledTime() + 1e-9 >= promise.WakeTime;
+                    break;
                 case Routine::WaitKind::Condition:
                     due = _time.FrameCount() > promise.WaitFrame && promise.Condition();
                     break;
-                case Routine::WaitKind::None: due = true; break;
+                case Routine::WaitKind::None:
+                    due = true;
+                    break;
             }
         }
         bool alive = !stop;

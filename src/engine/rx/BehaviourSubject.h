@@ -11,7 +11,8 @@ namespace Engine {
 template <class T>
 class BehaviourSubject final : public IObservable<T> {
 public:
-    explicit BehaviourSubject(T initial = T{}) : _core(std::make_shared<Core>(Core{{}, std::move(initial)})) {}
+    explicit BehaviourSubject(T initial = T{})
+        : _core(std::make_shared<Core>(Core{{}, std::move(initial)})) {}
     BehaviourSubject(const BehaviourSubject&) = delete;
     BehaviourSubject& operator=(const BehaviourSubject&) = delete;
 
@@ -24,9 +25,12 @@ public:
     }
 
     using IObservable<T>::Subscribe;
-    Subscription Subscribe(Observer<T> observer) const override { return SubscribeTo(_core, std::move(observer)); }
+    Subscription Subscribe(Observer<T> observer) const override {
+        return SubscribeTo(_core, std::move(observer));
+    }
     Observable<T> AsObservable() const override {
-        return Observable<T>([core = _core](Observer<T> observer) { return SubscribeTo(core, std::move(observer)); });
+        return Observable<T>(
+            [core = _core](Observer<T> observer) { return SubscribeTo(core, std::move(observer)); });
     }
 
 private:

@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-void Subscription::AddTo(CompositeDisposable& composite) && { composite.Add(Release()); }
+void Subscription::AddTo(CompositeDisposable& composite) && {
+    composite.Add(Release());
+}
 
 void CompositeDisposable::Add(std::shared_ptr<IDisposable> disposable) {
     if (!disposable) {
@@ -36,7 +38,8 @@ void CompositeDisposable::Clear() {
         }
     } catch (...) {
         // Members not yet reached stay owned, ahead of anything added since.
-        _items.insert(_items.begin(), std::make_move_iterator(_clearing.begin() + static_cast<std::ptrdiff_t>(index) + 1),
+        _items.insert(_items.begin(),
+                      std::make_move_iterator(_clearing.begin() + static_cast<std::ptrdiff_t>(index) + 1),
                       std::make_move_iterator(_clearing.end()));
         _clearing.clear();
         _isClearing = false;

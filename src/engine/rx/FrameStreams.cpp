@@ -34,7 +34,9 @@ Observable<Unit> FrameStreams::Timer(float seconds, TimerClock clock) const {
     Observable<int64_t> ticks = AfterThisFrame(_timers);
     const Time* time = &_time;
     return Observable<Unit>([ticks, time, seconds, clock](Observer<Unit> observer) {
-        auto now = [time, clock] { return clock == TimerClock::Real ? time->UnscaledTime() : time->GameTime(); };
+        auto now = [time, clock] {
+            return clock == TimerClock::Real ? time->UnscaledTime() : time->GameTime();
+        };
         double due = now() + seconds;
         auto state = std::make_shared<Detail::OperatorState>();
         std::weak_ptr<Detail::OperatorState> weak = state;

@@ -58,13 +58,21 @@ private:
 };
 
 // Shorthands over the current frame streams.
-inline Observable<int64_t> EveryUpdate() { return FrameStreams::Current().EveryUpdate(); }
-inline Observable<int64_t> EveryLateUpdate() { return FrameStreams::Current().EveryLateUpdate(); }
+inline Observable<int64_t> EveryUpdate() {
+    return FrameStreams::Current().EveryUpdate();
+}
+inline Observable<int64_t> EveryLateUpdate() {
+    return FrameStreams::Current().EveryLateUpdate();
+}
 inline Observable<Unit> Timer(float seconds, TimerClock clock = TimerClock::Game) {
     return FrameStreams::Current().Timer(seconds, clock);
 }
-inline Observable<bool> OnApplicationPause() { return FrameStreams::Current().ApplicationPause(); }
-inline Observable<bool> OnApplicationFocus() { return FrameStreams::Current().ApplicationFocus(); }
+inline Observable<bool> OnApplicationPause() {
+    return FrameStreams::Current().ApplicationPause();
+}
+inline Observable<bool> OnApplicationFocus() {
+    return FrameStreams::Current().ApplicationFocus();
+}
 
 template <class T>
 Observable<std::vector<T>> IObservable<T>::BatchFrame() const {

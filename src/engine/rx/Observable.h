@@ -44,7 +44,8 @@ public:
     template <class Predicate>
     Observable<T> Where(Predicate predicate) const;
     template <class Selector>
-    auto Select(Selector selector) const -> Observable<std::decay_t<std::invoke_result_t<Selector, const T&>>>;
+    auto Select(Selector selector) const
+        -> Observable<std::decay_t<std::invoke_result_t<Selector, const T&>>>;
     Observable<T> First() const;
     Observable<std::pair<T, T>> Pairwise() const;
     Observable<Unit> AsUnitObservable() const;
@@ -106,7 +107,9 @@ auto IObservable<T>::Select(Selector selector) const
     using U = std::decay_t<std::invoke_result_t<Selector, const T&>>;
     Observable<T> source = AsObservable();
     return Observable<U>([source, selector](Observer<U> observer) {
-        auto onNext = [selector, next = std::move(observer.OnNext)](const T& value) { next(selector(value)); };
+        auto onNext = [selector, next = std::move(observer.OnNext)](const T& value) {
+            next(selector(value));
+        };
         return source.Subscribe(Observer<T>{std::move(onNext), std::move(observer.OnCompleted)});
     });
 }
@@ -118,28 +121,27 @@ Observable<T> IObservable<T>::First() const {
         auto state = std::make_shared<Detail::OperatorState>();
         std::weak_ptr<Detail::OperatorState> weak = state;
         auto shared = std::make_shared<Observer<T>>(std::move(observer));
-        state->Upstream = source.Subscribe(Observer<T>{
-            [weak, shared](const T& value) {
-                auto self = weak.lock();
-                if (!self || self->Done) {
-                    return;
-                }
-                self->Done = true;
-                self->Upstream.Dispose();
-                if (shared->OnNext) {
-                    shared->OnNext(value);
-                }
-                if (shared->OnCompleted) {
-                    shared->OnCompleted();
-                }
-            },
-            [weak, shared]() {
-                auto self = weak.lock();
-                if (self && !self->Done && shared->OnCompleted) {
-                    self->Done = true;
-                    shared->OnCompleted();
-                }
-            }});
+        state->Upstream = source.Subscribe(Observer<T>{[weak, shared](const T& value) {
+                                                           auto self = weak.lock();
+                                                           if (!self || self->Done) {
+                                                               return;
+                                                           }
+                                                           self->Done = true;
+                                                           self->Upstream.Dispose();
+                                                           if (shared->OnNext) {
+                                                               shared->OnNext(value);
+                                                           }
+                                                           if (shared->OnCompleted) {
+                                                               shared->OnCompleted();
+                                                           }
+                                                       },
+                                                       [weak, shared]() {
+                                                           auto self = weak.lock();
+                                                           if (self && !self->Done && shared->OnCompleted) {
+                                                               self->Done = true;
+                                                               shared->OnCompleted();
+                                                           }
+                                                       }});
         if (state->Done) {
             // The value arrived during subscription (a property's current value).
             state->Upstream.Dispose();

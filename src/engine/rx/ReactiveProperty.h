@@ -12,7 +12,8 @@ namespace Engine {
 template <class T>
 class ReactiveProperty final : public IReactiveProperty<T> {
 public:
-    explicit ReactiveProperty(T initial = T{}) : _core(std::make_shared<Core>(Core{{}, std::move(initial)})) {}
+    explicit ReactiveProperty(T initial = T{})
+        : _core(std::make_shared<Core>(Core{{}, std::move(initial)})) {}
     ReactiveProperty(const ReactiveProperty&) = delete;
     ReactiveProperty& operator=(const ReactiveProperty&) = delete;
 
@@ -33,9 +34,12 @@ public:
     }
 
     using IObservable<T>::Subscribe;
-    Subscription Subscribe(Observer<T> observer) const override { return SubscribeTo(_core, std::move(observer)); }
+    Subscription Subscribe(Observer<T> observer) const override {
+        return SubscribeTo(_core, std::move(observer));
+    }
     Observable<T> AsObservable() const override {
-        return Observable<T>([core = _core](Observer<T> observer) { return SubscribeTo(core, std::move(observer)); });
+        return Observable<T>(
+            [core = _core](Observer<T> observer) { return SubscribeTo(core, std::move(observer)); });
     }
 
 private:

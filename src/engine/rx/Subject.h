@@ -30,9 +30,12 @@ public:
     bool HasObservers() const { return _core->Observers.HasObservers(); }
 
     using IObservable<T>::Subscribe;
-    Subscription Subscribe(Observer<T> observer) const override { return SubscribeTo(_core, std::move(observer)); }
+    Subscription Subscribe(Observer<T> observer) const override {
+        return SubscribeTo(_core, std::move(observer));
+    }
     Observable<T> AsObservable() const override {
-        return Observable<T>([core = _core](Observer<T> observer) { return SubscribeTo(core, std::move(observer)); });
+        return Observable<T>(
+            [core = _core](Observer<T> observer) { return SubscribeTo(core, std::move(observer)); });
     }
 
 private:

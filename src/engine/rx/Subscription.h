@@ -41,10 +41,8 @@ public:
     void AddTo(CompositeDisposable& composite) &&;
 
     template <class Owner>
-        requires requires(Owner& owner) { owner.Disposables(); }
-    void AddTo(Owner& owner) && {
-        std::move(*this).AddTo(owner.Disposables());
-    }
+    requires requires(Owner& owner) { owner.Disposables(); }
+    void AddTo(Owner& owner) && { std::move(*this).AddTo(owner.Disposables()); }
 
 private:
     std::shared_ptr<IDisposable> _disposable;

@@ -4,7 +4,8 @@
 
 namespace Engine {
 
-GameObject::GameObject(Scene& scene, std::string name) : _scene(scene), _name(std::move(name)), _transform(*this) {}
+GameObject::GameObject(Scene& scene, std::string name)
+    : _scene(scene), _name(std::move(name)), _transform(*this) {}
 
 GameObject::~GameObject() {
     MarkDead();

@@ -44,7 +44,8 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : _components) {
-            if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->_destroyPending) {
+            if (auto* match = dynamic_cast<T*>(component.get());
+                match != nullptr && !component->_destroyPending) {
                 return match;
             }
         }
@@ -54,7 +55,8 @@ public:
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& component : _components) {
-            if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->_destroyPending) {
+            if (auto* match = dynamic_cast<T*>(component.get());
+                match != nullptr && !component->_destroyPending) {
                 out.push_back(match);
             }
         }

@@ -21,8 +21,7 @@ public:
     }
     Ref(T& object) : Ref(&object) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     explicit operator bool() const { return _object != nullptr && _token->Alive; }
     T* Get() const { return *this ? _object : nullptr; }

@@ -24,7 +24,8 @@ public:
 class FunctionTemplate final : public Template {
 public:
     using BuildFunction = std::function<GameObject&(Scene&, Transform*)>;
-    FunctionTemplate(std::string name, BuildFunction build) : _name(std::move(name)), _build(std::move(build)) {}
+    FunctionTemplate(std::string name, BuildFunction build)
+        : _name(std::move(name)), _build(std::move(build)) {}
 
     const std::string& Name() const override { return _name; }
     GameObject& Build(Scene& scene, Transform* parent) const override { return _build(scene, parent); }

@@ -19,6 +19,8 @@ void AudioService::PlayMusic(std::shared_ptr<const Engine::AudioClip> clip, floa
     _musicSource->Play();
 }
 
-void AudioService::PlaySound(const Engine::AudioClip& clip, float volume) { _soundSource->PlayOneShot(clip, volume); }
+void AudioService::PlaySound(const Engine::AudioClip& clip, float volume) {
+    _soundSource->PlayOneShot(clip, volume);
+}
 
 }  // namespace Gantry

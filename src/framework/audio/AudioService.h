@@ -18,7 +18,8 @@ public:
     static constexpr float OffDecibels = -80.0f;
 
     // The authored mixer and sources.
-    void SetReferences(Engine::AudioMixer& mixer, Engine::AudioSource& musicSource, Engine::AudioSource& soundSource) {
+    void SetReferences(Engine::AudioMixer& mixer, Engine::AudioSource& musicSource,
+                       Engine::AudioSource& soundSource) {
         this->mixer = &mixer;
         _musicSource = &musicSource;
         _soundSource = &soundSource;

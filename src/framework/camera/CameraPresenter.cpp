@@ -19,9 +19,13 @@ Engine::Camera& CameraPresenter::Camera() {
     return *camera;
 }
 
-CameraConstantWidth* CameraPresenter::ConstantWidth() { return Camera().GetComponent<CameraConstantWidth>(); }
+CameraConstantWidth* CameraPresenter::ConstantWidth() {
+    return Camera().GetComponent<CameraConstantWidth>();
+}
 
-Engine::Transform& CameraPresenter::CameraParent() { return *Camera().GetTransform().Parent(); }
+Engine::Transform& CameraPresenter::CameraParent() {
+    return *Camera().GetTransform().Parent();
+}
 
 void CameraPresenter::MoveTo(const Engine::Vector3& pos, const Engine::Quaternion& rotation) {
     CameraParent().SetPositionAndRotation(pos, rotation);
@@ -32,8 +36,9 @@ void CameraPresenter::MoveTo(const Engine::Vector3& pos, const Engine::Vector3& 
     Camera().GetTransform().SetRotation(Engine::Math::Euler(eulerDegrees));
 }
 
-Engine::Sequence CameraPresenter::MoveToAnimated(const Engine::Vector3& pos, const Engine::Quaternion& rotation,
-                                                 float time, Engine::Ease ease) {
+Engine::Sequence CameraPresenter::MoveToAnimated(const Engine::Vector3& pos,
+                                                 const Engine::Quaternion& rotation, float time,
+                                                 Engine::Ease ease) {
     Camera().GetTransform().SetLocalRotation(Engine::Math::Identity);
     Engine::Transform& rig = CameraParent();
     Engine::Sequence sequence = Engine::Tweens::Sequence();

@@ -35,8 +35,8 @@ public:
         return MoveToAnimated(viewpoint.Position(), viewpoint.Rotation(), time, ease);
     }
     // Snaps the camera's pitch to zero, then moves and turns the rig together.
-    Engine::Sequence MoveToAnimated(const Engine::Vector3& pos, const Engine::Quaternion& rotation, float time,
-                                    Engine::Ease ease);
+    Engine::Sequence MoveToAnimated(const Engine::Vector3& pos, const Engine::Quaternion& rotation,
+                                    float time, Engine::Ease ease);
 
     // Completes the previous shake (the camera back at rest) and starts a new one.
     Engine::Tween Shake(float duration, float strength);

@@ -15,7 +15,9 @@ namespace {
 
 // The debug GUI has the pointer: it is over one of its windows or dragging one
 // of its widgets.
-bool DebugGuiWantsPointer() { return Engine::DebugGui::HasCurrent() && Engine::DebugGui::Current().WantsPointer(); }
+bool DebugGuiWantsPointer() {
+    return Engine::DebugGui::HasCurrent() && Engine::DebugGui::Current().WantsPointer();
+}
 
 }  // namespace
 
@@ -24,7 +26,9 @@ void InputService::Initialize() {
     _updateDisposable = Engine::EveryUpdate().Subscribe([this](const int64_t&) { UpdateInput(); });
 }
 
-std::unique_ptr<IDeviceInput> InputService::GetInput() { return std::make_unique<MobileInput>(); }
+std::unique_ptr<IDeviceInput> InputService::GetInput() {
+    return std::make_unique<MobileInput>();
+}
 
 void InputService::UpdateInput() {
     if (!_deviceInput->ProcessTouch()) {
@@ -41,9 +45,15 @@ void InputService::UpdateInput() {
     }
     Event data = _deviceInput.get();
     switch (_deviceInput->Phase()) {
-        case TouchPhase::Ended: _touchEnded.OnNext(data); break;
-        case TouchPhase::Began: _touchStarted.OnNext(data); break;
-        default: _touched.OnNext(data); break;
+        case TouchPhase::Ended:
+            _touchEnded.OnNext(data);
+            break;
+        case TouchPhase::Began:
+            _touchStarted.OnNext(data);
+            break;
+        default:
+            _touched.OnNext(data);
+            break;
     }
 }
 
@@ -58,7 +68,8 @@ bool MobileInput::ProcessTouch() {
 
 bool MobileInput::PointerOverUI() const {
     // The debug GUI follows the first finger, as this reader does.
-    return (Engine::EventSystem::HasCurrent() && Engine::EventSystem::Current().IsPointerOverUI(touch.FingerId)) ||
+    return (Engine::EventSystem::HasCurrent() &&
+            Engine::EventSystem::Current().IsPointerOverUI(touch.FingerId)) ||
            DebugGuiWantsPointer();
 }
 

@@ -15,15 +15,15 @@ float JoystickView::Radius() const {
 void JoystickView::Show(const Engine::Vector3& startPos) {
     _base->GetTransform().SetPosition(startPos);
     Engine::CanvasGroup* group = _group;
-    Engine::Tweens::To([group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); }, 1.0f,
-                       _fadeDuration)
+    Engine::Tweens::To([group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); },
+                       1.0f, _fadeDuration)
         .SetLink(_group->GetGameObject());
 }
 
 void JoystickView::Hide() {
     Engine::CanvasGroup* group = _group;
-    Engine::Tweens::To([group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); }, 0.0f,
-                       _fadeDuration)
+    Engine::Tweens::To([group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); },
+                       0.0f, _fadeDuration)
         .SetUpdate(true)
         .SetLink(_group->GetGameObject());
 }
@@ -40,7 +40,9 @@ void Joystick::Awake() {
         .AddTo(_joystickView.GetGameObject());
 }
 
-float Joystick::Radius() const { return _joystickView.Radius(); }
+float Joystick::Radius() const {
+    return _joystickView.Radius();
+}
 
 void Joystick::OnTouchStarted(const IDeviceInputData& inputData) {
     if (inputData.PointerOverUI()) {
@@ -63,7 +65,9 @@ void Joystick::OnTouched(const IDeviceInputData& inputData) {
     Direction.OnNext(offset / radius);
 }
 
-void Joystick::OnTouchEnded(const IDeviceInputData&) { Hide(); }
+void Joystick::OnTouchEnded(const IDeviceInputData&) {
+    Hide();
+}
 
 void Joystick::Hide() {
     Moving.SetValue(false);

@@ -7,7 +7,9 @@
 
 namespace Gantry {
 
-void FPSDisplay::Update() { _frameTime += (Engine::Time::Current().UnscaledDelta() - _frameTime) * 0.1f; }
+void FPSDisplay::Update() {
+    _frameTime += (Engine::Time::Current().UnscaledDelta() - _frameTime) * 0.1f;
+}
 
 std::string FPSDisplay::LabelText() const {
     // "{0:0.0} ms ({1:0.} fps)" of the float values.
@@ -26,7 +28,8 @@ void FPSDisplay::LateUpdate() {
     int w = static_cast<int>(screen.Width());
     int h = LabelHeight(static_cast<int>(screen.Height()));
     // Top-left corner: the rectangle (0, 0, W, h) counted from the top.
-    Engine::UiRect rect{0.0f, screen.Height() - static_cast<float>(h), static_cast<float>(w), static_cast<float>(h)};
+    Engine::UiRect rect{0.0f, screen.Height() - static_cast<float>(h), static_cast<float>(w),
+                        static_cast<float>(h)};
     Engine::DebugGui::Current().Label(rect, static_cast<float>(h), _color, LabelText());
 }
 

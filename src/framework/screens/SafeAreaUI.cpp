@@ -14,7 +14,9 @@ Engine::Routine FitNextFrame(SafeAreaUI& panel) {
 
 }  // namespace
 
-void SafeAreaUI::Start() { Engine::StartRoutine(*this, FitNextFrame(*this)); }
+void SafeAreaUI::Start() {
+    Engine::StartRoutine(*this, FitNextFrame(*this));
+}
 
 void SafeAreaUI::Fit() {
     const Engine::Screen& screen = Engine::Screen::Current();

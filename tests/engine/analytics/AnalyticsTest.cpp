@@ -33,7 +33,9 @@ TEST(FileAnalytics, AppendsOneJsonObjectPerLine) {
         lines.push_back(nlohmann::json::parse(line));
     }
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], nlohmann::json::parse(R"({"time":1.5,"kind":"progression","status":"Start","name":"Level 0","score":0})"));
+    EXPECT_EQ(lines[0],
+              nlohmann::json::parse(
+                  R"({"time":1.5,"kind":"progression","status":"Start","name":"Level 0","score":0})"));
     EXPECT_EQ(lines[1]["kind"], "design");
     EXPECT_EQ(lines[1]["name"], "Levels:Duration:0");
     EXPECT_FLOAT_EQ(lines[1]["value"].get<float>(), 7.5f);

@@ -90,7 +90,8 @@ TEST_F(ContentTemplateTest, BuildsTheAuthoredTreeWithTransformsComponentsAndFiel
     EXPECT_FALSE(backpack.ActiveSelf());
     EXPECT_TRUE(body.ActiveSelf());
     EXPECT_FALSE(backpack.GetComponent<Mover>()->Enabled());
-    EXPECT_FLOAT_EQ(backpack.GetComponent<Mover>()->Speed, 0.0f);  // not authored: the component's own default
+    EXPECT_FLOAT_EQ(backpack.GetComponent<Mover>()->Speed,
+                    0.0f);  // not authored: the component's own default
 }
 
 TEST_F(ContentTemplateTest, ReferencesResolveToTheObjectsOfTheirOwnBuildIncludingLaterOnes) {
@@ -114,7 +115,7 @@ TEST_F(ContentTemplateTest, ReferencesResolveToTheObjectsOfTheirOwnBuildIncludin
         EXPECT_EQ(gun.Life, tank->GetComponent<Health>());
         EXPECT_TRUE(gun.Motor.Is(tracks.GetComponent<Mover>()));
         EXPECT_EQ(gun.Barrels, (std::vector<Transform*>{&Child(*tank, "Turret/Barrel").GetTransform(),
-                                                         &Child(*tank, "Turret").GetTransform()}));
+                                                        &Child(*tank, "Turret").GetTransform()}));
         ASSERT_EQ(gun.Targets.size(), 3u);
         EXPECT_TRUE(gun.Targets[0].Is(&tracks));
         EXPECT_TRUE(gun.Targets[1].Is(&muzzle));
@@ -124,7 +125,8 @@ TEST_F(ContentTemplateTest, ReferencesResolveToTheObjectsOfTheirOwnBuildIncludin
 }
 
 TEST_F(ContentTemplateTest, NestedTemplatesResolveTheirReferencesInsideTheirOwnInstance) {
-    _folder.Write("units/rifleman.json", R"({"template": "Rifleman", "root": {"name": "Rifleman", "components": [
+    _folder.Write("units/rifleman.json",
+                  R"({"template": "Rifleman", "root": {"name": "Rifleman", "components": [
         {"type": "Health", "max": 100},
         {"type": "Gun", "muzzle": "Body/Muzzle", "health": "."}],
         "children": [{"name": "Body", "components": [{"type": "Mover", "speed": 1}],

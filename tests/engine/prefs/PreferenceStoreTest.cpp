@@ -121,12 +121,16 @@ TEST_F(PreferenceStoreTest, ReadsEachJsonTypeAsItsOwnKindOfKey) {
     };
     // Defaults used below: int -7, float -7.5, string "none".
     const Case cases[] = {
-        {"LEVELINDEX", true, 3, -7.5f, "none"}, {"VOLUME", true, -7, 0.5f, "none"},
-        {"WHOLE", true, -7, 2.0f, "none"},      {"NAME", true, -7, -7.5f, "x"},
+        {"LEVELINDEX", true, 3, -7.5f, "none"},
+        {"VOLUME", true, -7, 0.5f, "none"},
+        {"WHOLE", true, -7, 2.0f, "none"},
+        {"NAME", true, -7, -7.5f, "x"},
         // Too big for an int: kept exactly, read as an int it is clamped.
         {"BIG", true, std::numeric_limits<int>::max(), 3.0e9f, "none"},
-        {"FLAG", false, -7, -7.5f, "none"},     {"LIST", false, -7, -7.5f, "none"},
-        {"NOTHING", false, -7, -7.5f, "none"},  {"MISSING", false, -7, -7.5f, "none"},
+        {"FLAG", false, -7, -7.5f, "none"},
+        {"LIST", false, -7, -7.5f, "none"},
+        {"NOTHING", false, -7, -7.5f, "none"},
+        {"MISSING", false, -7, -7.5f, "none"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(store.HasKey(c.Key), c.Has) << c.Key;
@@ -248,7 +252,8 @@ TEST_F(PreferenceStoreTest, AStoredIntegerOutOfItsRangeIsClampedOrRefusedNamingT
         {"2147483647", 2147483647, ""},
         {"0", 0, ""},
         {"-4", 0, "LEVELINDEX: -4 is out of range (0 to 2147483647); using 0"},
-        {"99999999999", 2147483647, "LEVELINDEX: 99999999999 is out of range (0 to 2147483647); using 2147483647"},
+        {"99999999999", 2147483647,
+         "LEVELINDEX: 99999999999 is out of range (0 to 2147483647); using 2147483647"},
         {"-99999999999", 0, "LEVELINDEX: -99999999999 is out of range"},
         {"\"seven\"", 11, "LEVELINDEX: \"seven\" is not an integer; using 11"},
         {"3.7", 11, "LEVELINDEX: 3.7 is not an integer; using 11"},
@@ -256,7 +261,8 @@ TEST_F(PreferenceStoreTest, AStoredIntegerOutOfItsRangeIsClampedOrRefusedNamingT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Stored);
-        const std::string text = std::string(R"({"MONEY": 30, "LEVELINDEX": )") + c.Stored + R"(, "NAME": "x"})";
+        const std::string text =
+            std::string(R"({"MONEY": 30, "LEVELINDEX": )") + c.Stored + R"(, "NAME": "x"})";
         WriteText(_file, text);
         ::testing::internal::CaptureStderr();
         PreferenceStore store(_file);

@@ -89,7 +89,8 @@ TEST(FrameStreams, BatchFrameDeliversOneBatchAtTheEndOfTheFrame) {
     FrameDriver driver;
     Subject<int> subject;
     std::vector<std::vector<int>> batches;
-    auto subscription = subject.BatchFrame().Subscribe([&](const std::vector<int>& b) { batches.push_back(b); });
+    auto subscription =
+        subject.BatchFrame().Subscribe([&](const std::vector<int>& b) { batches.push_back(b); });
     subject.OnNext(1);
     subject.OnNext(2);
     EXPECT_TRUE(batches.empty());

@@ -99,12 +99,16 @@ TEST(Operators, WhereSelectPairwiseFirst) {
     std::vector<std::pair<int, int>> pairs;
     std::vector<int> first;
     bool firstCompleted = false;
-    auto a = subject.Where([](const int& v) { return v % 2 == 0; }).Subscribe([&](const int& v) { filtered.push_back(v); });
-    auto b = subject.Select([](const int& v) { return std::to_string(v); }).Subscribe([&](const std::string& v) {
-        mapped.push_back(v);
+    auto a = subject.Where([](const int& v) { return v % 2 == 0; }).Subscribe([&](const int& v) {
+        filtered.push_back(v);
     });
+    auto b =
+        subject.Select([](const int& v) { return std::to_string(v); }).Subscribe([&](const std::string& v) {
+            mapped.push_back(v);
+        });
     auto c = subject.Pairwise().Subscribe([&](const std::pair<int, int>& p) { pairs.push_back(p); });
-    auto d = subject.First().Subscribe([&](const int& v) { first.push_back(v); }, [&] { firstCompleted = true; });
+    auto d =
+        subject.First().Subscribe([&](const int& v) { first.push_back(v); }, [&] { firstCompleted = true; });
     for (int v : {1, 2, 3, 4}) {
         subject.OnNext(v);
     }
@@ -118,7 +122,8 @@ TEST(Operators, WhereSelectPairwiseFirst) {
 TEST(Operators, FirstOfPropertyTakesCurrentValueAndEnds) {
     ReactiveProperty<bool> property(true);
     int calls = 0;
-    auto subscription = property.Where([](const bool& v) { return v; }).First().Subscribe([&](const bool&) { ++calls; });
+    auto subscription =
+        property.Where([](const bool& v) { return v; }).First().Subscribe([&](const bool&) { ++calls; });
     property.SetValue(false);
     property.SetValue(true);
     EXPECT_EQ(calls, 1);

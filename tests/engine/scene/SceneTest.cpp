@@ -51,8 +51,8 @@ TEST(Scene, LifecycleOfAComponentOnAnActiveObject) {
     scene.Destroy(object);
     EXPECT_EQ(log.back(), "r.Update");
     scene.ProcessDestroyed();
-    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update", "r.OnDisable",
-                                             "r.OnDestroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update",
+                                             "r.OnDisable", "r.OnDestroy"}));
 }
 
 TEST(Scene, DestructionHappensAtTheEndOfTheFrameAndTakesChildren) {
@@ -99,8 +99,10 @@ TEST(Scene, InstantiateRunsStartupHandlersAfterTheInjectionStep) {
         return root;
     });
     auto& holder = scene.CreateGameObject("Holder");
-    auto& copy = scene.Instantiate(unit, &holder.GetTransform(), [&](GameObject&) { log.push_back("inject"); });
-    EXPECT_EQ(log, (std::vector<std::string>{"inject", "root.Awake", "root.OnEnable", "body.Awake", "body.OnEnable"}));
+    auto& copy =
+        scene.Instantiate(unit, &holder.GetTransform(), [&](GameObject&) { log.push_back("inject"); });
+    EXPECT_EQ(log, (std::vector<std::string>{"inject", "root.Awake", "root.OnEnable", "body.Awake",
+                                             "body.OnEnable"}));
     EXPECT_EQ(copy.GetTransform().Parent(), &holder.GetTransform());
 }
 
@@ -210,7 +212,7 @@ TEST(Scene, UpdatesAndLateUpdatesReachTheirOwnersInOrderThroughDisablingDestroyi
     GameObject* none = nullptr;
     auto& object = scene.CreateGameObject("A");
     auto& r1 = object.AddComponent<Recorder>(log, "r1");  // Update only
-    object.AddComponent<Waker>(log, "w", none);          // LateUpdate only
+    object.AddComponent<Waker>(log, "w", none);           // LateUpdate only
     auto& r2 = object.AddComponent<Recorder>(log, "r2");
     RunFrame(scene);
     log.clear();
@@ -265,8 +267,9 @@ TEST(Transform, PointsRoundTripThroughRotatedScaledParents) {
     // Moving the middle moves the leaf's cached pose too.
     middle.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
     Vector3 origin = Vector3(local(root.GetTransform()) * Vector4(0.0f, 0.0f, 0.0f, 1.0f));
-    Vector3 leafOrigin = origin + root.GetTransform().Rotation() *
-                                      (2.0f * (middle.GetTransform().LocalRotation() * Vector3{1.0f, 0.0f, 0.25f}));
+    Vector3 leafOrigin =
+        origin + root.GetTransform().Rotation() *
+                     (2.0f * (middle.GetTransform().LocalRotation() * Vector3{1.0f, 0.0f, 0.25f}));
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(t.Position()[i], leafOrigin[i], 1e-4f);
     }

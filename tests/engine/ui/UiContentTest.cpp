@@ -6,9 +6,9 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentFolder.h"
 #include "engine/content/ContentTemplate.h"
 #include "engine/content/EngineContent.h"
-#include "engine/content/ContentFolder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -99,8 +99,8 @@ TEST(UiContent, ASpriteIsAShapeNameOrAShapeWithItsCornerRadius) {
     };
     for (const Case& c : cases) {
         UiContent content;
-        const ContentTemplate& screen = content.Load(std::string(R"({"name": "Dot", "components": [{"type": "Image", "sprite": )") +
-                                                     c.Json + "}]}");
+        const ContentTemplate& screen = content.Load(
+            std::string(R"({"name": "Dot", "components": [{"type": "Image", "sprite": )") + c.Json + "}]}");
         GameObject& dot = content.World.Instantiate(screen);
         EXPECT_EQ(dot.GetComponent<Image>()->GetSprite(), c.Expected) << c.Json;
         content.World.Clear();
@@ -115,11 +115,14 @@ TEST(UiContent, BadSpritesAndNamesAreReportedAtTheirField) {
     };
     const Case cases[] = {
         {R"({"type": "Image", "sprite": "star"})", "/root/components/0/sprite", "unknown shape 'star'"},
-        {R"({"type": "Image", "sprite": {"cornerRadius": 3}})", "/root/components/0/sprite", "needs a \"shape\""},
-        {R"({"type": "Image", "sprite": {"shape": "circle", "radius": 3}})", "/root/components/0/sprite/radius",
-         "unknown field"},
-        {R"({"type": "Text", "alignment": "centre"})", "/root/components/0/alignment", "unknown value 'centre'"},
-        {R"({"type": "Image", "fillOrigin": "middle"})", "/root/components/0/fillOrigin", "unknown value 'middle'"},
+        {R"({"type": "Image", "sprite": {"cornerRadius": 3}})", "/root/components/0/sprite",
+         "needs a \"shape\""},
+        {R"({"type": "Image", "sprite": {"shape": "circle", "radius": 3}})",
+         "/root/components/0/sprite/radius", "unknown field"},
+        {R"({"type": "Text", "alignment": "centre"})", "/root/components/0/alignment",
+         "unknown value 'centre'"},
+        {R"({"type": "Image", "fillOrigin": "middle"})", "/root/components/0/fillOrigin",
+         "unknown value 'middle'"},
     };
     for (const Case& c : cases) {
         UiContent content;

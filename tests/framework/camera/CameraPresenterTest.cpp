@@ -58,7 +58,8 @@ TEST(CameraConstantWidth, KeepsTheAuthoredWidthAcrossAspects) {
         auto& constant = object.AddComponent<CameraConstantWidth>();
         constant.WidthOrHeight = c.widthOrHeight;
         scene.RunStart();
-        float actual = c.projection == Camera::Projection::Perspective ? camera.FieldOfView() : camera.OrthographicSize();
+        float actual = c.projection == Camera::Projection::Perspective ? camera.FieldOfView()
+                                                                       : camera.OrthographicSize();
         EXPECT_NEAR(actual, c.expected, 1e-3f) << c.width << "x" << c.height << " w=" << c.widthOrHeight;
     }
 }

@@ -9,8 +9,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/rx/FrameStreams.h"
-#include "framework/input/DescktopInput.h"
 #include "engine/ui/DebugGui.h"
+#include "framework/input/DescktopInput.h"
 #include "framework/input/InputService.h"
 #include "framework/input/MobileInput.h"
 
@@ -33,8 +33,8 @@ struct InputWorld {
         service.Initialize();
         auto record = [this](const char* kind) {
             return [this, kind](const IInputService::Event& data) {
-                events.push_back(std::string(kind) + " " + std::to_string(static_cast<int>(data->Phase())) + " " +
-                                 std::to_string(static_cast<int>(data->Delta().x)));
+                events.push_back(std::string(kind) + " " + std::to_string(static_cast<int>(data->Phase())) +
+                                 " " + std::to_string(static_cast<int>(data->Delta().x)));
             };
         };
         service.TouchStarted().Subscribe(record("started")).AddTo(subscriptions);
@@ -116,18 +116,20 @@ TEST(DescktopInput, PressHasNoDeltaFirstHeldFrameHasTheMovementReleaseHasNone) {
     using Kind = InputEvent::Kind;
     InputEvent down = InputEvent::Mouse(Kind::MouseDown, MouseButton::Left, {100, 100});
     EXPECT_EQ(frame(down), std::make_tuple(true, TouchPhase::Began, 0.0f));
-    EXPECT_EQ(frame(InputEvent::Mouse(Kind::MouseMove, MouseButton::Left, {125, 100})), std::make_tuple(true, TouchPhase::Moved, 25.0f));
-    EXPECT_EQ(frame(InputEvent::Mouse(Kind::MouseMove, MouseButton::Left, {125, 100})), std::make_tuple(true, TouchPhase::Stationary, 0.0f));
+    EXPECT_EQ(frame(InputEvent::Mouse(Kind::MouseMove, MouseButton::Left, {125, 100})),
+              std::make_tuple(true, TouchPhase::Moved, 25.0f));
+    EXPECT_EQ(frame(InputEvent::Mouse(Kind::MouseMove, MouseButton::Left, {125, 100})),
+              std::make_tuple(true, TouchPhase::Stationary, 0.0f));
     EXPECT_EQ(frame(InputEvent::Mouse(Kind::MouseUp, MouseButton::Left, {125, 100})),
               std::make_tuple(true, TouchPhase::Ended, 0.0f));
     world.input.BeginFrame();
     EXPECT_FALSE(mouse.ProcessTouch());
 }
 
-#include "engine/ui/UiTestScene.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiTestScene.h"
 
 TEST(InputService, TouchesOverUiAreReportedAndFlagged) {
     auto platform = std::make_unique<HeadlessPlatform>();
@@ -180,11 +182,14 @@ struct DebugGuiWorld {
         application = std::make_unique<Application>(std::move(platform));
         window = &application->GetScene().CreateGameObject("Window").AddComponent<DebugWindow>();
         service.Initialize();
-        service.TouchStarted().Subscribe([this](const IInputService::Event&) { events.push_back("started"); })
+        service.TouchStarted()
+            .Subscribe([this](const IInputService::Event&) { events.push_back("started"); })
             .AddTo(subscriptions);
-        service.Touched().Subscribe([this](const IInputService::Event&) { events.push_back("held"); })
+        service.Touched()
+            .Subscribe([this](const IInputService::Event&) { events.push_back("held"); })
             .AddTo(subscriptions);
-        service.TouchEnded().Subscribe([this](const IInputService::Event&) { events.push_back("ended"); })
+        service.TouchEnded()
+            .Subscribe([this](const IInputService::Event&) { events.push_back("ended"); })
             .AddTo(subscriptions);
     }
     ~DebugGuiWorld() {

@@ -29,7 +29,8 @@ struct JoystickWorld {
     Scene scene;
     Canvas& canvas = Testing::AddCanvas(scene);
     GameObject& root = Testing::AddElement(scene, canvas, "Joystick");
-    RectTransform& base = *Testing::AddElement(scene, canvas, "Base", {.SizeDelta = {250, 250}}).GetComponent<RectTransform>();
+    RectTransform& base =
+        *Testing::AddElement(scene, canvas, "Base", {.SizeDelta = {250, 250}}).GetComponent<RectTransform>();
     RectTransform& stick =
         *Testing::AddElement(scene, base, "Stick", {.SizeDelta = {50, 50}}).GetComponent<RectTransform>();
     CanvasGroup& group = root.AddComponent<CanvasGroup>();
@@ -62,7 +63,8 @@ TEST(Joystick, DirectionIsTheOffsetOverTheRadiusClampedToTheRim) {
         Vector2 drag;
         Vector2 direction;
     };
-    for (const Case& c : {Case{{560, 580}, {0.6f, 0.8f}}, Case{{800, 500}, {1.0f, 0.0f}}, Case{{500, 400}, {0.0f, -1.0f}}}) {
+    for (const Case& c :
+         {Case{{560, 580}, {0.6f, 0.8f}}, Case{{800, 500}, {1.0f, 0.0f}}, Case{{500, 400}, {0.0f, -1.0f}}}) {
         world.joystick->OnTouched(world.At(c.drag.x, c.drag.y));
         EXPECT_NEAR(world.directions.back().x, c.direction.x, 1e-5f);
         EXPECT_NEAR(world.directions.back().y, c.direction.y, 1e-5f);

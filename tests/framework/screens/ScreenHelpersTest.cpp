@@ -38,7 +38,8 @@ TEST(SafeAreaUI, FitsThePanelAndGivesTheFillersTheStripsAboveAndBelow) {
         auto& bottom = *Testing::AddElement(scene, canvas, "Bottom").GetComponent<RectTransform>();
         panel.SetFillers(&top, &bottom);
         panel.Fit();
-        ExpectAnchors(*panel.GetComponent<RectTransform>(), {0.0f, 100.0f / 2400.0f}, {c.right, 2300.0f / 2400.0f});
+        ExpectAnchors(*panel.GetComponent<RectTransform>(), {0.0f, 100.0f / 2400.0f},
+                      {c.right, 2300.0f / 2400.0f});
         ExpectAnchors(top, {0.0f, 2300.0f / 2400.0f}, {1.0f, 1.0f});
         ExpectAnchors(bottom, {0.0f, 0.0f}, {1.0f, 100.0f / 2400.0f});
     }

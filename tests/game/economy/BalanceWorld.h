@@ -28,11 +28,12 @@ struct BalanceWorld : UnitsTest::World {
         Builder.CurrentLevel()->SetLevelUnits(Enemy, Player);
     }
 
-    Engine::FunctionTemplate LevelTemplate{"Level", [](Engine::Scene& scene, Engine::Transform* parent) -> Engine::GameObject& {
-        auto& root = scene.CreateGameObject("Level", parent);
-        root.AddComponent<Level>();
-        return root;
-    }};
+    Engine::FunctionTemplate LevelTemplate{
+        "Level", [](Engine::Scene& scene, Engine::Transform* parent) -> Engine::GameObject& {
+            auto& root = scene.CreateGameObject("Level", parent);
+            root.AddComponent<Level>();
+            return root;
+        }};
     LevelsCatalog Catalog;
     LevelsCatalogsCatalog Catalogs;
     GameStorage& Storage = App.GetScene().CreateGameObject("Storage").AddComponent<GameStorage>();

@@ -58,7 +58,8 @@ struct BannersWorld : BalanceWorld {
             auto& root = scene.CreateGameObject("Banner", parent);
             auto& content = scene.CreateGameObject("Content", &root.GetTransform());
             auto& contentRect = content.AddComponent<Engine::RectTransform>();
-            auto& price = scene.CreateGameObject("Price", &content.GetTransform()).AddComponent<Engine::Text>();
+            auto& price =
+                scene.CreateGameObject("Price", &content.GetTransform()).AddComponent<Engine::Text>();
             auto& banner = root.AddComponent<UnitCostBannerUI>();
             banner.SetTextMesh(price);
             banner.SetContent(contentRect);
@@ -79,14 +80,28 @@ TEST(UnitCostBannerUI, PricesAsShortAmounts) {
         const char* Text;
     };
     const Case cases[] = {
-        {0.0f, "0$"},          {999.0f, "999$"},         {1000.0f, "1k$"},        {1500.0f, "1.5k$"},
-        {1234.0f, "1.234k$"},  {12345.0f, "12.345k$"},   {999999.0f, "999.999k$"}, {1000000.0f, "1m$"},
-        {2500000.0f, "2.5m$"}, {-5.0f, "-5$"},           {1999.5f, "2k$"},         {1234567.0f, "1.235m$"},
+        {0.0f, "0$"},
+        {999.0f, "999$"},
+        {1000.0f, "1k$"},
+        {1500.0f, "1.5k$"},
+        {1234.0f, "1.234k$"},
+        {12345.0f, "12.345k$"},
+        {999999.0f, "999.999k$"},
+        {1000000.0f, "1m$"},
+        {2500000.0f, "2.5m$"},
+        {-5.0f, "-5$"},
+        {1999.5f, "2k$"},
+        {1234567.0f, "1.235m$"},
         // At the rounding edge: the quotient's 7 digits end on a 5 while the
         // float lies just below it.
-        {2003500.0f, "2.004m$"},  {2019500.0f, "2.02m$"},     {1000500.0f, "1.001m$"},
-        {1000450.0f, "1m$"},      {9999500.0f, "10m$"},       {999999.5f, "1000k$"},
-        {16777217.0f, "16.777m$"}, {2147483647.0f, "2147.484m$"},
+        {2003500.0f, "2.004m$"},
+        {2019500.0f, "2.02m$"},
+        {1000500.0f, "1.001m$"},
+        {1000450.0f, "1m$"},
+        {9999500.0f, "10m$"},
+        {999999.5f, "1000k$"},
+        {16777217.0f, "16.777m$"},
+        {2147483647.0f, "2147.484m$"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UnitCostBannerUI::ToText(c.Cost), c.Text) << c.Cost;
@@ -114,7 +129,12 @@ TEST(UnitCostsNavigator, BannersLabelTheEnemiesAliveAtShowAndFollowThemUntilHide
     ASSERT_EQ(banners.size(), 2u);
     const Engine::Vector3 above = enemies[0]->GetTransform().Position() + Engine::Vector3(0.0f, 2.0f, 0.0f);
     for (UnitCostBannerUI* banner : banners) {
-        EXPECT_EQ(banner->GetTransform().GetChild(0).GetChild(0).GetGameObject().GetComponent<Engine::Text>()->String(),
+        EXPECT_EQ(banner->GetTransform()
+                      .GetChild(0)
+                      .GetChild(0)
+                      .GetGameObject()
+                      .GetComponent<Engine::Text>()
+                      ->String(),
                   "1$");
         // Placed in the frame of Show, over its unit, at 20 m depth.
         const Engine::Vector3 screen = world.MainCamera->WorldToScreenPoint(above);

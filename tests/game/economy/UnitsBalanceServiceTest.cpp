@@ -26,8 +26,12 @@ TEST(UnitsBalanceService, FactorAndPowersByTheLivingUnitsOfEachSide) {
         {{10}, {4, 6}, 0.5f, true, 0, 10},
         {{20, 10}, {10}, 0.25f, false, 20, 10},
         // Sums past the largest int: 4e9 against 5e9.
-        {{2000000000, 2000000000}, {1000000000, 1000000000, 1000000000, 1000000000, 1000000000}, 5.0f / 9.0f, true,
-         1000000000, 4000000000},
+        {{2000000000, 2000000000},
+         {1000000000, 1000000000, 1000000000, 1000000000, 1000000000},
+         5.0f / 9.0f,
+         true,
+         1000000000,
+         4000000000},
     };
     for (const auto& c : cases) {
         BalanceWorld world;

@@ -115,7 +115,8 @@ TEST(UnitsPowerBalanceUI, ABarDestroyedMidAnimationStopsItsTweens) {
     world.Bar->Inject(world.Services);
     world.Balance.PlayerToEnemyFactor.SetValue(0.6f);
     world.App.RunFrame();
-    ASSERT_EQ(Engine::TweenManager::Current().Count(), 4u);  // the first value and this one, bar and numbers each
+    ASSERT_EQ(Engine::TweenManager::Current().Count(),
+              4u);  // the first value and this one, bar and numbers each
     world.App.GetScene().Destroy(world.Bar->GetGameObject());
     world.App.RunFrame();
     world.App.RunFrame();

@@ -37,9 +37,11 @@ TEST(Wallet, RulesForEarningAndSpendingWithTheirMessages) {
     };
     const std::vector<Case> cases = {
         {"withdraw all", 100, [](Wallet& w) { w.Withdraw(100); }, "", 0},
-        {"withdraw beyond", 100, [](Wallet& w) { w.Withdraw(101); }, "The balance: 100 not enough for withdraw 101", 100},
+        {"withdraw beyond", 100, [](Wallet& w) { w.Withdraw(101); },
+         "The balance: 100 not enough for withdraw 101", 100},
         {"withdraw zero", 0, [](Wallet& w) { w.Withdraw(0); }, "", 0},
-        {"withdraw negative", -5, [](Wallet& w) { w.Withdraw(-1); }, "Can't withdraw less than zero money value", -5},
+        {"withdraw negative", -5, [](Wallet& w) { w.Withdraw(-1); },
+         "Can't withdraw less than zero money value", -5},
         {"add", 7, [](Wallet& w) { w.Add(3); }, "", 10},
         {"add zero", 7, [](Wallet& w) { w.Add(0); }, "", 7},
         {"add negative", 7, [](Wallet& w) { w.Add(-1); }, "Can't add less than zero money value", 7},

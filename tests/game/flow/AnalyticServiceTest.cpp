@@ -35,8 +35,9 @@ struct AnalyticsWorld {
     std::vector<std::string> Log() const {
         std::vector<std::string> log;
         for (const auto& e : analytics.Events()) {
-            log.push_back(e.EventKind == AnalyticsEvent::Kind::Design ? "design " + e.Name
-                                                                      : std::string(ToString(e.Status)) + " " + e.Name);
+            log.push_back(e.EventKind == AnalyticsEvent::Kind::Design
+                              ? "design " + e.Name
+                              : std::string(ToString(e.Status)) + " " + e.Name);
         }
         return log;
     }
@@ -52,8 +53,9 @@ TEST(AnalyticService, WonAndLostLevelsReportStartDurationAndEndWithOneName) {
     world.service.FinishLevel(false);
     world.service.StartLevel();
     world.service.FinishLevel(true);
-    EXPECT_EQ(world.Log(), (std::vector<std::string>{"Start Level 4", "design Levels:Duration:4", "Fail Level 4",
-                                                     "Start Level 4", "design Levels:Duration:4", "Complete Level 4"}));
+    EXPECT_EQ(world.Log(),
+              (std::vector<std::string>{"Start Level 4", "design Levels:Duration:4", "Fail Level 4",
+                                        "Start Level 4", "design Levels:Duration:4", "Complete Level 4"}));
     EXPECT_NEAR(world.analytics.Events()[1].Value, 3.0f, 1e-3f);
     EXPECT_EQ(world.analytics.Events()[0].Score, 0);
 }
@@ -67,7 +69,8 @@ TEST(AnalyticService, UnmatchedCallsAreIgnored) {
     world.service.StartLevel();  // no second event, no timer reset
     world.Seconds(1.0f);
     world.service.FinishLevel(true);
-    EXPECT_EQ(world.Log(), (std::vector<std::string>{"Start Level 0", "design Levels:Duration:0", "Complete Level 0"}));
+    EXPECT_EQ(world.Log(),
+              (std::vector<std::string>{"Start Level 0", "design Levels:Duration:0", "Complete Level 0"}));
     EXPECT_NEAR(world.analytics.Events()[1].Value, 3.0f, 1e-3f);
 }
 

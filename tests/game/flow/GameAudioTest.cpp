@@ -21,11 +21,11 @@
 #include "flow/GameContent.h"
 #include "flow/GameScene.h"
 #include "flow/GameStateMachine.h"
-#include "progress/GameStorage.h"
+#include "flow/SettingsUI.h"
 #include "game/strike/StrikeDriver.h"
 #include "levels/Level.h"
 #include "levels/LevelBuilder.h"
-#include "flow/SettingsUI.h"
+#include "progress/GameStorage.h"
 #include "screens/WinscreenUI.h"
 #include "strike/MovementControll.h"
 

@@ -68,7 +68,9 @@ struct GameWorld {
         return true;
     }
     Level* CurrentLevel() { return Services().Resolve<LevelBuilder>().CurrentLevel(); }
-    GameStateMachine::State FlowState() { return Services().Resolve<GameStateMachine>().StateMachine()->CurrentKey(); }
+    GameStateMachine::State FlowState() {
+        return Services().Resolve<GameStateMachine>().StateMachine()->CurrentKey();
+    }
 
     // Plays the level to a decision through the Fight button: the losing
     // side is wiped out first, so the fight's outcome does not hang on the
@@ -76,7 +78,8 @@ struct GameWorld {
     void DecideByFight(bool playerWins) {
         auto& strike = Services().Resolve<MovementControll>();
         ASSERT_EQ(strike.CurrentState(), MovementControll::State::CheckTries);
-        StrikeTest::KillAll(playerWins ? CurrentLevel()->EnemyLevelUnits() : CurrentLevel()->PlayerLevelUnits());
+        StrikeTest::KillAll(playerWins ? CurrentLevel()->EnemyLevelUnits()
+                                       : CurrentLevel()->PlayerLevelUnits());
         application.RunFrame();  // the balance sees the deaths at the end of the frame
         StrikeTest::Click(strike, "Fight");
         ASSERT_EQ(strike.CurrentState(), MovementControll::State::PrepareFight);

@@ -70,7 +70,8 @@ TEST(GameScene, TakesTheCameraAndTheMissileBlastFromContent) {
     ASSERT_NE(camera, nullptr);
     EXPECT_FLOAT_EQ(camera->FieldOfView(), 48.0f);
     EXPECT_FLOAT_EQ(camera->FarClip(), 180.0f);
-    const ExplosionData& blast = world.Game->GetContainer().Resolve<MissileService>().GetMissile().AuthoredExplosion();
+    const ExplosionData& blast =
+        world.Game->GetContainer().Resolve<MissileService>().GetMissile().AuthoredExplosion();
     EXPECT_FLOAT_EQ(blast.Radius, 9.0f);
     EXPECT_FLOAT_EQ(blast.Force, 1200.0f);
     EXPECT_FLOAT_EQ(blast.UpwardsModifier, 2.0f);

@@ -73,7 +73,8 @@ TEST(LevelBuilder, ABuiltLevelIsIdleUntilStartupStartsTheEnemyThenThePlayer) {
     EXPECT_FALSE(Patrolling(level.EnemyLevelUnits()));
     EXPECT_FALSE(Patrolling(level.PlayerLevelUnits()));
     EXPECT_EQ(enemy->PatrolState(), MilitantUnit::State::Alive);  // the key's default: never started
-    EXPECT_LT(UnitsTest::GroundDistance(enemy->GetTransform().Position(), placed), 1e-4f);  // only put on the mesh
+    EXPECT_LT(UnitsTest::GroundDistance(enemy->GetTransform().Position(), placed),
+              1e-4f);  // only put on the mesh
 
     WaypointLog log;
     log.Watch(level.EnemyLevelUnits(), 'E');

@@ -39,7 +39,8 @@ struct Choice {
 
     const Template* Named(const std::string& name) {
         templates.push_back(std::make_unique<FunctionTemplate>(
-            name, [](Scene& s, Transform* parent) -> GameObject& { return s.CreateGameObject("Level", parent); }));
+            name,
+            [](Scene& s, Transform* parent) -> GameObject& { return s.CreateGameObject("Level", parent); }));
         return templates.back().get();
     }
 
@@ -60,8 +61,9 @@ TEST(LevelChoice, IndicesAreClampedToTheCatalogues) {
         int level;
         const char* chosen;
     };
-    for (const Case& c : {Case{0, 0, "A0"}, Case{0, 4, "A4"}, Case{0, 5, "A4"}, Case{0, 6, "A4"}, Case{0, 100, "A4"},
-                          Case{0, -3, "A0"}, Case{-1, 2, "A2"}, Case{1, 3, "B0"}, Case{7, 0, "B0"}}) {
+    for (const Case& c :
+         {Case{0, 0, "A0"}, Case{0, 4, "A4"}, Case{0, 5, "A4"}, Case{0, 6, "A4"}, Case{0, 100, "A4"},
+          Case{0, -3, "A0"}, Case{-1, 2, "A2"}, Case{1, 3, "B0"}, Case{7, 0, "B0"}}) {
         EXPECT_EQ(choice.Chosen(c.catalog, c.level), c.chosen) << c.catalog << "/" << c.level;
     }
 }

@@ -15,7 +15,9 @@ using namespace Volley;
 
 namespace {
 
-float SaturationOf(const MeshRenderer& renderer) { return renderer.SharedMaterial()->GetFloat("_Saturation"); }
+float SaturationOf(const MeshRenderer& renderer) {
+    return renderer.SharedMaterial()->GetFloat("_Saturation");
+}
 
 }  // namespace
 

@@ -56,9 +56,11 @@ struct ShippedLevelWorld {
     Engine::MemoryAnalytics analytics{[this] { return application.GetTime().UnscaledTime(); }};
     Engine::ComponentRegistry components;
     Engine::AssetRegistry assets;
-    bool registered = (Volley::RegisterGameContent(components, assets), true);  // before the database reads files
+    bool registered =
+        (Volley::RegisterGameContent(components, assets), true);  // before the database reads files
     Engine::AssetDatabase content{VOLLEY_CONTENT_DIR, components, assets};
-    std::unique_ptr<Volley::GameScene> game = std::make_unique<Volley::GameScene>(application.GetScene(), content);
+    std::unique_ptr<Volley::GameScene> game =
+        std::make_unique<Volley::GameScene>(application.GetScene(), content);
 };
 
 }  // namespace LevelsTest

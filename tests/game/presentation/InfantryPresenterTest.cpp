@@ -47,7 +47,7 @@ TEST_F(InfantryPresenterTest, ShootingFlashesTheGunUntilStopped) {
     EXPECT_TRUE(soldier.animator->GetBool("Shoot_b"));
     world.Frames(1);
     EXPECT_EQ(soldier.muzzle->ParticleCount(), 1u);  // on the first update
-    world.Frames(60);                                 // just over a second in all: flashes at 0.5 s and 1.0 s
+    world.Frames(60);                                // just over a second in all: flashes at 0.5 s and 1.0 s
     EXPECT_EQ(soldier.muzzle->ParticleCount(), 3u);
 
     presenter.StopShooting();

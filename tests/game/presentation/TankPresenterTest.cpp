@@ -21,10 +21,12 @@ protected:
         presenter->SetModel(&model.GetTransform());
         presenter->SetExplodeTintColor({0.3f, 0.1f, 0.05f, 1.0f});
         hull = &world.Bone("Hull", model.GetTransform(), {4.0f, 0.0f, 0.0f}, paint);
-        turret = &world.Create("Turret", &model.GetTransform(), {0.0f, 1.0f, 0.0f}).AddComponent<TankTurret>();
+        turret =
+            &world.Create("Turret", &model.GetTransform(), {0.0f, 1.0f, 0.0f}).AddComponent<TankTurret>();
         muzzle = &PresentationWorld::CountingMuzzle(world.Create("Muzzle", &turret->GetTransform()));
         turret->Configure(TankTurret::Settings{{-30.0f, 30.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, 0.5f}, muzzle);
-        rotor = &world.Create("Rotor", &model.GetTransform(), {0.0f, 2.0f, 0.0f}).AddComponent<VehicleRotorPresenter>();
+        rotor = &world.Create("Rotor", &model.GetTransform(), {0.0f, 2.0f, 0.0f})
+                     .AddComponent<VehicleRotorPresenter>();
     }
 
     PresentationWorld world;

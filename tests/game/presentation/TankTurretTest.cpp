@@ -20,7 +20,9 @@ protected:
 };
 
 // One fixed heading and turn length, so the path of a turn is known.
-TankTurret::Settings Fixed(float yaw, float turn, float wait) { return {{yaw, yaw}, {turn, turn}, {wait, wait}, 1.0f}; }
+TankTurret::Settings Fixed(float yaw, float turn, float wait) {
+    return {{yaw, yaw}, {turn, turn}, {wait, wait}, 1.0f};
+}
 
 TEST_F(TankTurretTest, AOneSecondTurnStepsEveryFrameAndLandsOnItsHeading) {
     turret.Configure(Fixed(60.0f, 1.0f, 10.0f), nullptr);

@@ -55,7 +55,9 @@ struct UnitStandIn : Component {
 // One registered type per content name.
 template <int Kind>
 struct UnitKindStandIn : UnitStandIn {
-    static void Describe(ComponentDescription<UnitKindStandIn>& d) { d.Field("_config", &UnitStandIn::Config).Required(); }
+    static void Describe(ComponentDescription<UnitKindStandIn>& d) {
+        d.Field("_config", &UnitStandIn::Config).Required();
+    }
 };
 
 // Everything the unit content names, registered before the database reads it.
@@ -80,7 +82,7 @@ protected:
     static std::filesystem::path ContentRoot() {
         const char* source = std::getenv("VOLLEY_SOURCE_DIR");
         return source != nullptr && *source != '\0' ? std::filesystem::path(source) / "content"
-                                                     : std::filesystem::path(VOLLEY_CONTENT_DIR);
+                                                    : std::filesystem::path(VOLLEY_CONTENT_DIR);
     }
 
     GameObject& Build(const std::string& file) { return container.Instantiate(database.LoadTemplate(file)); }
@@ -88,7 +90,8 @@ protected:
     PresentationWorld world;
     UnitRegistries registries;
     AssetDatabase database{ContentRoot(), registries.components, registries.assets};
-    InfantryWeaponFactory factory{database.Load<InfantryWeaponFactoryConfig>("configs/infantry_weapon_factory.json")};
+    InfantryWeaponFactory factory{
+        database.Load<InfantryWeaponFactoryConfig>("configs/infantry_weapon_factory.json")};
     Container container;
 };
 

@@ -138,10 +138,12 @@ TEST(MainCanvasContent, TheWinscreenShowsVictoryOrDefeatAndItsButtonClosesIt) {
 
 TEST(MainCanvasContent, OnANotchedScreenEverythingStaysInsideTheSafeAreaFromTheFirstShow) {
     CanvasWorld world(std::make_unique<NotchedPlatform>());
-    const UiRect label = world.Find("MainCanvas/SafeArea/LevelLabel").GetComponent<RectTransform>()->ScreenRect();
+    const UiRect label =
+        world.Find("MainCanvas/SafeArea/LevelLabel").GetComponent<RectTransform>()->ScreenRect();
     EXPECT_LE(label.Y + label.Height, 1130.0f);
     world.Parts.FightStarter.Show();
-    const UiRect fight = world.Find("MainCanvas/SafeArea/FightStarter/Fight").GetComponent<RectTransform>()->ScreenRect();
+    const UiRect fight =
+        world.Find("MainCanvas/SafeArea/FightStarter/Fight").GetComponent<RectTransform>()->ScreenRect();
     EXPECT_EQ(fight.Center(), Vector2(190.0f, 200.0f));
 
     // The win screen fits itself only when it first shows; its title must still come to rest inside.
@@ -150,12 +152,15 @@ TEST(MainCanvasContent, OnANotchedScreenEverythingStaysInsideTheSafeAreaFromTheF
     for (int i = 0; i < 90; ++i) {
         world.App.RunFrame();
     }
-    const UiRect title = world.Find("MainCanvas/SafeArea/Winscreen/TitlePanel").GetComponent<RectTransform>()->ScreenRect();
+    const UiRect title =
+        world.Find("MainCanvas/SafeArea/Winscreen/TitlePanel").GetComponent<RectTransform>()->ScreenRect();
     EXPECT_EQ(title.Center(), Vector2(360.0f, 590.0f + 140.0f));  // at rest, above the safe area's centre
-    const UiRect backdrop = world.Find("MainCanvas/SafeArea/Winscreen/Background").GetComponent<RectTransform>()->ScreenRect();
+    const UiRect backdrop =
+        world.Find("MainCanvas/SafeArea/Winscreen/Background").GetComponent<RectTransform>()->ScreenRect();
     EXPECT_LE(backdrop.Y, 0.0f);  // the backdrop still covers the whole screen
     EXPECT_GE(backdrop.Y + backdrop.Height, 1280.0f);
-    EXPECT_EQ(CanvasWorld::Centre(world.Find("MainCanvas/SafeArea/Winscreen/Button")), Vector2(360.0f, 290.0f));
+    EXPECT_EQ(CanvasWorld::Centre(world.Find("MainCanvas/SafeArea/Winscreen/Button")),
+              Vector2(360.0f, 290.0f));
 }
 
 TEST(MainCanvasContent, ACanvasWithoutItsScreensIsReportedWithItsFile) {

@@ -75,8 +75,9 @@ struct WinscreenWorld {
             // Mixed kinds, in the order they apply.
             title.SetContents({&AddImageContent(*TitlePicture, Sprite::Circle(), Sprite::RoundedRect(8.0f)),
                                &AddTextContent(*TitleLabel, "VICTORY", "DEFEAT")});
-            button.SetContents({&AddTextContent(*ButtonLabel, "NEXT LEVEL", "TRY AGAIN"),
-                                &AddImageContent(*ButtonPicture, Sprite::RoundedRect(30.0f), Sprite::Solid())});
+            button.SetContents(
+                {&AddTextContent(*ButtonLabel, "NEXT LEVEL", "TRY AGAIN"),
+                 &AddImageContent(*ButtonPicture, Sprite::RoundedRect(30.0f), Sprite::Solid())});
         }
         Screen = &screen.AddComponent<WinscreenUI>();
         Screen->Setup(background, title, button);

@@ -19,7 +19,9 @@ constexpr int Second = 60;  // frames
 const std::vector<Vector3> FarSpots{{15.0f, 0.0f, 15.0f}, {-15.0f, 0.0f, 15.0f}};
 const std::vector<Vector3> ImpactSpots{{1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.5f}};
 
-int Alive(LevelUnits& side) { return side.GetAliveUnits().Count(); }
+int Alive(LevelUnits& side) {
+    return side.GetAliveUnits().Count();
+}
 
 }  // namespace
 
@@ -31,10 +33,12 @@ TEST(MovementControll, ASideWithoutLivingUnitsDecidesTheLevelAtOnceWithoutButton
     };
     const Case cases[] = {{true, false, true}, {true, true, true}, {false, true, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "enemy empty " << c.EnemyEmpty << ", player empty " << c.PlayerEmpty);
+        SCOPED_TRACE(testing::Message()
+                     << "enemy empty " << c.EnemyEmpty << ", player empty " << c.PlayerEmpty);
         StrikeWorld world;
         world.Result.IsComplete = !c.Won;
-        world.Start(c.EnemyEmpty ? std::vector<Vector3>{} : FarSpots, c.PlayerEmpty ? std::vector<Vector3>{} : FarSpots);
+        world.Start(c.EnemyEmpty ? std::vector<Vector3>{} : FarSpots,
+                    c.PlayerEmpty ? std::vector<Vector3>{} : FarSpots);
         EXPECT_EQ(world.Finished, 1);
         EXPECT_EQ(world.Result.IsComplete, c.Won);
         world.Frames(2 * Second);
@@ -57,7 +61,8 @@ TEST(MovementControll, AStrikeFliesAtTheSlowSpeedExplodesOnceAndReturnsToTheButt
     EXPECT_NEAR(world.Strike->Rotation(), -45.0f, 1e-3f);  // the spawn point looks 45 degrees down
 
     int collisions = 0;
-    auto counting = world.Missiles->GetMissile().OnCollide.Subscribe([&](const Engine::Collision&) { ++collisions; });
+    auto counting =
+        world.Missiles->GetMissile().OnCollide.Subscribe([&](const Engine::Collision&) { ++collisions; });
     ASSERT_TRUE(world.FrameUntil([&] { return world.State() == State::Observe; }, 3 * Second));
     EXPECT_EQ(collisions, 1);
     EXPECT_FALSE(world.Missiles->IsActive());
@@ -186,7 +191,8 @@ TEST(MovementControll, FightDurationGrowsWithTheLosersUpToFourSeconds) {
 
 TEST(MovementControll, AnInvertedPitchClampIsRejected) {
     MovementControll controller;
-    EXPECT_THROW(controller.SetEditorValues(1.0f, 2.0f, {}, {}, 1.0f, {10.0f, -10.0f}), std::invalid_argument);
+    EXPECT_THROW(controller.SetEditorValues(1.0f, 2.0f, {}, {}, 1.0f, {10.0f, -10.0f}),
+                 std::invalid_argument);
 }
 
 TEST(MovementControll, WaitForTouchEndsTheTurnAndCallsBackOnEveryTouchStart) {
@@ -232,7 +238,8 @@ TEST(MovementControll, ANewTurnStartedBeforeTheFightIsPlannedCancelsThatFight) {
     world.Strike->StartControll([&] { ++secondTurn; });  // before the fight's first frame
     world.Frames(8 * Second);
     for (LevelUnits* side : {&world.Enemy, &world.Player}) {
-        side->GetAliveUnits().ForEach([](MilitantUnit& unit) { EXPECT_FALSE(unit.Fighter().IsFighting().Value()); });
+        side->GetAliveUnits().ForEach(
+            [](MilitantUnit& unit) { EXPECT_FALSE(unit.Fighter().IsFighting().Value()); });
     }
     EXPECT_EQ(world.State(), State::CheckTries);
     EXPECT_TRUE(world.ButtonsShown());

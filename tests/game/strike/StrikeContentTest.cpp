@@ -25,6 +25,7 @@ TEST(StrikeContent, AMissileIsAuthoredWithItsExplosionStrengthAndItsFactory) {
     Engine::GameObject& root = scene.Instantiate(database.LoadTemplate("missile.json"));
     Missile* missile = root.GetComponent<MissileFactory>()->CreateMissile();
     ASSERT_NE(missile, nullptr);
-    EXPECT_EQ(missile->GetExplosionData({1.0f, 0.0f, 0.0f}), (ExplosionData{{1.0f, 0.0f, 0.0f}, 6.0f, 900.0f, 1.5f}));
+    EXPECT_EQ(missile->GetExplosionData({1.0f, 0.0f, 0.0f}),
+              (ExplosionData{{1.0f, 0.0f, 0.0f}, 6.0f, 900.0f, 1.5f}));
     EXPECT_NE(root.GetTransform().Find("Spawn")->GetGameObject().GetComponent<MissileSpawnPoint>(), nullptr);
 }

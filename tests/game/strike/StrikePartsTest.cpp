@@ -3,8 +3,8 @@
 #include "game/strike/StrikeWorld.h"
 
 using namespace Volley;
-using StrikeTest::StrikeWorld;
 using Engine::Vector3;
+using StrikeTest::StrikeWorld;
 
 namespace {
 
@@ -80,7 +80,8 @@ TEST(TimeShifter, NegativeScalesBecomeZeroAndOnlyShiftTimeToMovesTheStep) {
 TEST(CameraService, AlignToDropsTheRollAndSplitsYawAndPitchBetweenRigAndCamera) {
     StrikeWorld world;
     Engine::GameObject& target = world.App.GetScene().CreateGameObject("Target");
-    target.GetTransform().SetPositionAndRotation({1.0f, 5.0f, 2.0f}, Engine::Math::Euler(20.0f, 70.0f, 30.0f));
+    target.GetTransform().SetPositionAndRotation({1.0f, 5.0f, 2.0f},
+                                                 Engine::Math::Euler(20.0f, 70.0f, 30.0f));
     world.Camera->AlignTo(target.GetTransform(), {0.0f, 0.0f, 2.0f});
     Vector3 rigAngles = world.Rig().EulerAngles();
     EXPECT_NEAR(rigAngles.x, 0.0f, 1e-3f);
@@ -90,7 +91,8 @@ TEST(CameraService, AlignToDropsTheRollAndSplitsYawAndPitchBetweenRigAndCamera) 
     EXPECT_NEAR(eyeLocal.x, 20.0f, 1e-3f);
     EXPECT_NEAR(eyeLocal.y, 0.0f, 1e-3f);
     EXPECT_NEAR(eyeLocal.z, 0.0f, 1e-3f);
-    Vector3 expected = Vector3(1.0f, 5.0f, 2.0f) - target.GetTransform().Rotation() * Vector3(0.0f, 0.0f, 2.0f);
+    Vector3 expected =
+        Vector3(1.0f, 5.0f, 2.0f) - target.GetTransform().Rotation() * Vector3(0.0f, 0.0f, 2.0f);
     EXPECT_NEAR(glm::distance(world.Rig().Position(), expected), 0.0f, 1e-4f);
 }
 

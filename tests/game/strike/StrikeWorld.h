@@ -134,8 +134,8 @@ struct StrikeWorld : UnitsTest::World {
     }
 
     // Fills both armies, then starts them and the turn.
-    void Start(const std::vector<Vector3>& enemySpots, const std::vector<Vector3>& playerSpots, int enemyPower = 10,
-               int playerPower = 10) {
+    void Start(const std::vector<Vector3>& enemySpots, const std::vector<Vector3>& playerSpots,
+               int enemyPower = 10, int playerPower = 10) {
         Fill(Enemy, enemySpots, enemyPower);
         Fill(Player, playerSpots, playerPower);
         Start();
@@ -152,7 +152,9 @@ struct StrikeWorld : UnitsTest::World {
             App.RunFrame();
         }
     }
-    bool FrameUntil(const std::function<bool()>& done, int frames) { return StrikeTest::RunUntil(App, done, frames); }
+    bool FrameUntil(const std::function<bool()>& done, int frames) {
+        return StrikeTest::RunUntil(App, done, frames);
+    }
     Volley::MovementControll::State State() const { return Strike->CurrentState(); }
     bool ButtonsShown() const { return FightStarter->GetGameObject().ActiveSelf(); }
     Engine::Transform& Rig() { return Camera->GetTransform(); }
@@ -185,11 +187,13 @@ struct StrikeWorld : UnitsTest::World {
         }};
     Volley::LevelsCatalog Catalog;
     Volley::LevelsCatalogsCatalog Catalogs;
-    Volley::GameStorage& Storage = App.GetScene().CreateGameObject("Storage").AddComponent<Volley::GameStorage>();
+    Volley::GameStorage& Storage =
+        App.GetScene().CreateGameObject("Storage").AddComponent<Volley::GameStorage>();
     Volley::LevelStorage Levels{Storage};
     Volley::LevelCatalogProvider CatalogProvider{Catalogs, Levels};
     Volley::LevelProvider Provider{CatalogProvider, Levels};
-    Volley::LevelBuilder& Builder = App.GetScene().CreateGameObject("Builder").AddComponent<Volley::LevelBuilder>();
+    Volley::LevelBuilder& Builder =
+        App.GetScene().CreateGameObject("Builder").AddComponent<Volley::LevelBuilder>();
     Volley::LevelUnits& Enemy = App.GetScene().CreateGameObject("Enemy").AddComponent<Volley::LevelUnits>();
     Volley::LevelUnits& Player = App.GetScene().CreateGameObject("Player").AddComponent<Volley::LevelUnits>();
     std::vector<std::unique_ptr<Volley::UnitConfig>> Configs;

@@ -23,9 +23,11 @@ struct FormationScene {
     }
     // Where cell (i, j) of an R × C grid lies.
     Engine::Vector3 CellPosition(int i, int j, int rows, int columns) const {
-        Engine::Vector2 cell = DynamicSquareUnitsFormation::CellCoordinates(i, j, rows, columns, Formation.NthOffset);
+        Engine::Vector2 cell =
+            DynamicSquareUnitsFormation::CellCoordinates(i, j, rows, columns, Formation.NthOffset);
         float n = Engine::PerlinNoise::Sample(cell.x * Formation.Noise, cell.y * Formation.Noise);
-        return Center.TransformPoint({(cell.x + n) * Formation.NoiseSpread, 0.0f, (cell.y + n) * Formation.NoiseSpread});
+        return Center.TransformPoint(
+            {(cell.x + n) * Formation.NoiseSpread, 0.0f, (cell.y + n) * Formation.NoiseSpread});
     }
 };
 
@@ -43,7 +45,7 @@ TEST(DynamicSquareUnitsFormation, GridShapesByAmountFillRowsInOrder) {
         int Rows;
         int Columns;
     };
-    const Case cases[] = {{1, 1, 1}, {2, 1, 2}, {3, 1, 3}, {4, 2, 2},  {5, 2, 3},  {6, 2, 3},
+    const Case cases[] = {{1, 1, 1}, {2, 1, 2}, {3, 1, 3}, {4, 2, 2},  {5, 2, 3}, {6, 2, 3},
                           {7, 2, 4}, {8, 2, 4}, {9, 3, 3}, {10, 3, 4}, {16, 4, 4}};
     for (const auto& c : cases) {
         FormationScene scene;
@@ -65,7 +67,8 @@ TEST(DynamicSquareUnitsFormation, FiveUnitsTakeTwoRowsOfThreeWithTheGridCoordina
         Engine::Vector2 cell = DynamicSquareUnitsFormation::CellCoordinates(i, j, 2, 3, 0.0f);
         cells.emplace_back(cell.x, cell.y);
     }
-    EXPECT_EQ(cells, (std::vector<Cell>{{-1.0f, -1.5f}, {-1.0f, -0.5f}, {-1.0f, 0.5f}, {0.0f, -1.5f}, {0.0f, -0.5f}}));
+    EXPECT_EQ(cells, (std::vector<Cell>{
+                         {-1.0f, -1.5f}, {-1.0f, -0.5f}, {-1.0f, 0.5f}, {0.0f, -1.5f}, {0.0f, -0.5f}}));
     // Odd columns shift along the row axis.
     EXPECT_EQ(DynamicSquareUnitsFormation::CellCoordinates(0, 1, 2, 3, 0.5f), Engine::Vector2(-0.5f, -0.5f));
     EXPECT_EQ(DynamicSquareUnitsFormation::CellCoordinates(0, 2, 2, 3, 0.5f), Engine::Vector2(-1.0f, 0.5f));
@@ -78,7 +81,8 @@ TEST(DynamicSquareUnitsFormation, PositionsRepeatAndFacingsStayWithinTheRange) {
     auto second = scene.Formation.EvaluatePoints(6);
     for (std::size_t k = 0; k < first.size(); ++k) {
         EXPECT_EQ(first[k].Position, second[k].Position);
-        EXPECT_LT(Engine::Math::Angle(first[k].Rotation, scene.Center.Rotation()), 0.01f);  // faces like the centre
+        EXPECT_LT(Engine::Math::Angle(first[k].Rotation, scene.Center.Rotation()),
+                  0.01f);  // faces like the centre
     }
     scene.Formation.MinMaxRotationAngle = {10.0f, 40.0f};
     for (const auto& slot : scene.Formation.EvaluatePoints(9)) {
@@ -106,8 +110,8 @@ TEST(DynamicSquareUnitsFormation, AHollowGridKeepsItsBorderAndGivesTheInteriorUn
             } else {
                 // Not the zero waypoint, and outside the grid.
                 Engine::Vector3 local = scene.Center.InverseTransformPoint(slot.Position);
-                EXPECT_GT(std::max(std::abs(local.x), std::abs(local.z)), 0.5f * scene.Formation.NoiseSpread *
-                                                                                  static_cast<float>(std::min(rows, columns)));
+                EXPECT_GT(std::max(std::abs(local.x), std::abs(local.z)),
+                          0.5f * scene.Formation.NoiseSpread * static_cast<float>(std::min(rows, columns)));
             }
             cells.insert({static_cast<int>(std::lround(slot.Position.x * 100)),
                           static_cast<int>(std::lround(slot.Position.z * 100))});
@@ -128,7 +132,8 @@ TEST(StaticPointsUnitsFormation, MoreUnitsThanPointsReuseThePointsFromTheFirstOn
     std::vector<Engine::Transform*> points;
     for (int i = 0; i < 3; ++i) {
         auto& t = scene.CreateGameObject("P").GetTransform();
-        t.SetPositionAndRotation({static_cast<float>(i), 0.0f, 1.0f}, Engine::Math::Euler(0.0f, 45.0f * i, 0.0f));
+        t.SetPositionAndRotation({static_cast<float>(i), 0.0f, 1.0f},
+                                 Engine::Math::Euler(0.0f, 45.0f * i, 0.0f));
         points.push_back(&t);
     }
     StaticPointsUnitsFormation formation(points);

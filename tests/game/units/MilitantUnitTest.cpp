@@ -29,7 +29,8 @@ TEST(MilitantUnit, WithoutARouteItWaitsOnItsSpotFacingItsPlacedRotation) {
     EXPECT_EQ(World::PresenterOf(unit).Calls, (Calls{"PlayWalking", "RotateTo", "PlayIdle"}));
     world.Run(0.5f);
     EXPECT_EQ(unit.PatrolState(), State::Wait);
-    EXPECT_LT(Engine::Math::Angle(unit.GetTransform().Rotation(), Engine::Math::Euler(0.0f, 60.0f, 0.0f)), 0.5f);
+    EXPECT_LT(Engine::Math::Angle(unit.GetTransform().Rotation(), Engine::Math::Euler(0.0f, 60.0f, 0.0f)),
+              0.5f);
 }
 
 TEST(MilitantUnit, ANewWaypointSendsItWalkingAtPatrolSpeedAndItWaitsOnArrival) {
@@ -40,9 +41,11 @@ TEST(MilitantUnit, ANewWaypointSendsItWalkingAtPatrolSpeedAndItWaitsOnArrival) {
     EXPECT_EQ(unit.PatrolState(), State::Walking);
     EXPECT_EQ(unit.Agent().Speed(), UnitsTest::Rifleman().PatrolMoveSpeed());
     ASSERT_TRUE(world.RunUntil([&] { return unit.PatrolState() == State::Wait; }, 5.0f));
-    EXPECT_LE(UnitsTest::GroundDistance(unit.GetTransform().Position(), {6.0f, 0.0f, 0.0f}), UnitsTest::StoppingDistance);
+    EXPECT_LE(UnitsTest::GroundDistance(unit.GetTransform().Position(), {6.0f, 0.0f, 0.0f}),
+              UnitsTest::StoppingDistance);
     world.Run(0.5f);
-    EXPECT_LT(Engine::Math::Angle(unit.GetTransform().Rotation(), Engine::Math::Euler(0.0f, -90.0f, 0.0f)), 0.5f);
+    EXPECT_LT(Engine::Math::Angle(unit.GetTransform().Rotation(), Engine::Math::Euler(0.0f, -90.0f, 0.0f)),
+              0.5f);
 }
 
 TEST(MilitantUnit, APanicRunsFromTheMissileForExactlyThePanicDurationOfGameTime) {
@@ -58,7 +61,8 @@ TEST(MilitantUnit, APanicRunsFromTheMissileForExactlyThePanicDurationOfGameTime)
     world.Missile->SetActive(false);  // the run point is chosen once; nothing checks the missile again
     double entered = world.App.GetTime().GameTime();
     ASSERT_TRUE(world.RunUntil([&] { return unit.BehaviourState() != State::Panic; }, 5.0f));
-    EXPECT_NEAR(world.App.GetTime().GameTime() - entered, UnitsTest::Rifleman().PanicDuration(), UnitsTest::Frame + 1e-4f);
+    EXPECT_NEAR(world.App.GetTime().GameTime() - entered, UnitsTest::Rifleman().PanicDuration(),
+                UnitsTest::Frame + 1e-4f);
     EXPECT_GT(unit.GetTransform().Position().z, 1.0f);  // it ran away from the missile
     EXPECT_EQ(unit.BehaviourState(), State::Patrol);
     EXPECT_EQ(unit.PatrolState(), State::Walking);  // back to its unchanged waypoint
@@ -178,8 +182,8 @@ TEST(MilitantUnit, AnUnreachableWaypointIsReplacedByThePathsEndAndCountsAsArrive
 
 TEST(MilitantUnit, StateMachineMessagesNameTheUnitsStates) {
     const std::pair<State, const char*> names[] = {
-        {State::Alive, "Alive"}, {State::Dead, "Dead"},       {State::Patrol, "Patrol"},
-        {State::Wait, "Wait"},   {State::Panic, "Panic"},     {State::Walking, "Walking"},
+        {State::Alive, "Alive"}, {State::Dead, "Dead"},   {State::Patrol, "Patrol"},
+        {State::Wait, "Wait"},   {State::Panic, "Panic"}, {State::Walking, "Walking"},
         {State::Fight, "Fight"},
     };
     for (const auto& [state, name] : names) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/AssetDatabase.h"
-#include "engine/content/EngineContent.h"
 #include "engine/content/ContentFolder.h"
+#include "engine/content/EngineContent.h"
 #include "engine/scene/Scene.h"
 #include "levels/LevelContent.h"
 #include "levels/LevelUnits.h"
@@ -30,8 +30,9 @@ struct UnitContent {
         RegisterPresentationContent(Components, Assets);
         // An army (LevelUnits) is level content made of squads of units.
         RegisterLevelContent(Components, Assets);
-        Folder.Write("configs/rifleman.json",
-                     R"({"type": "UnitConfig", "_patrolMoveSpeed": 3, "_panicMoveSpeed": 6, "_rotatingIdleDuration": 0.5,
+        Folder.Write(
+            "configs/rifleman.json",
+            R"({"type": "UnitConfig", "_patrolMoveSpeed": 3, "_panicMoveSpeed": 6, "_rotatingIdleDuration": 0.5,
                          "_panicDuration": 2, "_cost": 15, "_power": 10, "_ignorePanic": true})");
     }
 
@@ -55,7 +56,8 @@ struct UnitContent {
 
 TEST(UnitContent, AnArmyIsAuthoredWithItsSquadsUnitsRoutesAndFormations) {
     UnitContent content;
-    content.Folder.Write("army.json", content.Army(R"({"units": ["A", "B"], "points": ["Stop"], "fightPoint": "Fight"})"));
+    content.Folder.Write("army.json",
+                         content.Army(R"({"units": ["A", "B"], "points": ["Stop"], "fightPoint": "Fight"})"));
     Engine::AssetDatabase database(content.Folder.Path(), content.Components, content.Assets);
     Engine::Scene scene;
     Engine::GameObject& army = scene.Instantiate(database.LoadTemplate("army.json"));
@@ -110,8 +112,9 @@ TEST(UnitContent, ASquadWithAnUnknownMemberOrAMissingUnitNamesTheField) {
 
 TEST(UnitContent, ThePanicConfigurationIsAnAsset) {
     UnitContent content;
-    content.Folder.Write("panic.json",
-                         R"({"type": "UnitsPanicServiceConfig", "_radius": 7, "_minMaxRunAngle": [-30, 45], "_runPointDistance": 1.5})");
+    content.Folder.Write(
+        "panic.json",
+        R"({"type": "UnitsPanicServiceConfig", "_radius": 7, "_minMaxRunAngle": [-30, 45], "_runPointDistance": 1.5})");
     Engine::AssetDatabase database(content.Folder.Path(), content.Components, content.Assets);
     const auto& config = database.Load<UnitsPanicServiceConfig>("panic.json");
     EXPECT_EQ(config.Radius(), 7.0f);

@@ -35,10 +35,9 @@ TEST(UnitPatrol, OnPointIsMeasuredOnTheGroundWithinTheStoppingDistance) {
         bool OnPoint;
     };
     const Case cases[] = {
-        {{0.4f, 0.0f, 0.0f}, true},
-        {{0.0f, 3.0f, 0.0f}, true},   // above
-        {{0.0f, -3.0f, 0.0f}, true},  // below
-        {{0.3f, 0.0f, 0.4f}, true},   // exactly at the stopping distance
+        {{0.4f, 0.0f, 0.0f}, true},  {{0.0f, 3.0f, 0.0f}, true},  // above
+        {{0.0f, -3.0f, 0.0f}, true},                              // below
+        {{0.3f, 0.0f, 0.4f}, true},                               // exactly at the stopping distance
         {{0.6f, 0.0f, 0.0f}, false},
     };
     for (const auto& c : cases) {

@@ -71,7 +71,8 @@ struct CrowdWorld : World {
         App.RunFrame();
         for (Member& member : Members) {
             const Waypoint& waypoint = member.Unit->Patrol().Waypoint().Value();
-            float distance = UnitsTest::GroundDistance(member.Unit->GetTransform().Position(), waypoint.Position);
+            float distance =
+                UnitsTest::GroundDistance(member.Unit->GetTransform().Position(), waypoint.Position);
             if (waypoint.Position != member.Target) {
                 member.Target = waypoint.Position;
                 member.Closest = distance;

@@ -22,7 +22,8 @@ TEST(UnitsPanicService, PanicNeedsAnActiveMissileWithinTheRadiusAndAKindThatPani
     };
     for (const auto& c : cases) {
         World world(UnitsTest::Ground(), UnitsPanicServiceConfig(c.Radius, {0.0f, 0.0f}, 2.0f));
-        auto& unit = world.AddUnit({0.0f, 0.0f, 0.0f}, 0.0f, c.IgnorePanic ? fearless : UnitsTest::Rifleman());
+        auto& unit =
+            world.AddUnit({0.0f, 0.0f, 0.0f}, 0.0f, c.IgnorePanic ? fearless : UnitsTest::Rifleman());
         world.Missile->SetPosition({0.0f, 6.0f, 0.0f});
         world.Missile->SetActive(c.Active);
         EXPECT_EQ(world.Panic->IsUnitInPanic(unit), c.Panics) << c.Name;

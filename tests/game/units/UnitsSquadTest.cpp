@@ -38,7 +38,8 @@ struct SquadWorld : World {
         return stop;
     }
 
-    std::unique_ptr<UnitsSquad> MakeSquad(int units, std::vector<UnitsWaypoint*> route, UnitsWaypoint* fight = nullptr) {
+    std::unique_ptr<UnitsSquad> MakeSquad(int units, std::vector<UnitsWaypoint*> route,
+                                          UnitsWaypoint* fight = nullptr) {
         UnitsSquad::Data data;
         for (int i = 0; i < units; ++i) {
             Units.push_back(&AddUnit({-10.0f + 2.0f * i, 0.0f, -10.0f}));
@@ -53,7 +54,8 @@ struct SquadWorld : World {
         auto slots = stop.EvaluatePoints(static_cast<int>(Units.size()));
         for (std::size_t i = 0; i < Units.size(); ++i) {
             if (!Units[i]->IsDead().Value() &&
-                UnitsTest::GroundDistance(Units[i]->Patrol().Waypoint().Value().Position, slots[i].Position) > 0.05f) {
+                UnitsTest::GroundDistance(Units[i]->Patrol().Waypoint().Value().Position, slots[i].Position) >
+                    0.05f) {
                 return false;
             }
         }
@@ -67,7 +69,8 @@ struct SquadWorld : World {
 
 TEST(UnitsSquad, AThreeStopRouteIsVisitedInOrderAndTheUnitsWaitFacingTheirSlots) {
     SquadWorld world;
-    UnitsWaypoint* stops[] = {&world.AddStop({-6.0f, 0.0f, 5.0f}, 3, 0.0f), &world.AddStop({6.0f, 0.0f, 5.0f}, 3, 90.0f),
+    UnitsWaypoint* stops[] = {&world.AddStop({-6.0f, 0.0f, 5.0f}, 3, 0.0f),
+                              &world.AddStop({6.0f, 0.0f, 5.0f}, 3, 90.0f),
                               &world.AddStop({0.0f, 0.0f, -5.0f}, 3, 180.0f)};
     auto squad = world.MakeSquad(3, {stops[0], stops[1], stops[2]});
     squad->StartBehaviour();
@@ -84,7 +87,8 @@ TEST(UnitsSquad, AThreeStopRouteIsVisitedInOrderAndTheUnitsWaitFacingTheirSlots)
             EXPECT_EQ(unit.PatrolState(), MilitantUnit::State::Wait);
             EXPECT_TRUE(unit.Patrol().IsOnPoint().Value());
             Engine::Vector3 slot = stops[index]->EvaluatePoints(3)[i].Position;
-            EXPECT_LE(UnitsTest::GroundDistance(unit.GetTransform().Position(), slot), UnitsTest::StoppingDistance);
+            EXPECT_LE(UnitsTest::GroundDistance(unit.GetTransform().Position(), slot),
+                      UnitsTest::StoppingDistance);
             EXPECT_LT(Engine::Math::Angle(unit.GetTransform().Rotation(), facing), 1.0f);
         }
         ASSERT_TRUE(world.RunUntil([&] { return squad->RouteState() == SquadState::Walk; }, 2.0f));
@@ -119,8 +123,12 @@ TEST(UnitsSquad, ADeathShiftsTheLaterUnitsToTheEarlierSlotsAndOnlyTheLivingAreAw
     world.Run(5.1f);
     ASSERT_EQ(squad->Waypoints().Index(), 1);
     auto slots = far.EvaluatePoints(2);
-    EXPECT_LT(UnitsTest::GroundDistance(world.Units[1]->Patrol().Waypoint().Value().Position, slots[0].Position), 0.05f);
-    EXPECT_LT(UnitsTest::GroundDistance(world.Units[2]->Patrol().Waypoint().Value().Position, slots[1].Position), 0.05f);
+    EXPECT_LT(
+        UnitsTest::GroundDistance(world.Units[1]->Patrol().Waypoint().Value().Position, slots[0].Position),
+        0.05f);
+    EXPECT_LT(
+        UnitsTest::GroundDistance(world.Units[2]->Patrol().Waypoint().Value().Position, slots[1].Position),
+        0.05f);
 }
 
 TEST(UnitsSquad, ToFightDuringWaitCancelsTheTimerAndHandsOutTheFightSlots) {
@@ -145,7 +153,8 @@ TEST(UnitsSquad, ToFightBeforeTheStartHandsOutTheFirstSlotsThenTheFightSlots) {
     auto& fight = world.AddStop({0.0f, 0.0f, 12.0f}, 2, 180.0f);
     auto squad = world.MakeSquad(2, {&first}, &fight);
     std::vector<Engine::Vector3> handed;
-    auto s = world.Units[0]->Patrol().Waypoint().Subscribe([&](const Waypoint& w) { handed.push_back(w.Position); });
+    auto s = world.Units[0]->Patrol().Waypoint().Subscribe(
+        [&](const Waypoint& w) { handed.push_back(w.Position); });
     squad->ToFight();
     squad->StartBehaviour();
     EXPECT_EQ(squad->SquadMachineState(), SquadState::Fight);

@@ -56,7 +56,8 @@ struct World {
         : PanicConfig(panic.Radius(), panic.MinMaxRunAngle(), panic.RunPointDistance()) {
         Engine::Random::Shared().Seed(7);
         Mesh = std::make_unique<Engine::NavMesh>(ground);
-        _missile.Service = &App.GetScene().CreateGameObject("MissileService").AddComponent<Volley::MissileService>();
+        _missile.Service =
+            &App.GetScene().CreateGameObject("MissileService").AddComponent<Volley::MissileService>();
         Engine::GameObject& body = App.GetScene().CreateGameObject("Missile");
         _missile.Body = &body.AddComponent<Volley::Missile>();
         _missile.Service->SetMissile(*_missile.Body);
@@ -67,7 +68,8 @@ struct World {
     ~World() { App.GetScene().Clear(); }
 
     Volley::InfantryUnit& AddUnit(const Engine::Vector3& position, float yaw = 0.0f,
-                                  const Volley::UnitConfig& config = Rifleman(), const std::string& name = "Unit") {
+                                  const Volley::UnitConfig& config = Rifleman(),
+                                  const std::string& name = "Unit") {
         auto& object = App.GetScene().CreateGameObject(name);
         object.GetTransform().SetPositionAndRotation(position, Engine::Math::Euler(0.0f, yaw, 0.0f));
         auto& agent = object.AddComponent<Engine::NavMeshAgent>();

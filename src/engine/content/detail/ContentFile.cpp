@@ -56,7 +56,8 @@ public:
     // anything walks them recursively.
     static constexpr std::size_t MaxNesting = 256;
 
-    explicit DuplicateMemberCheck(const std::string& file, std::string* pointer) : _file(file), _pointer(pointer) {}
+    explicit DuplicateMemberCheck(const std::string& file, std::string* pointer)
+        : _file(file), _pointer(pointer) {}
 
     bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
         using Event = nlohmann::json::parse_event_t;
@@ -64,17 +65,22 @@ public:
             case Event::object_start:
             case Event::array_start:
                 if (_frames.size() >= MaxNesting) {
-                    throw ContentError(_file, Pointer(), "values nested more than " + std::to_string(MaxNesting) + " deep");
+                    throw ContentError(_file, Pointer(),
+                                       "values nested more than " + std::to_string(MaxNesting) + " deep");
                 }
                 _frames.emplace_back(event == Event::array_start);
                 break;
-            case Event::key: Key(parsed.get<std::string>()); break;
+            case Event::key:
+                Key(parsed.get<std::string>());
+                break;
             case Event::object_end:
             case Event::array_end:
                 _frames.pop_back();
                 NextElement();
                 break;
-            case Event::value: NextElement(); break;
+            case Event::value:
+                NextElement();
+                break;
         }
         // Where the next value goes, for an error the parser throws there.
         *_pointer = Pointer();
@@ -140,7 +146,8 @@ ContentFile ReadContentFile(const std::filesystem::path& root, const std::string
     }
     // Content files are small; a huge one is a mistake, not something to parse.
     std::error_code unknown;
-    if (std::uintmax_t size = std::filesystem::file_size(root / file, unknown); !unknown && size > MaxFileBytes) {
+    if (std::uintmax_t size = std::filesystem::file_size(root / file, unknown);
+        !unknown && size > MaxFileBytes) {
         throw ContentError(file, "", "is larger than " + std::to_string(MaxFileBytes >> 20) + " MB");
     }
     std::stringstream buffer;
@@ -152,7 +159,8 @@ ContentFile ReadContentFile(const std::filesystem::path& root, const std::string
     try {
         result.Document = nlohmann::json::parse(text, DuplicateMemberCheck(file, &at));
     } catch (const nlohmann::json::parse_error& error) {
-        throw ContentError(file, "", "not valid JSON at " + LineAndColumn(text, error.byte) + ": " + ParserReason(error));
+        throw ContentError(
+            file, "", "not valid JSON at " + LineAndColumn(text, error.byte) + ": " + ParserReason(error));
     } catch (const nlohmann::json::exception& error) {
         // A number too large for a double, mostly.
         throw ContentError(file, at, "not valid content: " + ParserReason(error));
@@ -165,7 +173,8 @@ ContentFile ReadContentFile(const std::filesystem::path& root, const std::string
         result.FileKind = ContentFile::Kind::Asset;
         result.Type = ShapeType(document, "type", file);
     } else {
-        throw ContentError(file, "", "neither a template (an object with \"template\") nor an asset (with \"type\")");
+        throw ContentError(file, "",
+                           "neither a template (an object with \"template\") nor an asset (with \"type\")");
     }
     return result;
 }

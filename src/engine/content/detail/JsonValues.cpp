@@ -165,8 +165,8 @@ std::string TypeName(const ReadContext& context, const std::type_info& type) {
     }
     if (name.empty()) {
         int status = 0;
-        std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                              &std::free);
+        std::unique_ptr<char, decltype(&std::free)> demangled(
+            abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
         name = status == 0 ? demangled.get() : type.name();
     }
     return name;
@@ -180,13 +180,14 @@ std::string NeedName(const ReadContext& context, const ContentNeed& need) {
     return name.empty() ? TypeName(context, *need.Wanted) : name + " component";
 }
 
-const Asset& ReadAssetReference(const nlohmann::json& json, ReadContext& context, const std::type_info& wanted,
-                                bool (*matches)(const Asset&)) {
+const Asset& ReadAssetReference(const nlohmann::json& json, ReadContext& context,
+                                const std::type_info& wanted, bool (*matches)(const Asset&)) {
     std::string path;
     ReadValue(json, context, path);
     const Asset& asset = context.Database().ReferenceAsset(path, context);
     if (!matches(asset)) {
-        context.Fail("'" + path + "' is a " + TypeName(context, typeid(asset)) + ", not a " + TypeName(context, wanted));
+        context.Fail("'" + path + "' is a " + TypeName(context, typeid(asset)) + ", not a " +
+                     TypeName(context, wanted));
     }
     return asset;
 }

@@ -51,8 +51,8 @@ std::string NeedName(const ReadContext& context, const ContentNeed& need);
 
 // An asset file that must pass `matches` (its type check); otherwise the
 // field fails naming the file's type and `wanted`.
-const Asset& ReadAssetReference(const nlohmann::json& json, ReadContext& context, const std::type_info& wanted,
-                                bool (*matches)(const Asset&));
+const Asset& ReadAssetReference(const nlohmann::json& json, ReadContext& context,
+                                const std::type_info& wanted, bool (*matches)(const Asset&));
 const Template& ReadTemplateReference(const nlohmann::json& json, ReadContext& context);
 
 }  // namespace detail

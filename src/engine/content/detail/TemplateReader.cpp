@@ -35,7 +35,8 @@ bool ReadMember(const nlohmann::json& object, const char* name, ReadContext& con
     return context.Recover([&] { ReadValue(*member, context, out); });
 }
 
-void CheckAllowed(const nlohmann::json& object, ReadContext& context, std::initializer_list<std::string_view> allowed) {
+void CheckAllowed(const nlohmann::json& object, ReadContext& context,
+                  std::initializer_list<std::string_view> allowed) {
     CheckMembers(object, context, [&](const std::string& name) {
         return std::find(allowed.begin(), allowed.end(), name) != allowed.end();
     });
@@ -69,7 +70,8 @@ void TemplateReader::ReadNode(const nlohmann::json& json, int parent, int depth)
         if (std::exchange(_tooManyObjects, true)) {
             return;  // said once; the rest is not read
         }
-        _context.Fail("the template builds more than " + std::to_string(ContentTemplate::MaxObjects) + " objects");
+        _context.Fail("the template builds more than " + std::to_string(ContentTemplate::MaxObjects) +
+                      " objects");
     }
     int node = AddNode(parent);
     if (json.contains("instance")) {
@@ -86,7 +88,8 @@ int TemplateReader::AddNode(int parent) {
 }
 
 void TemplateReader::ReadObject(const nlohmann::json& json, int node, int depth) {
-    CheckAllowed(json, _context, {"name", "active", "layer", "position", "rotation", "scale", "components", "children"});
+    CheckAllowed(json, _context,
+                 {"name", "active", "layer", "position", "rotation", "scale", "components", "children"});
     _target._nodes[node].Slot = _target._objectCount++;
     _target._depth = std::max(_target._depth, depth);
     if (!json.contains("name")) {
@@ -108,7 +111,8 @@ void TemplateReader::ReadObject(const nlohmann::json& json, int node, int depth)
     if (auto components = json.find("components"); components != json.end()) {
         auto scope = _context.Enter("components");
         _context.Recover([&] {
-            ReadElements(*components, _context, [&](const nlohmann::json& component) { ReadComponent(component, node); });
+            ReadElements(*components, _context,
+                         [&](const nlohmann::json& component) { ReadComponent(component, node); });
         });
     }
     if (auto children = json.find("children"); children != json.end()) {
@@ -121,7 +125,8 @@ void TemplateReader::ReadObject(const nlohmann::json& json, int node, int depth)
 }
 
 void TemplateReader::ReadInstance(const nlohmann::json& json, int node, int depth) {
-    CheckAllowed(json, _context, {"instance", "name", "active", "position", "rotation", "scale", "overrides"});
+    CheckAllowed(json, _context,
+                 {"instance", "name", "active", "position", "rotation", "scale", "overrides"});
     const ContentTemplate* inner = nullptr;
     {
         auto scope = _context.Enter("instance");
@@ -174,8 +179,8 @@ void TemplateReader::ReadPlacement(const nlohmann::json& json, int node) {
             for (int i = 0; i < 3; ++i) {
                 if (std::abs(position[i]) > MaxCoordinate) {
                     auto element = _context.Enter(static_cast<std::size_t>(i));
-                    _context.Fail("a position lies within " + std::to_string(static_cast<int>(MaxCoordinate)) +
-                                  " m of its parent");
+                    _context.Fail("a position lies within " +
+                                  std::to_string(static_cast<int>(MaxCoordinate)) + " m of its parent");
                 }
             }
             target.Position = position;
@@ -265,8 +270,10 @@ void TemplateReader::CheckNeeds(const Pending& pending) {
         }
         if (!_target.Provides(node, need, below)) {
             const std::string name = NeedName(_context, need);
-            const bool vowel = !name.empty() && std::string_view("AEIOUaeiou").find(name.front()) != std::string_view::npos;
-            _context.Record(_context.Error(plan.Type->Name + (vowel ? " needs an " : " needs a ") + name + where));
+            const bool vowel =
+                !name.empty() && std::string_view("AEIOUaeiou").find(name.front()) != std::string_view::npos;
+            _context.Record(
+                _context.Error(plan.Type->Name + (vowel ? " needs an " : " needs a ") + name + where));
         }
     }
 }

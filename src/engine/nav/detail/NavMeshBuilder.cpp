@@ -178,10 +178,10 @@ void CheckGrid(const rcConfig& config) {
     const double side = static_cast<double>(MaxGridSide) * config.cs;
     auto metres = [](double value) { return std::to_string(static_cast<long long>(std::ceil(value))); };
     if (!finite || across / config.cs > MaxGridSide || deep / config.cs > MaxGridSide) {
-        throw std::length_error("the walkable ground spans " + (finite ? metres(across) + " m by " + metres(deep) + " m"
-                                                                       : std::string("an endless area")) +
-                                ", more than the " + metres(side) + " m by " + metres(side) +
-                                " m a navigation mesh may cover");
+        throw std::length_error(
+            "the walkable ground spans " +
+            (finite ? metres(across) + " m by " + metres(deep) + " m" : std::string("an endless area")) +
+            ", more than the " + metres(side) + " m by " + metres(side) + " m a navigation mesh may cover");
     }
     if (config.width < 1 || config.height < 1) {
         throw std::length_error("the walkable ground has no extent");

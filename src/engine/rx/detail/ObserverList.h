@@ -76,7 +76,8 @@ private:
 template <class T>
 class ObserverList {
 public:
-    std::shared_ptr<ObserverNode<T>> Add(std::function<void(const T&)> onNext, std::function<void()> onCompleted) {
+    std::shared_ptr<ObserverNode<T>> Add(std::function<void(const T&)> onNext,
+                                         std::function<void()> onCompleted) {
         if (_emitting == 0 && _nodes.size() >= _compactAt) {
             Compact();
             _compactAt = _nodes.size() * 2 + 8;
