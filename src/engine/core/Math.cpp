@@ -15,8 +15,12 @@ Vector2 Normalize(const Vector2& v) {
     return length > NormalizeThreshold ? v / length : Vector2{0.0f};
 }
 
-float Magnitude(const Vector3& v) { return glm::length(v); }
-float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
+float Magnitude(const Vector3& v) {
+    return glm::length(v);
+}
+float Distance(const Vector3& a, const Vector3& b) {
+    return glm::length(a - b);
+}
 
 float Angle(const Vector3& a, const Vector3& b) {
     float denominator = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
@@ -27,16 +31,26 @@ float Angle(const Vector3& a, const Vector3& b) {
     return std::acos(cosine) * Rad2Deg;
 }
 
-float Sign(float value) { return value >= 0.0f ? 1.0f : -1.0f; }
+float Sign(float value) {
+    return value >= 0.0f ? 1.0f : -1.0f;
+}
 
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
     return Angle(from, to) * Sign(glm::dot(axis, glm::cross(from, to)));
 }
 
-float Clamp(float value, float min, float max) { return std::max(min, std::min(max, value)); }
-float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }
+float Clamp(float value, float min, float max) {
+    return std::max(min, std::min(max, value));
+}
+float Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
     return glm::normalize(glm::slerp(a, b, Clamp01(t)));
@@ -64,7 +78,9 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
     return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
-float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 
 float DeltaAngle(float current, float target) {
     float delta = Repeat(target - current, 360.0f);
@@ -140,6 +156,8 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     return glm::normalize(glm::quat_cast(basis));
 }
 
-int RoundToInt(float value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundToInt(float value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
 }  // namespace Engine::Math
