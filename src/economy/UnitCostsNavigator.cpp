@@ -80,8 +80,7 @@ void UnitCostsNavigatorUI::LateUpdate() {
         }
         const Engine::UiRect rect = banner->ContentRect();
         const bool covered = std::any_of(_shown.begin(), _shown.end(), [&rect](const Engine::UiRect& nearer) {
-            return rect.X < nearer.X + nearer.Width && nearer.X < rect.X + rect.Width &&
-                   rect.Y < nearer.Y + nearer.Height && nearer.Y < rect.Y + rect.Height;
+            return rect.Overlaps(nearer);
         });
         banner->FadeTowards(!covered, seconds);
         if (!covered) {

@@ -80,7 +80,9 @@ void TutorialHintsUI::Update() {
     ShowIf(_fireHint, firstLevel && buttons && step == Step::Fire);
     ShowIf(_steerHint, firstLevel && flying && step == Step::Steer);
     ShowIf(_fightHint, firstLevel && buttons && step == Step::Fight);
-    Animate(static_cast<float>(Engine::Time::Current().UnscaledTime()));
+    if (firstLevel && step != Step::Done) {
+        Animate(static_cast<float>(Engine::Time::Current().UnscaledTime()));
+    }
 }
 
 void TutorialHintsUI::Animate(float time) {

@@ -30,6 +30,12 @@ struct UiRect {
         return point.x >= X && point.x <= X + Width && point.y >= Y && point.y <= Y + Height;
     }
 
+    // Shares some area with `other`; rectangles that only touch do not overlap.
+    bool Overlaps(const UiRect& other) const {
+        return X < other.X + other.Width && other.X < X + Width && Y < other.Y + other.Height &&
+               other.Y < Y + Height;
+    }
+
     bool operator==(const UiRect&) const = default;
 };
 
