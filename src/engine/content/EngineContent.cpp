@@ -10,6 +10,7 @@
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EnumNames.h"
+#include "engine/content/MeshShapeFieldKind.h"
 #include "engine/content/UiContent.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -28,36 +29,11 @@ namespace Engine {
 
 namespace {
 
-enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Plane, Quad };
-
-const EnumNames<PrimitiveMesh> PrimitiveMeshNames{
-    {"box", PrimitiveMesh::Box},           {"sphere", PrimitiveMesh::Sphere},
-    {"cylinder", PrimitiveMesh::Cylinder}, {"capsule", PrimitiveMesh::Capsule},
-    {"plane", PrimitiveMesh::Plane},       {"quad", PrimitiveMesh::Quad}};
-
 const EnumNames<CapsuleCollider::Axis> AxisNames{
     {"x", CapsuleCollider::Axis::X}, {"y", CapsuleCollider::Axis::Y}, {"z", CapsuleCollider::Axis::Z}};
 
 const EnumNames<ParticleSettings::Blend> BlendNames{{"additive", ParticleSettings::Blend::Additive},
                                                     {"alpha", ParticleSettings::Blend::Alpha}};
-
-const std::shared_ptr<const Mesh>& MeshOf(PrimitiveMesh primitive) {
-    switch (primitive) {
-        case PrimitiveMesh::Sphere:
-            return Mesh::Sphere();
-        case PrimitiveMesh::Cylinder:
-            return Mesh::Cylinder();
-        case PrimitiveMesh::Capsule:
-            return Mesh::Capsule();
-        case PrimitiveMesh::Plane:
-            return Mesh::Plane();
-        case PrimitiveMesh::Quad:
-            return Mesh::Quad();
-        case PrimitiveMesh::Box:
-            break;
-    }
-    return Mesh::Box();
-}
 
 // Content materials, one per name and colours, shared by every renderer that
 // names them for the rest of the run (a handful per game).
@@ -98,8 +74,7 @@ void ChangeMaterial(MeshRenderer& renderer, Change change) {
 
 void RegisterRenderer(ComponentRegistry& components) {
     components.Register<MeshRenderer>("MeshRenderer")
-        .Field<PrimitiveMesh>(
-            "mesh", [](MeshRenderer& r, PrimitiveMesh m) { r.SetMesh(MeshOf(m)); }, PrimitiveMeshNames)
+        .Field<MeshShape>("mesh", [](MeshRenderer& r, const MeshShape& shape) { r.SetMesh(Mesh::Of(shape)); })
         .Field<std::string>("material",
                             [](MeshRenderer& r, std::string name) {
                                 ChangeMaterial(r, [&](MaterialKey& k) { k.Name = std::move(name); });
