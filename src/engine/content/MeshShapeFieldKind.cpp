@@ -12,11 +12,11 @@ namespace {
 
 using Kind = MeshShape::Kind;
 
-const EnumNames<Kind> ShapeNames{{"box", Kind::Box},         {"sphere", Kind::Sphere},
+const EnumNames<Kind> ShapeNames{{"box", Kind::Box},           {"sphere", Kind::Sphere},
                                  {"cylinder", Kind::Cylinder}, {"capsule", Kind::Capsule},
-                                 {"plane", Kind::Plane},     {"quad", Kind::Quad},
-                                 {"cone", Kind::Cone},       {"frustum", Kind::Frustum},
-                                 {"wedge", Kind::Wedge},     {"ramp", Kind::Ramp}};
+                                 {"plane", Kind::Plane},       {"quad", Kind::Quad},
+                                 {"cone", Kind::Cone},         {"frustum", Kind::Frustum},
+                                 {"wedge", Kind::Wedge},       {"ramp", Kind::Ramp}};
 
 Kind ReadShape(const nlohmann::json& json, ReadContext& context) {
     std::string name;

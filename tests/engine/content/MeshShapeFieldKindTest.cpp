@@ -24,7 +24,8 @@ struct ModelContent {
 
     const ContentTemplate& Load(const std::string& mesh) {
         Folder.Write("props/part.json", R"({"template": "Part", "root": {"name": "Part", "components": [
-            {"type": "MeshRenderer", "mesh": )" + mesh + "}]}}");
+            {"type": "MeshRenderer", "mesh": )" +
+                                            mesh + "}]}}");
         return Database.LoadTemplate("props/part.json");
     }
 
@@ -76,7 +77,8 @@ TEST(MeshShapeContent, BadShapesAndParametersAreReportedAtTheirField) {
         {R"("pyramid")", "/root/components/0/mesh", "unknown mesh 'pyramid'"},
         {R"({"segments": 4})", "/root/components/0/mesh", "needs a \"shape\""},
         {R"({"shape": "cone", "segments": 2})", "/root/components/0/mesh/segments", "must be 3 to 32, got 2"},
-        {R"({"shape": "cone", "segments": 33})", "/root/components/0/mesh/segments", "must be 3 to 32, got 33"},
+        {R"({"shape": "cone", "segments": 33})", "/root/components/0/mesh/segments",
+         "must be 3 to 32, got 33"},
         {R"({"shape": "cone", "segments": 4.5})", "/root/components/0/mesh/segments", "expected an integer"},
         {R"({"shape": "frustum", "top": 1.5})", "/root/components/0/mesh/top", "must be 0 to 1"},
         {R"({"shape": "frustum", "top": -0.1})", "/root/components/0/mesh/top", "must be 0 to 1"},

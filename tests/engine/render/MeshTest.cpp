@@ -172,7 +172,8 @@ TEST(MeshTest, ShapesAreSharedPerParametersAndIgnoredParametersMakeNoNewMesh) {
               Mesh::Of(Shaped(MeshShape::Kind::Frustum, 6, 0.5f)).get());
     EXPECT_EQ(Mesh::Of(Shaped(MeshShape::Kind::Cone, 8, 0.2f)).get(),
               Mesh::Of(Shaped(MeshShape::Kind::Cone, 8, 0.9f)).get());
-    EXPECT_EQ(Mesh::Of(Shaped(MeshShape::Kind::Wedge, 5)).get(), Mesh::Of(Shaped(MeshShape::Kind::Wedge, 9)).get());
+    EXPECT_EQ(Mesh::Of(Shaped(MeshShape::Kind::Wedge, 5)).get(),
+              Mesh::Of(Shaped(MeshShape::Kind::Wedge, 9)).get());
     EXPECT_EQ(Mesh::Of(Shaped(MeshShape::Kind::Box)).get(), Mesh::Box().get());
 }
 
