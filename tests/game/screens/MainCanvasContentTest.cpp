@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "economy/UnitCostsNavigatorUI.h"
 #include "engine/app/Application.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "flow/GameContent.h"
@@ -243,5 +245,30 @@ TEST(MainCanvasContent, DefeatWearsItsOwnColoursNotTheVictorysGold) {
         EXPECT_NE(victory[i], defeat[i]) << i;
         // Gold and green read as winning: a defeat's colours lean red.
         EXPECT_GT(defeat[i].r, defeat[i].g) << i;
+    }
+}
+
+TEST(MainCanvasContent, DefeatHasItsOwnVectorEmblem) {
+    auto emblem = [](bool won) {
+        CanvasWorld world;
+        world.Parts.Canvas.Winscreen->Show(WinscreenData{won}, [] {});
+        world.App.RunFrame();
+        std::vector<Sprite> found;
+        for (const char* path : {"TitlePanel/Picture/Emblem", "TitlePanel/Picture/Mark"}) {
+            found.push_back(world.Find(std::string("MainCanvas/SafeArea/Winscreen/") + path)
+                                .GetComponent<Image>()
+                                ->GetSprite());
+        }
+        return found;
+    };
+    const std::vector<Sprite> victory = emblem(true);
+    const std::vector<Sprite> defeat = emblem(false);
+    for (std::size_t i = 0; i < victory.size(); ++i) {
+        // Outlines, not atlas bitmaps, so they stay sharp at any size.
+        EXPECT_EQ(victory[i].Shape, Sprite::Kind::Polygon) << i;
+        EXPECT_EQ(defeat[i].Shape, Sprite::Kind::Polygon) << i;
+        ASSERT_NE(victory[i].Path, nullptr);
+        ASSERT_NE(defeat[i].Path, nullptr);
+        EXPECT_NE(victory[i].Path->Points(), defeat[i].Path->Points()) << i;
     }
 }
