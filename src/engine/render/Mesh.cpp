@@ -321,7 +321,9 @@ std::shared_ptr<const Mesh> Mesh::Of(const MeshShape& shape) {
     key.Shape = shape.Shape;
     bool round = shape.Shape == Kind::Cone || shape.Shape == Kind::Frustum;
     key.Segments = round ? std::clamp(shape.Segments, MeshShape::MinSegments, MeshShape::MaxSegments) : 0;
-    key.Top = shape.Shape == Kind::Frustum ? std::clamp(shape.Top, 0.0f, 1.0f) : 0.0f;
+    // NaN would break the map's ordering; it reads as a closed top.
+    float top = std::isnan(shape.Top) ? 0.0f : std::clamp(shape.Top, 0.0f, 1.0f);
+    key.Top = shape.Shape == Kind::Frustum ? top : 0.0f;
 
     static std::mutex mutex;
     static std::map<MeshShape, std::shared_ptr<const Mesh>> built;

@@ -175,6 +175,8 @@ TEST(MeshTest, ShapesAreSharedPerParametersAndIgnoredParametersMakeNoNewMesh) {
     EXPECT_EQ(Mesh::Of(Shaped(MeshShape::Kind::Wedge, 5)).get(),
               Mesh::Of(Shaped(MeshShape::Kind::Wedge, 9)).get());
     EXPECT_EQ(Mesh::Of(Shaped(MeshShape::Kind::Box)).get(), Mesh::Box().get());
+    EXPECT_EQ(Mesh::Of(Shaped(MeshShape::Kind::Frustum, 5, std::nanf(""))).get(),
+              Mesh::Of(Shaped(MeshShape::Kind::Frustum, 5, 0.0f)).get());
 }
 
 TEST(MeshTest, PrimitivesAreBuiltOnceAndShared) {
