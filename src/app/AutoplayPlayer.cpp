@@ -62,6 +62,8 @@ constexpr float DetourShare = 0.95f;
 constexpr float ApproachOvershoot = 1.5f;
 // Heights above the aim, in metres, tried to come down on it from over an obstacle.
 constexpr float OverTheTopHeights[] = {6.0f, 10.0f, 16.0f, 28.0f};
+// Metres below the line to a point over an obstacle that must be clear too.
+constexpr float DetourMargin = 2.0f;
 // Units closer than this to the missile's line, in metres, may be clipped by it.
 constexpr float ClipClearance = 1.5f;
 // How many of the best points get their approach checked.
@@ -451,9 +453,12 @@ AutoplayPlayerAim::Strike AutoplayPlayer::Approach(const Vector3& from,
     // Something stands in the way: come down on the aim from above it.
     for (const float height : OverTheTopHeights) {
         const Vector3 above = aim + Vector3(0.0f, height, 0.0f);
+        // The missile sags below the straight line as it turns: keep a margin under it.
+        const Vector3 margin(0.0f, DetourMargin, 0.0f);
         Vector3 hit{0.0f};
         AutoplayPlayerAim::Strike dive;
-        if (!Linecast(from, above, hit) && reaches(above, dive)) {
+        if (!Linecast(from, above, hit) && !Linecast(from - margin, above - margin, hit) &&
+            reaches(above, dive)) {
             steer = above;
             AutoplayPlayerAim::Strike detour = strike;
             // A longer way round gives the crowd more time to move.
@@ -523,45 +528,37 @@ void AutoplayPlayer::FollowTarget() {
         _target = from + Vector3(0.0f, -30.0f, 0.0f);
         return;
     }
-    const float distance = Engine::Math::Distance(from, _aimed.Point);
     const bool detour = Engine::Math::Distance(_target, _aimed.Point + _jitter) > 0.5f;
-    if (detour && Engine::Math::Distance(from, _target) < WaypointReachedMetres) {
-        // Over the obstacle: down onto the aim.
-        _target = _aimed.Point + _jitter;
+    if (detour) {
+        // Over the obstacle first, then straight down onto the aim: turning
+        // down early lets the missile sag into what it flies over.
+        if (Engine::Math::Distance(from, _target) < WaypointReachedMetres) {
+            _target = _aimed.Point + _jitter;
+        }
         return;
     }
+    const float distance = Engine::Math::Distance(from, _aimed.Point);
     // On the last stretch the aim stays put: a late swerve misses everything.
-    if (!detour && distance < FinalApproachMetres) {
+    if (distance < FinalApproachMetres || ++_framesSinceChoice < RetargetFrames) {
         return;
     }
-    ++_framesSinceChoice;
-    if (!detour && _framesSinceChoice < RetargetFrames) {
-        return;
-    }
+    _framesSinceChoice = 0;
     // Where the units will be when the missile gets there, as their motion shows.
     const float speed = _phase == Phase::Coasting ? FastSpeedGuess : SlowSpeedGuess;
     SeeLevel(std::min(distance / speed, MaxLeadSeconds));
+    const Vector3 kept = _aimed.Point;
     Vector3 steer{0.0f};
-    if (_framesSinceChoice >= RetargetFrames && distance >= FinalApproachMetres) {
-        _framesSinceChoice = 0;
-        const Vector3 kept = _aimed.Point;
-        Vector3 keptSteer{0.0f};
-        const AutoplayPlayerAim::Strike best = ChooseStrike(from, steer, &kept);
-        const AutoplayPlayerAim::Strike still = Approach(from, _aim.Evaluate(kept, BlastRadius()), keptSteer);
-        // A new target must be clearly better, or the missile would dither.
-        if (best.Score > still.Score * SwitchShare + 1.0f) {
-            _aimed = best;
-            _target = steer + _jitter;
-            return;
-        }
-        _aimed = still;
-        _target = keptSteer + _jitter;
+    Vector3 keptSteer{0.0f};
+    const AutoplayPlayerAim::Strike best = ChooseStrike(from, steer, &kept);
+    const AutoplayPlayerAim::Strike still = Approach(from, _aim.Evaluate(kept, BlastRadius()), keptSteer);
+    // A new target must be clearly better, or the missile would dither.
+    if (best.Score > still.Score * SwitchShare + 1.0f) {
+        _aimed = best;
+        _target = steer + _jitter;
         return;
     }
-    // Flying round an obstacle: head for the aim itself as soon as the way is clear.
-    const Vector3 aimed = _aimed.Point;
-    Approach(from, _aim.Evaluate(aimed, BlastRadius()), steer);
-    _target = steer + _jitter;
+    _aimed = still;
+    _target = keptSteer + _jitter;
 }
 
 }  // namespace Volley

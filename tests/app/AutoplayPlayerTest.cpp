@@ -78,7 +78,7 @@ protected:
     // The first shipped level's ground and points, with these armies and props
     // and nothing else on the field.
     void WriteLevel(const std::vector<Squad>& enemies, const std::vector<Squad>& players,
-                    const std::vector<Placed>& props) {
+                    const std::vector<Placed>& props, const json& walls = json::array()) {
         json level = json::parse(std::ifstream(_content / "levels/open_field.json"));
         level["template"] = "BotField";
         level["root"]["name"] = "BotField";
@@ -98,6 +98,9 @@ protected:
                                            {"rotation", {0, 0, 0}}});
                 }
                 kept.push_back({{"name", "Props"}, {"children", propObjects}});
+                for (const json& wall : walls) {
+                    kept.push_back(wall);
+                }
                 child["children"] = kept;
             } else if (child["name"] == "Enemy") {
                 child = Side("Enemy", enemies, 180.0f);
@@ -182,6 +185,22 @@ TEST_F(AutoplayPlayerLevel, SetsOffTheChainThatReachesTheCostlySquad) {
     EXPECT_EQ(report.Strikes, 1);
     EXPECT_EQ(report.StrikeMoney, 1000);
     EXPECT_EQ(report.StrikeOwnLoss, 0);
+}
+
+TEST_F(AutoplayPlayerLevel, FliesOverAWallBetweenTheMissileAndItsTarget) {
+    // A wall 14 m high and 40 m wide stands across the straight way from the
+    // missile's spawn point to the officers behind it.
+    const json wall = {{"name", "Wall"},
+                       {"position", {0, 7, 5}},
+                       {"scale", {40, 14, 1}},
+                       {"components",
+                        {{{"type", "MeshRenderer"}, {"mesh", "box"}, {"material", "Wall"}},
+                         {{"type", "BoxCollider"}},
+                         {{"type", "NavMeshObstacle"}}}}};
+    WriteLevel({Block(Officer, 1, 3, 0.0f, 15.0f)}, OurArmy, {}, json::array({wall}));
+    const Volley::AutoplayPlayer::LevelReport report = PlayOneStrike(1);
+    EXPECT_EQ(report.Strikes, 1);
+    EXPECT_EQ(report.StrikeMoney, 1200);
 }
 
 TEST_F(AutoplayPlayerLevel, SparesItsOwnUnitsInTheBiggestCrowd) {
