@@ -381,10 +381,12 @@ void AutoplayPlayer::SeeLevel(float lead) {
         }
         return position;
     };
-    level->EnemyLevelUnits().GetAliveUnits().ForEach(
-        [&](MilitantUnit& unit) { _aim.AddEnemy(seen(unit), static_cast<float>(unit.Config().Cost())); });
-    level->PlayerLevelUnits().GetAliveUnits().ForEach(
-        [&](MilitantUnit& unit) { _aim.AddOwn(seen(unit), static_cast<float>(unit.Config().Cost())); });
+    level->EnemyLevelUnits().GetAliveUnits().ForEach([&](MilitantUnit& unit) {
+        _aim.AddEnemy(seen(unit), static_cast<float>(unit.Config().Cost()), unit.Radius());
+    });
+    level->PlayerLevelUnits().GetAliveUnits().ForEach([&](MilitantUnit& unit) {
+        _aim.AddOwn(seen(unit), static_cast<float>(unit.Config().Cost()), unit.Radius());
+    });
     _props.clear();
     level->GetGameObject().GetComponentsInChildren(_props);
     for (const ExplodeDynamicProps* prop : _props) {

@@ -26,12 +26,12 @@ void AutoplayPlayerAim::Clear() {
     _explodables.clear();
 }
 
-void AutoplayPlayerAim::AddEnemy(const Vector3& position, float value) {
-    _enemies.push_back({position, value});
+void AutoplayPlayerAim::AddEnemy(const Vector3& position, float value, float size) {
+    _enemies.push_back({position, value, size});
 }
 
-void AutoplayPlayerAim::AddOwn(const Vector3& position, float value) {
-    _own.push_back({position, value});
+void AutoplayPlayerAim::AddOwn(const Vector3& position, float value, float size) {
+    _own.push_back({position, value, size});
 }
 
 void AutoplayPlayerAim::AddExplodable(const Vector3& position, float radius) {
@@ -56,7 +56,7 @@ AutoplayPlayerAim::Strike AutoplayPlayerAim::Evaluate(const Vector3& point, floa
     strike.Point = point;
     for (const Seen& enemy : _enemies) {
         for (const Blast& blast : _blasts) {
-            if (Distance(enemy.Position, blast.Point) <= blast.Radius * EnemyReach) {
+            if (Distance(enemy.Position, blast.Point) <= blast.Radius * EnemyReach + enemy.Size) {
                 strike.EnemyValue += enemy.Value;
                 break;
             }
@@ -64,7 +64,7 @@ AutoplayPlayerAim::Strike AutoplayPlayerAim::Evaluate(const Vector3& point, floa
     }
     for (const Seen& own : _own) {
         for (const Blast& blast : _blasts) {
-            if (Distance(own.Position, blast.Point) <= blast.Radius + OwnSafetyMargin) {
+            if (Distance(own.Position, blast.Point) <= blast.Radius + OwnSafetyMargin + own.Size) {
                 strike.OwnValue += own.Value;
                 break;
             }
@@ -114,7 +114,7 @@ void AutoplayPlayerAim::AddCandidate(const Vector3& point, float radius, std::ve
             Vector3 away = moved - own.Position;
             away.y = 0.0f;
             const float distance = Engine::Math::Magnitude(away);
-            const float needed = radius + OwnSafetyMargin + 0.25f;
+            const float needed = radius + OwnSafetyMargin + own.Size + 0.25f;
             if (distance >= needed) {
                 continue;
             }

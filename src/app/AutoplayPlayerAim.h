@@ -34,8 +34,10 @@ public:
     };
 
     void Clear();
-    void AddEnemy(const Engine::Vector3& position, float value);
-    void AddOwn(const Engine::Vector3& position, float value);
+    // `size`: how far the unit's body reaches from its position sideways, in
+    // metres (a tank's hull is hit well away from its middle).
+    void AddEnemy(const Engine::Vector3& position, float value, float size = 0.0f);
+    void AddOwn(const Engine::Vector3& position, float value, float size = 0.0f);
     // An explosive prop that is still intact, with the radius of its own blast.
     void AddExplodable(const Engine::Vector3& position, float radius);
 
@@ -60,6 +62,7 @@ private:
     struct Seen {
         Engine::Vector3 Position{0.0f};
         float Value = 0.0f;
+        float Size = 0.0f;
     };
     struct Explodable {
         Engine::Vector3 Position{0.0f};
