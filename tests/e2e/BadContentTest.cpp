@@ -233,6 +233,13 @@ const std::vector<Case>& Cases() {
              Child(root, "Player", pointer)["components"][0]["_squads"] = json::array();
              return pointer + "/components/0/_squads: must not be empty";
          })},
+        {"PlayerSquadListedTwice", EditLevel([](json& root) {
+             std::string pointer = "/root";
+             json& squads = Child(root, "Player", pointer)["components"][0]["_squads"];
+             squads.push_back(squads[0]);
+             return pointer + "/components/0/_squads/" + std::to_string(squads.size() - 1) +
+                    "/units/0: this unit is already in a squad";
+         })},
         {"PlayerSquadWithoutUnits", EditLevel([](json& root) {
              std::string pointer = "/root";
              Child(root, "Player", pointer)["components"][0]["_squads"][0]["units"] = json::array();
