@@ -10,6 +10,9 @@
 //                      particles and screen quads to the backend.
 //   Camera, MeshRenderer, DirectionalLight, ParticleEffect
 //                      the scene components it draws; RenderSettings holds fog.
+//   ParticleScreenLimit
+//                      keeps what particles cost to draw in proportion to the
+//                      screen (size caps, near fade, the camera's fill budget).
 //   Mesh, Material, Texture
 //                      shared assets; primitives (Mesh::Box() ...) are cached.
 //
