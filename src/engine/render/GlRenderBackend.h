@@ -1,6 +1,8 @@
 #pragma once
 // GlRenderBackend: draws through OpenGL ES 3 into a GraphicsDevice. Meshes
-// are instanced (one draw per mesh per frame), particles go in one draw per
+// are instanced (one draw per mesh per frame, and one more into the shadow
+// map when the frame has shadows), the sky is one triangle over the screen,
+// particles go in one draw per
 // blend mode, screen quads in one draw per call, screen triangles in one draw
 // per command from buffers reused every frame. GPU copies of meshes and
 // textures are made on first draw and dropped once their source is gone.
@@ -26,6 +28,7 @@ public:
 
     PixelSize DrawableSize() const override { return _device.DrawableSize(); }
     void BeginFrame(const FrameView& view) override;
+    void DrawShadowCasters(const Mesh& mesh, std::span<const MeshInstance> instances) override;
     void DrawMeshes(const Mesh& mesh, std::span<const MeshInstance> instances) override;
     void DrawParticles(std::span<const ParticleInstance> particles, ParticleSettings::Blend blend) override;
     void DrawScreenQuads(std::span<const ScreenQuad> quads, const Texture* texture) override;
@@ -56,6 +59,15 @@ private:
         int Additive = -1;
         int PixelToClip = -1;
         int Texture = -1;
+        int InverseViewProjection = -1;
+        int SkyTop = -1;
+        int SkyHorizon = -1;
+        int SunGlow = -1;
+        int SkyShape = -1;
+        int ShadowViewProjection = -1;
+        int Shadow = -1;
+        int ShadowTexel = -1;
+        int ShadowMap = -1;
     };
     struct GpuMesh {
         Ref<const Mesh> Source;
@@ -72,7 +84,13 @@ private:
     // Screen quads and triangles share one vertex layout and one program.
     using ScreenVertex = ScreenTriangles::Vertex;
 
-    Program BuildProgram(const char* vertexSource, const char* fragmentSource);
+    // `prefix` goes in front of both sources (the lit program's version and defines).
+    Program BuildProgram(const char* vertexSource, const char* fragmentSource, const char* prefix = "");
+    void EnsureShadowMap(int size);
+    // Binds the drawable, clears it, draws the sky; once a frame, on the
+    // first draw that is not a shadow caster.
+    void StartColourPass();
+    void DrawSky();
     void SetViewUniforms(const Program& program) const;
     const GpuMesh& Upload(const Mesh& mesh);
     uint32_t TextureName(const Texture& texture);
@@ -88,6 +106,15 @@ private:
     FrameView _view;
     PixelSize _frameSize;
     Program _lit;
+    // Built on first use: frames without shadows or sky never compile them.
+    Program _litShadowed;
+    Program _shadowDepth;
+    Program _sky;
+    uint32_t _skyArray = 0;
+    uint32_t _shadowFramebuffer = 0;
+    uint32_t _shadowMap = 0;
+    int _shadowMapSize = 0;
+    bool _colourPassStarted = false;
     Program _particles;
     Program _quads;
     uint32_t _instanceBuffer = 0;

@@ -106,13 +106,34 @@ GraphicsDevice::GraphicsDevice(const Options& options) : _mode(options.DisplayMo
         FitToScreen(width, height);
         flags |= SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     }
-    SDL_Window* window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, width, height, flags);
+    // With multisampling first; when the driver has no such configuration,
+    // the window or the context fails, and the second try goes without.
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    for (int samples : {std::max(0, options.Samples), 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width, height, flags);
+        if (window != nullptr) {
+            context = SDL_GL_CreateContext(window);
+            if (context != nullptr) {
+                break;
+            }
+            SDL_DestroyWindow(window);
+            window = nullptr;
+        }
+        if (samples == 0) {
+            break;
+        }
+    }
+    // Later devices of the process start from the plain attributes again.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     if (window == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         Fail("cannot open a window");
     }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -124,6 +145,9 @@ GraphicsDevice::GraphicsDevice(const Options& options) : _mode(options.DisplayMo
     SDL_GL_SetSwapInterval(options.VSync && _mode == Mode::Window ? 1 : 0);
     _rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     _version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    _samples = samples;
     KeepGlDriverLoaded();
 }
 

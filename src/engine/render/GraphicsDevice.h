@@ -23,6 +23,9 @@ public:
         int Height = 1280;
         std::string Title;
         bool VSync = true;
+        // Multisample anti-aliasing: samples per pixel asked for; a device
+        // that cannot give them opens without (see Samples()).
+        int Samples = 4;
     };
 
     // Throws std::runtime_error with the video system's message when no context can be made.
@@ -36,6 +39,8 @@ public:
     // The GL renderer and version strings ("llvmpipe ...", "OpenGL ES 3.2 Mesa ...").
     const std::string& RendererName() const { return _rendererName; }
     const std::string& Version() const { return _version; }
+    // Samples per pixel of the drawable: 0 without multisampling.
+    int Samples() const { return _samples; }
     // The SDL_Window, for the modules that sit on the same window (input, app).
     void* NativeWindow() const { return _window; }
 
@@ -55,6 +60,7 @@ private:
     void* _context = nullptr;
     std::string _rendererName;
     std::string _version;
+    int _samples = 0;
 };
 
 }  // namespace Engine

@@ -24,6 +24,12 @@ public:
 
     // Clears colour and depth and sets up the view every draw of the frame uses.
     virtual void BeginFrame(const FrameView& view) = 0;
+    // Into the frame's shadow map (FrameView::Shadows), before any other
+    // draw of the frame; backends without shadows ignore it.
+    virtual void DrawShadowCasters(const Mesh& mesh, std::span<const MeshInstance> instances) {
+        (void)mesh;
+        (void)instances;
+    }
     // Lit, depth-tested, back faces culled.
     virtual void DrawMeshes(const Mesh& mesh, std::span<const MeshInstance> instances) = 0;
     // Depth-tested against the meshes without writing depth.
