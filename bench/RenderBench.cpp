@@ -251,7 +251,7 @@ void BM_ShippedLevelRender(benchmark::State& state) {
             backend.Present();
         }
         state.counters["parts"] = static_cast<double>(renderer.LastFrame().Meshes);
-        state.counters["samples"] = device.Samples();
+        state.counters["samples"] = backend.Samples();
         if (!backend.LastError().empty()) {
             state.SkipWithError(backend.LastError().c_str());
         }

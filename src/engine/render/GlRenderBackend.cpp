@@ -102,12 +102,78 @@ const char* ErrorName(GLenum error) {
 
 }  // namespace
 
-GlRenderBackend::GlRenderBackend(GraphicsDevice& device) : _device(device) {
+GlRenderBackend::GlRenderBackend(GraphicsDevice& device, int samples)
+    : _device(device), _requestedSamples(std::max(0, samples)) {
     CreateResources();
+    _device.SetResolve([this] { Resolve(); });
 }
 
 GlRenderBackend::~GlRenderBackend() {
+    _device.SetResolve({});
     ReleaseResources();
+}
+
+void GlRenderBackend::EnsureColourFramebuffer() {
+    if (_requestedSamples < 2 || (_colourFramebuffer != 0 && _colourSize == _frameSize)) {
+        return;
+    }
+    ReleaseColourFramebuffer();
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    int samples = std::min(_requestedSamples, static_cast<int>(most));
+    if (samples < 2 || _frameSize.Width <= 0 || _frameSize.Height <= 0) {
+        _samples = 0;
+        return;
+    }
+    glGenRenderbuffers(2, _colourBuffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, _colourBuffers[0]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, _frameSize.Width, _frameSize.Height);
+    glBindRenderbuffer(GL_RENDERBUFFER, _colourBuffers[1]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, _frameSize.Width,
+                                     _frameSize.Height);
+    glGenFramebuffers(1, &_colourFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _colourFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colourBuffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _colourBuffers[1]);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // A driver that takes the storage but cannot draw into it: draw straight to the drawable.
+    if (!complete || glGetError() != GL_NO_ERROR) {
+        ReleaseColourFramebuffer();
+        _requestedSamples = 0;
+        return;
+    }
+    GLint got = 0;
+    glBindRenderbuffer(GL_RENDERBUFFER, _colourBuffers[0]);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+    _samples = got;
+    _colourSize = _frameSize;
+}
+
+void GlRenderBackend::ReleaseColourFramebuffer() {
+    if (_colourFramebuffer != 0) {
+        glDeleteFramebuffers(1, &_colourFramebuffer);
+        glDeleteRenderbuffers(2, _colourBuffers);
+    }
+    _colourFramebuffer = 0;
+    _colourBuffers[0] = _colourBuffers[1] = 0;
+    _colourSize = {};
+    _samples = 0;
+}
+
+void GlRenderBackend::Resolve() {
+    // In the screen pass the frame is already in the drawable.
+    if (!_ready || _colourFramebuffer == 0 || _screenPass) {
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _colourFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, _colourSize.Width, _colourSize.Height, 0, 0, _colourSize.Width,
+                      _colourSize.Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Reads (screenshots) see the drawable; draws that follow in the same
+    // frame go on into the multisampled frame.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _colourFramebuffer);
 }
 
 GlRenderBackend::Program GlRenderBackend::BuildProgram(const char* vertexSource, const char* fragmentSource,
@@ -226,6 +292,7 @@ void GlRenderBackend::ReleaseResources() {
         glDeleteVertexArrays(1, &_skyArray);
     }
     _shadowFramebuffer = _shadowMap = _skyArray = 0;
+    ReleaseColourFramebuffer();
     _shadowMapSize = 0;
     _colourPassStarted = false;
     GLuint buffers[] = {_instanceBuffer,  _particleCorners, _particleBuffer,     _quadBuffer,
@@ -265,6 +332,8 @@ void GlRenderBackend::BeginFrame(const FrameView& view) {
     _view = view;
     _frameSize = _device.DrawableSize();
     _colourPassStarted = false;
+    _screenPass = false;
+    _screenDepthCleared = false;
     if (!_view.Shadows) {
         StartColourPass();
         return;
@@ -320,7 +389,8 @@ void GlRenderBackend::StartColourPass() {
         return;
     }
     _colourPassStarted = true;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EnsureColourFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, _colourFramebuffer);
     glViewport(0, 0, _frameSize.Width, _frameSize.Height);
     glClearColor(_view.ClearColor.R, _view.ClearColor.G, _view.ClearColor.B, _view.ClearColor.A);
     glDepthMask(GL_TRUE);
@@ -350,6 +420,29 @@ void GlRenderBackend::StartColourPass() {
         glActiveTexture(GL_TEXTURE0);
     }
     SetViewUniforms(_particles);
+}
+
+void GlRenderBackend::StartScreenPass() {
+    StartColourPass();
+    if (_screenPass) {
+        return;
+    }
+    // Screen quads and triangles bring their own smooth edges (font and
+    // shape textures): they go straight into the drawable over the resolved
+    // scene, at a quarter of the cost, with exact scissor boxes.
+    Resolve();
+    _screenPass = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderBackend::StartWorldDraw() {
+    StartColourPass();
+    if (_screenPass && _colourFramebuffer != 0 && !_screenDepthCleared) {
+        // A mesh after the screen pass began lands in the drawable, whose depth was never cleared.
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        _screenDepthCleared = true;
+    }
 }
 
 void GlRenderBackend::DrawSky() {
@@ -456,7 +549,7 @@ void GlRenderBackend::DrawMeshes(const Mesh& mesh, std::span<const MeshInstance>
     if (!_ready || instances.empty() || mesh.Indices().empty()) {
         return;
     }
-    StartColourPass();
+    StartWorldDraw();
     const GpuMesh& gpu = Upload(mesh);
     glUseProgram(_view.Shadows ? _litShadowed.Name : _lit.Name);
     glEnable(GL_DEPTH_TEST);
@@ -477,7 +570,7 @@ void GlRenderBackend::DrawParticles(std::span<const ParticleInstance> particles,
     if (!_ready || particles.empty()) {
         return;
     }
-    StartColourPass();
+    StartWorldDraw();
     bool additive = blend == ParticleSettings::Blend::Additive;
     glUseProgram(_particles.Name);
     glUniform1f(_particles.Additive, additive ? 1.0f : 0.0f);
@@ -574,7 +667,7 @@ void GlRenderBackend::DrawScreenQuads(std::span<const ScreenQuad> quads, const T
     if (!_ready || quads.empty()) {
         return;
     }
-    StartColourPass();
+    StartScreenPass();
     _quadVertices.clear();
     for (const ScreenQuad& quad : quads) {
         // Counter-clockwise from the bottom left; v = 0 is the image's top row.
@@ -596,7 +689,7 @@ void GlRenderBackend::DrawScreenTriangles(const ScreenTriangles& triangles) {
     if (!_ready || triangles.Commands.empty() || triangles.Indices.empty()) {
         return;
     }
-    StartColourPass();
+    StartScreenPass();
     glBindVertexArray(_triangleArray);
     StreamData(_triangleBuffer, triangles.Vertices.data(), triangles.Vertices.size() * sizeof(ScreenVertex));
     // The array holds the index buffer binding, so this fills _triangleIndexBuffer.

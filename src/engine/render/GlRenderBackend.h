@@ -20,8 +20,15 @@ namespace Engine {
 
 class GlRenderBackend final : public IRenderBackend {
 public:
+    // Multisampling: samples per pixel asked for; the backend draws the
+    // scene into a multisampled framebuffer of its own and copies it to the
+    // drawable before the first screen quad or triangle, or before the
+    // device reads or shows the frame. Drivers that cannot give as many
+    // give fewer; below 2 it draws straight into the drawable.
+    static constexpr int DefaultSamples = 4;
+
     // The device's context must be current; builds the GPU resources.
-    explicit GlRenderBackend(GraphicsDevice& device);
+    explicit GlRenderBackend(GraphicsDevice& device, int samples = DefaultSamples);
     ~GlRenderBackend() override;
     GlRenderBackend(const GlRenderBackend&) = delete;
     GlRenderBackend& operator=(const GlRenderBackend&) = delete;
@@ -42,6 +49,8 @@ public:
     // Meshes and textures held on the GPU.
     std::size_t CachedMeshCount() const { return _meshes.size(); }
     std::size_t CachedTextureCount() const { return _textures.size(); }
+    // Samples per pixel of what it draws into: 0 when not multisampled.
+    int Samples() const { return _samples; }
 
 private:
     struct Program {
@@ -90,7 +99,17 @@ private:
     // Binds the drawable, clears it, draws the sky; once a frame, on the
     // first draw that is not a shadow caster.
     void StartColourPass();
+    // Before screen quads and triangles: resolves the multisampled scene
+    // into the drawable and draws there from then on.
+    void StartScreenPass();
+    // Before meshes and particles.
+    void StartWorldDraw();
     void DrawSky();
+    // The multisampled framebuffer at the drawable's size, made or remade as needed.
+    void EnsureColourFramebuffer();
+    void ReleaseColourFramebuffer();
+    // Copies the multisampled frame to the drawable.
+    void Resolve();
     void SetViewUniforms(const Program& program) const;
     const GpuMesh& Upload(const Mesh& mesh);
     uint32_t TextureName(const Texture& texture);
@@ -115,6 +134,13 @@ private:
     uint32_t _shadowMap = 0;
     int _shadowMapSize = 0;
     bool _colourPassStarted = false;
+    bool _screenPass = false;
+    bool _screenDepthCleared = false;
+    int _requestedSamples = 0;
+    int _samples = 0;
+    uint32_t _colourFramebuffer = 0;
+    uint32_t _colourBuffers[2] = {0, 0};  // colour, depth
+    PixelSize _colourSize;
     Program _particles;
     Program _quads;
     uint32_t _instanceBuffer = 0;

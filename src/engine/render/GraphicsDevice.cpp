@@ -106,34 +106,13 @@ GraphicsDevice::GraphicsDevice(const Options& options) : _mode(options.DisplayMo
         FitToScreen(width, height);
         flags |= SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     }
-    // With multisampling first; when the driver has no such configuration,
-    // the window or the context fails, and the second try goes without.
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    for (int samples : {std::max(0, options.Samples), 0}) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width, height, flags);
-        if (window != nullptr) {
-            context = SDL_GL_CreateContext(window);
-            if (context != nullptr) {
-                break;
-            }
-            SDL_DestroyWindow(window);
-            window = nullptr;
-        }
-        if (samples == 0) {
-            break;
-        }
-    }
-    // Later devices of the process start from the plain attributes again.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    SDL_Window* window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         Fail("cannot open a window");
     }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -145,9 +124,6 @@ GraphicsDevice::GraphicsDevice(const Options& options) : _mode(options.DisplayMo
     SDL_GL_SetSwapInterval(options.VSync && _mode == Mode::Window ? 1 : 0);
     _rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     _version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    GLint samples = 0;
-    glGetIntegerv(GL_SAMPLES, &samples);
-    _samples = samples;
     KeepGlDriverLoaded();
 }
 
@@ -164,6 +140,16 @@ PixelSize GraphicsDevice::DrawableSize() const {
 }
 
 void GraphicsDevice::SwapBuffers() {
+    if (_resolve) {
+        _resolve();
+    }
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
+}
+
+void GraphicsDevice::PresentClear(float red, float green, float blue) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(red, green, blue, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
 }
 
@@ -172,6 +158,9 @@ void GraphicsDevice::Finish() {
 }
 
 void GraphicsDevice::ReadPixels(std::vector<uint8_t>& rgba) const {
+    if (_resolve) {
+        _resolve();
+    }
     PixelSize size = DrawableSize();
     rgba.resize(static_cast<std::size_t>(size.Width) * size.Height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

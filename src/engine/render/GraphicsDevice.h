@@ -4,6 +4,7 @@
 // display (the program picks the offscreen video driver itself, so headless
 // runs need no X server). One device per process at a time.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,6 @@ public:
         int Height = 1280;
         std::string Title;
         bool VSync = true;
-        // Multisample anti-aliasing: samples per pixel asked for; a device
-        // that cannot give them opens without (see Samples()).
-        int Samples = 4;
     };
 
     // Throws std::runtime_error with the video system's message when no context can be made.
@@ -39,12 +37,18 @@ public:
     // The GL renderer and version strings ("llvmpipe ...", "OpenGL ES 3.2 Mesa ...").
     const std::string& RendererName() const { return _rendererName; }
     const std::string& Version() const { return _version; }
-    // Samples per pixel of the drawable: 0 without multisampling.
-    int Samples() const { return _samples; }
     // The SDL_Window, for the modules that sit on the same window (input, app).
     void* NativeWindow() const { return _window; }
 
+    // Called before every read-back and swap: a backend that draws into a
+    // framebuffer of its own (multisampled) copies it to the drawable there.
+    // Empty for none.
+    void SetResolve(std::function<void()> resolve) { _resolve = std::move(resolve); }
+
     void SwapBuffers();
+    // Shows a frame of one colour straight away (the window's first, while
+    // the program loads), drawing nothing else.
+    void PresentClear(float red, float green, float blue);
     // Waits until every draw issued so far has reached the drawable (for timing).
     void Finish();
 
@@ -60,7 +64,7 @@ private:
     void* _context = nullptr;
     std::string _rendererName;
     std::string _version;
-    int _samples = 0;
+    std::function<void()> _resolve;
 };
 
 }  // namespace Engine
