@@ -163,7 +163,12 @@ void GlRenderBackend::ReleaseColourFramebuffer() {
 
 void GlRenderBackend::Resolve() {
     // In the screen pass the frame is already in the drawable.
-    if (!_ready || _colourFramebuffer == 0 || _screenPass) {
+    if (!_ready || _screenPass) {
+        return;
+    }
+    // A frame read before its particles or screen draws still has its sky.
+    DrawBackground();
+    if (_colourFramebuffer == 0) {
         return;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _colourFramebuffer);
@@ -217,7 +222,6 @@ GlRenderBackend::Program GlRenderBackend::BuildProgram(const char* vertexSource,
     program.SkyShape = uniform("uSkyShape");
     program.ShadowViewProjection = uniform("uShadowViewProjection");
     program.Shadow = uniform("uShadow");
-    program.ShadowTexel = uniform("uShadowTexel");
     program.ShadowMap = uniform("uShadowMap");
     return program;
 }
@@ -334,6 +338,7 @@ void GlRenderBackend::BeginFrame(const FrameView& view) {
     _colourPassStarted = false;
     _screenPass = false;
     _screenDepthCleared = false;
+    _skyPending = false;
     if (!_view.Shadows) {
         StartColourPass();
         return;
@@ -397,9 +402,9 @@ void GlRenderBackend::StartColourPass() {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
     if (_view.Sky) {
-        // The sky covers every pixel: only depth needs clearing.
+        // The sky fills every pixel the meshes leave: only depth needs clearing.
         glClear(GL_DEPTH_BUFFER_BIT);
-        DrawSky();
+        _skyPending = true;
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -413,7 +418,6 @@ void GlRenderBackend::StartColourPass() {
         glUniformMatrix4fv(_litShadowed.ShadowViewProjection, 1, GL_FALSE, &_view.ShadowViewProjection[0][0]);
         glUniform4f(_litShadowed.Shadow, _view.ShadowStrength, 1.5f * _view.ShadowTexelSize,
                     _view.ShadowDistance - fadeLength, 1.0f / fadeLength);
-        glUniform1f(_litShadowed.ShadowTexel, 1.0f / static_cast<float>(std::max(1, _shadowMapSize)));
         glUniform1i(_litShadowed.ShadowMap, 1);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, _shadowMap);
@@ -427,6 +431,7 @@ void GlRenderBackend::StartScreenPass() {
     if (_screenPass) {
         return;
     }
+    DrawBackground();
     // Screen quads and triangles bring their own smooth edges (font and
     // shape textures): they go straight into the drawable over the resolved
     // scene, at a quarter of the cost, with exact scissor boxes.
@@ -445,6 +450,15 @@ void GlRenderBackend::StartWorldDraw() {
     }
 }
 
+void GlRenderBackend::DrawBackground() {
+    if (!_ready || !_skyPending) {
+        return;
+    }
+    StartWorldDraw();
+    _skyPending = false;
+    DrawSky();
+}
+
 void GlRenderBackend::DrawSky() {
     if (_sky.Name == 0) {
         _sky = BuildProgram(detail::SkyVertexShader, detail::SkyFragmentShader);
@@ -457,7 +471,8 @@ void GlRenderBackend::DrawSky() {
     glUniform3f(_sky.SkyHorizon, _view.SkyHorizon.R, _view.SkyHorizon.G, _view.SkyHorizon.B);
     glUniform3f(_sky.SunGlow, _view.SunGlow.R, _view.SunGlow.G, _view.SunGlow.B);
     glUniform2f(_sky.SkyShape, _view.SkyCurve, _view.SunGlowPower);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -465,6 +480,7 @@ void GlRenderBackend::DrawSky() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 void GlRenderBackend::DrawShadowCasters(const Mesh& mesh, std::span<const MeshInstance> instances) {
@@ -570,6 +586,7 @@ void GlRenderBackend::DrawParticles(std::span<const ParticleInstance> particles,
     if (!_ready || particles.empty()) {
         return;
     }
+    DrawBackground();
     StartWorldDraw();
     bool additive = blend == ParticleSettings::Blend::Additive;
     glUseProgram(_particles.Name);
@@ -734,6 +751,7 @@ void GlRenderBackend::Present() {
     if (_ready) {
         // A frame of nothing but shadow casters still shows its clear colour.
         StartColourPass();
+        DrawBackground();
         CheckError("drawing the frame");
     }
     _device.SwapBuffers();

@@ -37,6 +37,7 @@ public:
     void BeginFrame(const FrameView& view) override;
     void DrawShadowCasters(const Mesh& mesh, std::span<const MeshInstance> instances) override;
     void DrawMeshes(const Mesh& mesh, std::span<const MeshInstance> instances) override;
+    void DrawBackground() override;
     void DrawParticles(std::span<const ParticleInstance> particles, ParticleSettings::Blend blend) override;
     void DrawScreenQuads(std::span<const ScreenQuad> quads, const Texture* texture) override;
     void DrawScreenTriangles(const ScreenTriangles& triangles) override;
@@ -75,7 +76,6 @@ private:
         int SkyShape = -1;
         int ShadowViewProjection = -1;
         int Shadow = -1;
-        int ShadowTexel = -1;
         int ShadowMap = -1;
     };
     struct GpuMesh {
@@ -135,6 +135,7 @@ private:
     int _shadowMapSize = 0;
     bool _colourPassStarted = false;
     bool _screenPass = false;
+    bool _skyPending = false;
     bool _screenDepthCleared = false;
     int _requestedSamples = 0;
     int _samples = 0;

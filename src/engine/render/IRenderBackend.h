@@ -32,6 +32,9 @@ public:
     }
     // Lit, depth-tested, back faces culled.
     virtual void DrawMeshes(const Mesh& mesh, std::span<const MeshInstance> instances) = 0;
+    // After the meshes, before the particles: whatever fills the pixels the
+    // meshes left (the sky); backends without a sky ignore it.
+    virtual void DrawBackground() {}
     // Depth-tested against the meshes without writing depth.
     virtual void DrawParticles(std::span<const ParticleInstance> particles,
                                ParticleSettings::Blend blend) = 0;

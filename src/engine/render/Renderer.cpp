@@ -159,6 +159,7 @@ void Renderer::Render(const Scene& scene) {
         _backend.DrawMeshes(*batch.Source, batch.Instances);
     }
     _stats.Batches = _batches.size();
+    _backend.DrawBackground();
     CollectParticles(scene);
     _backend.DrawParticles(_blended, ParticleSettings::Blend::Alpha);
     _backend.DrawParticles(_additive, ParticleSettings::Blend::Additive);

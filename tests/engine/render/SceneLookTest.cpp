@@ -251,6 +251,7 @@ public:
     void DrawMeshes(const Engine::Mesh&, std::span<const Engine::MeshInstance>) override {
         Calls.push_back("mesh");
     }
+    void DrawBackground() override { Calls.push_back("background"); }
     void DrawParticles(std::span<const Engine::ParticleInstance>, Engine::ParticleSettings::Blend) override {}
     void DrawScreenQuads(std::span<const Engine::ScreenQuad>, const Engine::Texture*) override {}
     void DrawScreenTriangles(const Engine::ScreenTriangles&) override {}
@@ -262,6 +263,7 @@ public:
     Engine::FrameView View;
 };
 
+// Casters first, then the meshes, then the background (the sky) into what they left.
 TEST(RendererShadowOrderTest, EveryMeshCastsIntoTheShadowMapBeforeAnyIsDrawn) {
     Engine::Scene scene;
     scene.CreateGameObject("Camera").AddComponent<Engine::Camera>();
@@ -275,14 +277,15 @@ TEST(RendererShadowOrderTest, EveryMeshCastsIntoTheShadowMapBeforeAnyIsDrawn) {
     RecordingBackend backend;
     Engine::Renderer renderer(backend);
     renderer.Render(scene);
-    EXPECT_EQ(backend.Calls, (std::vector<std::string>{"begin", "shadow", "shadow", "mesh", "mesh"}));
+    EXPECT_EQ(backend.Calls,
+              (std::vector<std::string>{"begin", "shadow", "shadow", "mesh", "mesh", "background"}));
     EXPECT_TRUE(backend.View.Shadows);
 
     // Without a light there is nothing to cast from.
     sun.GetComponent<Engine::DirectionalLight>()->SetEnabled(false);
     backend.Calls.clear();
     renderer.Render(scene);
-    EXPECT_EQ(backend.Calls, (std::vector<std::string>{"begin", "mesh", "mesh"}));
+    EXPECT_EQ(backend.Calls, (std::vector<std::string>{"begin", "mesh", "mesh", "background"}));
     EXPECT_FALSE(backend.View.Shadows);
 }
 

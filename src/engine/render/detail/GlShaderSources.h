@@ -72,20 +72,16 @@ precision highp sampler2DShadow;
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uShadow;
-uniform float uShadowTexel;
-// Four filtered taps half a texel around the point: each tap already blends
-// 2 x 2 comparisons, so edges come out soft over about three texels.
+// One filtered tap: the sampler blends the 2 x 2 nearest comparisons, which
+// softens the edges over a texel at a quarter of the cost of four taps (the
+// software renderer pays for every fetch).
 float Lit() {
     if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) {
         return 1.0;
     }
-    float d = 0.5 * uShadowTexel;
-    float sum = texture(uShadowMap, vec3(vShadow.xy + vec2(-d, -d), vShadow.z)) +
-                texture(uShadowMap, vec3(vShadow.xy + vec2(d, -d), vShadow.z)) +
-                texture(uShadowMap, vec3(vShadow.xy + vec2(-d, d), vShadow.z)) +
-                texture(uShadowMap, vec3(vShadow.xy + vec2(d, d), vShadow.z));
+    float visible = texture(uShadowMap, vShadow);
     float fade = clamp((vDepth - uShadow.z) * uShadow.w, 0.0, 1.0);
-    return mix(1.0 - uShadow.x * (1.0 - 0.25 * sum), 1.0, fade);
+    return mix(1.0 - uShadow.x * (1.0 - visible), 1.0, fade);
 }
 #endif
 void main() {
@@ -121,9 +117,11 @@ void main() {
 }
 )";
 
-// The sky: one triangle over the whole screen, drawn first. Each corner
-// carries its view direction (far point minus near point, so orthographic
-// views work too); directions interpolate linearly across the screen.
+// The sky: one triangle over the whole screen at the far plane, drawn after
+// the meshes so that it shades only the pixels they left (depth test less
+// or equal against the cleared depth). Each corner carries its view
+// direction (far point minus near point, so orthographic views work too);
+// directions interpolate linearly across the screen.
 inline constexpr const char* SkyVertexShader = R"(#version 300 es
 uniform mat4 uInverseViewProjection;
 out vec3 vDirection;
@@ -132,7 +130,7 @@ void main() {
     vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
     vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
     vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(corner, 0.0, 1.0);
+    gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
