@@ -1,14 +1,20 @@
 #include "levels/LevelLight.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/content/ComponentDescription.h"
-#include "engine/render/detail/EnabledSet.h"
 #include "engine/scene/GameObject.h"
 
 namespace Volley {
 
 namespace {
 
-using Lights = Engine::detail::EnabledSet<LevelLight>;
+// The enabled level lights: a handful at most, while one level gives way to the next.
+std::vector<const LevelLight*>& EnabledLights() {
+    static std::vector<const LevelLight*> lights;
+    return lights;
+}
 
 uint64_t NextEnableOrder() {
     static uint64_t order = 0;
@@ -19,7 +25,7 @@ uint64_t NextEnableOrder() {
 
 const LevelLight* LevelLight::NewestOf(const Engine::Scene& scene) {
     const LevelLight* newest = nullptr;
-    for (const LevelLight* light : Lights::Global().Items()) {
+    for (const LevelLight* light : EnabledLights()) {
         if (&light->GetScene() == &scene &&
             (newest == nullptr || light->_enableOrder > newest->_enableOrder)) {
             newest = light;
@@ -30,11 +36,11 @@ const LevelLight* LevelLight::NewestOf(const Engine::Scene& scene) {
 
 void LevelLight::OnEnable() {
     _enableOrder = NextEnableOrder();
-    Lights::Global().Insert(this, _enabledSlot);
+    EnabledLights().push_back(this);
 }
 
 void LevelLight::OnDisable() {
-    Lights::Global().Erase(_enabledSlot);
+    std::erase(EnabledLights(), this);
 }
 
 void LevelLight::Describe(Engine::ComponentDescription<LevelLight>& description) {

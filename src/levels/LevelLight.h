@@ -1,5 +1,4 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -36,7 +35,6 @@ protected:
 
 private:
     uint64_t _enableOrder = 0;
-    std::size_t _enabledSlot = static_cast<std::size_t>(-1);
 };
 
 }  // namespace Volley
