@@ -50,7 +50,8 @@ public:
     // Meshes and textures held on the GPU.
     std::size_t CachedMeshCount() const { return _meshes.size(); }
     std::size_t CachedTextureCount() const { return _textures.size(); }
-    // Samples per pixel of what it draws into: 0 when not multisampled.
+    // Samples per pixel of what it draws into: 0 when not multisampled, and
+    // before the first frame (the framebuffer is made at the drawable's size then).
     int Samples() const { return _samples; }
 
 private:

@@ -193,14 +193,14 @@ TEST_F(SceneLookTest, TheScenesEnvironmentOverridesTheRenderersSettings) {
 // A box turned 30 degrees on black: with multisampling its slanted edges
 // cross pixels that come out between black and white.
 TEST_F(SceneLookTest, MultisamplingBlendsTheEdgesWhenTheDeviceHasIt) {
-    if (Backend().Samples() == 0) {
-        GTEST_SKIP() << "the device gave no multisampling";
-    }
     light->SetAmbient(Color::White());
     light->SetIntensity(0.0f);
     auto& box = Add(Engine::Mesh::Box(), {0.0f, 10.0f, 0.0f}, {4.0f, 1.0f, 4.0f});
     box.GetTransform().SetRotation(Engine::Math::Euler(0.0f, 30.0f, 0.0f));
     RenderFrame();
+    if (Backend().Samples() == 0) {
+        GTEST_SKIP() << "the driver gave no multisampling";
+    }
     std::vector<uint8_t> pixels;
     Device().ReadPixels(pixels);
     int blended = 0;
