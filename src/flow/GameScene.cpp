@@ -72,6 +72,7 @@ CameraService& BuildCameraRig(Engine::Scene& scene, Engine::Transform& parent,
     look.ShadowDistance = config.ShadowDistance;
     look.ShadowStrength = config.ShadowStrength;
     look.ShadowMapSize = config.ShadowMapSize;
+    look.Samples = config.Multisampling;
     return service;
 }
 
@@ -211,6 +212,8 @@ void GameSceneConfig::Describe(Engine::AssetDescription<GameSceneConfig>& descri
         .Range(0, 1)
         .Field("shadowMapSize", &GameSceneConfig::ShadowMapSize)
         .Range(256, 4096)
+        .Field("multisampling", &GameSceneConfig::Multisampling)
+        .Range(0, 16)
         .Check([](const GameSceneConfig& config, Engine::ReadContext& context) {
             if (config.FogEnd <= config.FogStart) {
                 auto scope = context.Enter("fogEnd");

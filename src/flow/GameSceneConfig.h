@@ -66,7 +66,9 @@ public:
     // share of the sunlight they take away; the map's size is in texels.
     float ShadowDistance = 120.0f;
     float ShadowStrength = 0.75f;
-    int ShadowMapSize = 2048;
+    int ShadowMapSize = 1536;
+    // Multisampling of the scene, samples per pixel (0: none).
+    int Multisampling = 4;
 
     static void Describe(Engine::AssetDescription<GameSceneConfig>& description);
 };

@@ -13,6 +13,8 @@ struct FrameView {
     Vector3 CameraRight{1.0f, 0.0f, 0.0f};
     Vector3 CameraUp{0.0f, 1.0f, 0.0f};
     Color ClearColor = Color::Black();
+    // Multisampling of the scene, samples per pixel; below 2 none.
+    int Samples = 0;
 
     // Direction the light travels; LightColor already holds the intensity.
     Vector3 LightDirection{0.0f, -1.0f, 0.0f};

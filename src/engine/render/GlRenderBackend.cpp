@@ -114,13 +114,18 @@ GlRenderBackend::~GlRenderBackend() {
 }
 
 void GlRenderBackend::EnsureColourFramebuffer() {
-    if (_requestedSamples < 2 || (_colourFramebuffer != 0 && _colourSize == _frameSize)) {
+    const int wanted = _multisampleRefused ? 0 : std::min(_requestedSamples, _view.Samples);
+    if (wanted < 2) {
+        ReleaseColourFramebuffer();
+        return;
+    }
+    if (_colourFramebuffer != 0 && _colourSize == _frameSize && _colourBuiltFor == wanted) {
         return;
     }
     ReleaseColourFramebuffer();
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
-    int samples = std::min(_requestedSamples, static_cast<int>(most));
+    int samples = std::min(wanted, static_cast<int>(most));
     if (samples < 2 || _frameSize.Width <= 0 || _frameSize.Height <= 0) {
         _samples = 0;
         return;
@@ -140,7 +145,7 @@ void GlRenderBackend::EnsureColourFramebuffer() {
     // A driver that takes the storage but cannot draw into it: draw straight to the drawable.
     if (!complete || glGetError() != GL_NO_ERROR) {
         ReleaseColourFramebuffer();
-        _requestedSamples = 0;
+        _multisampleRefused = true;
         return;
     }
     GLint got = 0;
@@ -148,6 +153,7 @@ void GlRenderBackend::EnsureColourFramebuffer() {
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
     _samples = got;
     _colourSize = _frameSize;
+    _colourBuiltFor = wanted;
 }
 
 void GlRenderBackend::ReleaseColourFramebuffer() {

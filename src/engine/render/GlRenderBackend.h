@@ -20,7 +20,8 @@ namespace Engine {
 
 class GlRenderBackend final : public IRenderBackend {
 public:
-    // Multisampling: samples per pixel asked for; the backend draws the
+    // Multisampling: the most samples per pixel the backend uses (frames ask
+    // for theirs, FrameView::Samples); the backend draws the
     // scene into a multisampled framebuffer of its own and copies it to the
     // drawable before the first screen quad or triangle, or before the
     // device reads or shows the frame. Drivers that cannot give as many
@@ -139,6 +140,8 @@ private:
     bool _skyPending = false;
     bool _screenDepthCleared = false;
     int _requestedSamples = 0;
+    int _colourBuiltFor = 0;
+    bool _multisampleRefused = false;
     int _samples = 0;
     uint32_t _colourFramebuffer = 0;
     uint32_t _colourBuffers[2] = {0, 0};  // colour, depth

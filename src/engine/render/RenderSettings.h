@@ -13,6 +13,9 @@ struct RenderSettings {
     float FogStart = 30.0f;
     float FogEnd = 120.0f;
     Color AmbientWithoutLight = Color::White();
+    // Multisampling of the scene, samples per pixel (below 2: none); a
+    // backend gives at most what its driver has.
+    int Samples = 4;
 
     // A sky behind everything instead of the camera's flat clear colour: a
     // gradient from SkyHorizon at eye level to SkyTop overhead, and a glow

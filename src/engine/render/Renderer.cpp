@@ -37,6 +37,9 @@ MeshInstance InstanceOf(const Matrix4& localToWorld, const Material& material) {
 
 bool Renderer::BeginFrame(const Scene& scene) {
     FrameView view;
+    const RenderEnvironment* environment = RenderEnvironment::FirstOf(scene);
+    const RenderSettings& settings = environment != nullptr ? environment->Settings() : _settings;
+    view.Samples = settings.Samples;
     Camera* camera = Camera::MainOf(scene);
     if (camera == nullptr) {
         _shadowsThisFrame = false;
@@ -54,8 +57,6 @@ bool Renderer::BeginFrame(const Scene& scene) {
     view.CameraUp = rotation * Math::Up;
     view.ClearColor = camera->ClearColor();
 
-    const RenderEnvironment* environment = RenderEnvironment::FirstOf(scene);
-    const RenderSettings& settings = environment != nullptr ? environment->Settings() : _settings;
     const DirectionalLight* light = DirectionalLight::FirstOf(scene);
     if (light != nullptr) {
         view.LightDirection = light->Direction();

@@ -191,7 +191,7 @@ TEST_F(SceneLookTest, TheScenesEnvironmentOverridesTheRenderersSettings) {
 }
 
 // A box turned 30 degrees on black: with multisampling its slanted edges
-// cross pixels that come out between black and white.
+// cross pixels that come out between black and white; without, none do.
 TEST_F(SceneLookTest, MultisamplingBlendsTheEdgesWhenTheDeviceHasIt) {
     light->SetAmbient(Color::White());
     light->SetIntensity(0.0f);
@@ -213,6 +213,17 @@ TEST_F(SceneLookTest, MultisamplingBlendsTheEdgesWhenTheDeviceHasIt) {
     }
     EXPECT_GT(white, 100);
     EXPECT_GT(blended, 10);
+
+    // A scene that asks for none is drawn straight: hard edges.
+    look->Samples = 0;
+    RenderFrame();
+    EXPECT_EQ(Backend().Samples(), 0);
+    Device().ReadPixels(pixels);
+    blended = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        blended += pixels[i] > 40 && pixels[i] < 215 ? 1 : 0;
+    }
+    EXPECT_EQ(blended, 0);
 }
 
 TEST(GlRenderBackendSamplesTest, MoreSamplesThanTheDriverHasGiveFewerAndNoneDrawsStraight) {

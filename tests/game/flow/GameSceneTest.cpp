@@ -100,7 +100,8 @@ TEST(GameScene, TakesTheSkyFogShadowsAndSunlightFromContent) {
     TunedContent tuned(
         R"({"type": "GameSceneConfig", "skyColour": [0.7, 0.8, 0.9], "skyTopColour": [0.1, 0.2, 0.6],
                           "fogStart": 30, "fogEnd": 90, "shadowDistance": 55, "shadowStrength": 0.5,
-                          "lightColour": [1, 0.9, 0.8], "lightIntensity": 0.7, "ambientColour": [0.3, 0.3, 0.4]})");
+                          "lightColour": [1, 0.9, 0.8], "lightIntensity": 0.7, "ambientColour": [0.3, 0.3, 0.4],
+                          "multisampling": 0})");
     SceneWorld world(tuned.folder);
     world.Game = std::make_unique<GameScene>(world.App.GetScene(), world.Content);
     world.Game->Start();
@@ -118,6 +119,7 @@ TEST(GameScene, TakesTheSkyFogShadowsAndSunlightFromContent) {
     EXPECT_TRUE(look.Shadows);
     EXPECT_FLOAT_EQ(look.ShadowDistance, 55.0f);
     EXPECT_FLOAT_EQ(look.ShadowStrength, 0.5f);
+    EXPECT_EQ(look.Samples, 0);
     const Engine::DirectionalLight* sun = Engine::DirectionalLight::FirstOf(scene);
     ASSERT_NE(sun, nullptr);
     EXPECT_FLOAT_EQ(sun->Intensity(), 0.7f);
