@@ -1,6 +1,7 @@
 #include "levels/LevelGround.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/nav/NavMeshSurface.h"
@@ -34,18 +35,21 @@ bool IsGroup(const Engine::GameObject& object) {
     return true;
 }
 
-// A body rests on the highest ground under its footprint, so it settles
-// instead of starting half buried on a slope.
-float GroundUnder(Engine::Terrain& terrain, const Engine::Vector3& at, bool body) {
-    float height = terrain.GroundHeight(at);
-    if (body) {
-        for (const Engine::Vector3& offset :
-             {Engine::Vector3{0.5f, 0.0f, 0.0f}, Engine::Vector3{-0.5f, 0.0f, 0.0f},
-              Engine::Vector3{0.0f, 0.0f, 0.5f}, Engine::Vector3{0.0f, 0.0f, -0.5f}}) {
-            height = std::max(height, terrain.GroundHeight(at + offset));
-        }
+// The ground's slope under a point, as the rotation that turns straight up
+// onto the ground's normal there.
+Engine::Quaternion Tilt(Engine::Terrain& terrain, const Engine::Vector3& at) {
+    const float step = 0.5f;
+    const float dx = terrain.GroundHeight(at + Engine::Vector3{step, 0.0f, 0.0f}) -
+                     terrain.GroundHeight(at - Engine::Vector3{step, 0.0f, 0.0f});
+    const float dz = terrain.GroundHeight(at + Engine::Vector3{0.0f, 0.0f, step}) -
+                     terrain.GroundHeight(at - Engine::Vector3{0.0f, 0.0f, step});
+    const Engine::Vector3 normal = glm::normalize(Engine::Vector3{-dx, 2.0f * step, -dz});
+    const Engine::Vector3 axis = glm::cross(Engine::Math::Up, normal);
+    const float sine = glm::length(axis);
+    if (sine < 1e-5f) {
+        return Engine::Math::Identity;
     }
-    return height;
+    return Engine::Math::AngleAxis(std::asin(std::min(sine, 1.0f)) * Engine::Math::Rad2Deg, axis / sine);
 }
 
 void Place(Engine::GameObject& object, Engine::Terrain& terrain, float baseY) {
@@ -64,9 +68,14 @@ void Place(Engine::GameObject& object, Engine::Terrain& terrain, float baseY) {
     if (!terrain.Covers(position)) {
         return;
     }
-    const bool body = object.GetComponent<Engine::Rigidbody>() != nullptr;
-    position.y += GroundUnder(terrain, position, body) - baseY;
-    transform.SetPosition(position);
+    position.y += terrain.GroundHeight(position) - baseY;
+    if (object.GetComponent<Engine::Rigidbody>() != nullptr) {
+        // A loose body stands square on the slope, so it rests instead of
+        // starting half buried and tumbling down the hill.
+        transform.SetPositionAndRotation(position, Tilt(terrain, position) * transform.Rotation());
+    } else {
+        transform.SetPosition(position);
+    }
 }
 
 void WearRoutes(Engine::GameObject& level, Engine::Terrain& terrain) {

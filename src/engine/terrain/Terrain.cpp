@@ -90,6 +90,7 @@ const Vector3 Sand{0.72f, 0.66f, 0.48f};
 const Vector4 WaterColour{0.24f, 0.46f, 0.62f, 1.0f};
 const Vector4 FoliageColour{0.2f, 0.36f, 0.18f, 1.0f};
 const Vector4 TrunkColour{0.4f, 0.29f, 0.19f, 1.0f};
+constexpr float GroundFriction = 1.4f;
 const Vector4 RockColour{0.52f, 0.51f, 0.48f, 1.0f};
 
 Vector4 KeyColour(const Vector4& base, int key) {
@@ -175,6 +176,9 @@ void Terrain::Build() {
         }
     }
     _collider = &GetGameObject().AddComponent<MeshCollider>();
+    // Grass and earth hold what rests on them: crates and barrels stay put on
+    // slopes up to some 35°, where the default would let them slide from 14°.
+    _collider->SetFriction(GroundFriction);
     _collider->SetMesh(std::move(vertices), std::move(indices));
 
     BuildGround();
