@@ -61,13 +61,28 @@ const char* HillLevel = R"({"template": "HillTest", "root": {"name": "HillTest",
       {"name": "Fight", "position": [0, 0, -4], "components": [{"type": "UnitsWaypoint", "_waitDuration": 0.0,
         "_centerPoint": "Player/Fight"}]}]}]}})";
 
+// The same battlefield on the old flat ground: a plane, its collider and a
+// walkable rectangle.
+std::string FlatLevel() {
+    std::string level = HillLevel;
+    const std::string terrainStart = R"({"name": "Terrain")";
+    const std::size_t from = level.find(terrainStart);
+    const std::size_t to = level.find("]}]},", from) + 5;
+    level.replace(from, to - from,
+                  R"({"name": "Ground", "scale": [80, 1, 80], "components": [
+                       {"type": "MeshRenderer", "mesh": "plane", "material": "Ground"},
+                       {"type": "BoxCollider", "size": [1, 0.02, 1]}]},
+                     {"name": "Walkable", "components": [{"type": "NavMeshSurface", "size": [80, 80]}]},)");
+    return level;
+}
+
 // The shipped content with one level of the test's own as the only level.
 struct HillContent {
-    HillContent() {
+    explicit HillContent(const std::string& level = HillLevel) {
         std::filesystem::copy(
             VOLLEY_CONTENT_DIR, Folder.Path(),
             std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-        Write("levels/hill_test.json", HillLevel);
+        Write("levels/hill_test.json", level);
         Write("levels/catalogs.json",
               R"({"type": "LevelsCatalogsCatalog", "_catalogs": ["levels/main_catalog.json"]})");
         Write("levels/main_catalog.json",
@@ -80,7 +95,8 @@ struct HillContent {
 };
 
 struct HillWorld : HillContent, LevelsTest::ShippedLevelWorld {
-    HillWorld() : ShippedLevelWorld(Folder.Path(), 0) {
+    explicit HillWorld(const std::string& level = HillLevel)
+        : HillContent(level), ShippedLevelWorld(Folder.Path(), 0) {
         static_cast<Engine::HeadlessPlatform&>(application.Platform()).SetScript(&script);
         game->Start();
         Run(1.5f);  // the camera glides to the start view and the buttons come up
@@ -153,4 +169,20 @@ TEST(LevelGround, AMissileThatMeetsTheSlopeExplodesOnIt) {
     EXPECT_LT(
         std::hypot(blast->GetTransform().Position().x - last.x, blast->GetTransform().Position().z - last.z),
         2.0f);
+}
+
+TEST(LevelGround, AFlatLevelWithoutTerrainKeepsItsAuthoredHeights) {
+    HillWorld world(FlatLevel());
+    ASSERT_EQ(world.CurrentLevel()->GetComponentInChildren<Engine::Terrain>(), nullptr);
+    EXPECT_FLOAT_EQ(world.At("Enemy/Route/Stop0").y, 0.0f);
+    EXPECT_FLOAT_EQ(world.At("Points/MissileSpawn").y, 30.0f);
+    EXPECT_NEAR(world.At("Environment/Props/Barrel").y, 0.02f, 0.05f);
+    ASSERT_TRUE(world.RunUntil(
+        [&] {
+            const Engine::Vector3 at = world.At("Enemy/Rifleman");
+            return std::hypot(at.x - 12.0f, at.z - 24.0f) < 1.5f;
+        },
+        20.0f))
+        << "the rifleman never reached its next stop";
+    EXPECT_NEAR(world.At("Enemy/Rifleman").y, 0.0f, 0.1f);
 }
