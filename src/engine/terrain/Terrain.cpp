@@ -434,7 +434,6 @@ void Terrain::BuildScenery() {
                         const Vector3 top = bottom + Vector3{0.0f, (tier == 0 ? 3.0f : 2.6f) * size, 0.0f};
                         foliage.Triangle(bottom + r0 * radius, bottom + r1 * radius, top,
                                          (r0 + r1) + Vector3{0.0f, 0.6f, 0.0f});
-                        foliage.Triangle(bottom + r0 * radius, bottom + r1 * radius, bottom, -Math::Up);
                     }
                 }
             } else if (pick > 0.93f && d < 30.0f) {
