@@ -53,11 +53,11 @@ Engine::Quaternion Tilt(Engine::Terrain& terrain, const Engine::Vector3& at) {
 }
 
 void Place(Engine::GameObject& object, Engine::Terrain& terrain, float baseY) {
-    if (object.GetComponent<Engine::Terrain>() != nullptr ||
-        object.GetComponent<Engine::NavMeshSurface>() != nullptr) {
+    if (object.GetComponent<Engine::NavMeshSurface>() != nullptr) {
         return;
     }
-    if (IsGroup(object)) {
+    // The ground itself stays put; what stands under its object is placed.
+    if (object.GetComponent<Engine::Terrain>() != nullptr || IsGroup(object)) {
         for (Engine::Transform* child : object.GetTransform().Children()) {
             Place(child->GetGameObject(), terrain, baseY);
         }

@@ -9,9 +9,10 @@
 // that carries no component but the level's organising ones (Level,
 // LevelEnvironment, LevelPoints, LevelUnits) and has children is a group: it
 // stays where it is and its children are placed one by one. Every other
-// object is placed whole, children and all. The terrain's own object is left
-// alone, and so is an object with a NavMeshSurface (a deck such as a bridge,
-// whose authored height is its height in the world).
+// object is placed whole, children and all. The terrain's own object stays
+// where it is (its children are placed one by one), and an object with a
+// NavMeshSurface (a deck such as a bridge) keeps its authored height, which
+// is its height in the world.
 //
 // Then the squads' routes (spawn, every stop in order, back to the first,
 // and on to the fight point) are worn into the ground as paths.
