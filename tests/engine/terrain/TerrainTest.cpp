@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/nav/NavMeshBuildInput.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavTestWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
@@ -54,13 +55,13 @@ TerrainFeature Valley(std::vector<Vector2> points, float width, float depth, boo
 // A terrain on an object that wakes once its settings are in place, as a
 // level's terrain does when the level is built.
 Terrain& AddTerrain(Engine::Scene& scene, Vector2 size, std::vector<TerrainFeature> features,
-                    bool scenery = false) {
+                    bool scenery = false, float cell = 1.0f, int seed = 3) {
     auto& object = scene.CreateGameObject("Ground");
     object.SetActive(false);
     auto& terrain = object.AddComponent<Terrain>();
     terrain.SetSize(size);
-    terrain.SetCell(1.0f);
-    terrain.SetSeed(3);
+    terrain.SetCell(cell);
+    terrain.SetSeed(seed);
     terrain.SetFeatures(std::move(features));
     terrain.SetScenery(scenery);
     object.SetActive(true);
@@ -196,4 +197,35 @@ TEST(TerrainTest, GroundColoursVaryAndWornPathsAddADirtShade) {
     terrain.SetWornPaths({{Vector3{-25.0f, 0.0f, -25.0f}, Vector3{25.0f, 0.0f, 25.0f}}}, 3.0f);
     EXPECT_GT(shades().size(), before) << "a path adds its own colour";
     EXPECT_FALSE(terrain.SceneryRenderers().empty()) << "scenery is built beyond the edge";
+}
+
+// River Crossing's river and bridge: the only way over the water is the deck.
+TEST(TerrainTest, ARiverIsCrossedOnlyOverABridgeDeck) {
+    Engine::Scene scene;
+    AddTerrain(scene, {110.0f, 110.0f},
+               {Valley({{-60.0f, 2.0f}, {-25.0f, -1.0f}, {0.0f, 0.0f}, {25.0f, 2.0f}, {60.0f, -1.0f}}, 14.0f,
+                       3.0f, true)},
+               false, 2.0f, 11);
+    auto& deck = scene.CreateGameObject("Bridge");
+    deck.GetTransform().SetPosition({0.0f, 0.2f, 0.0f});
+    deck.GetTransform().SetLocalScale({8.0f, 0.3f, 18.0f});
+    deck.AddComponent<Engine::NavMeshSurface>().SetSize({1.0f, 1.0f});
+
+    NavTest::World world(Engine::NavMeshBuildInput::FromScene(scene));
+    auto& agent = world.AddAgent({-20.0f, 0.0f, -22.0f});
+    world.Step();
+    ASSERT_TRUE(agent.IsOnNavMesh());
+    ASSERT_TRUE(agent.SetDestination({-20.0f, 0.0f, 22.0f}));
+    world.Step();
+    EXPECT_EQ(agent.PathStatus(), Engine::NavMeshPathStatus::Complete);
+    // The way over leads across the deck, 20 m aside.
+    bool overTheDeck = false;
+    std::vector<Vector3> corners;
+    agent.PathCorners(corners);
+    for (const Vector3& corner : corners) {
+        overTheDeck = overTheDeck || (std::abs(corner.x) < 4.0f && std::abs(corner.z) < 9.0f);
+    }
+    EXPECT_TRUE(overTheDeck);
+    EXPECT_TRUE(world.RunUntil([&] { return agent.GetTransform().Position().z > 20.0f; }, 40.0f))
+        << "the agent never got over the river";
 }
