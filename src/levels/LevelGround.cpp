@@ -126,6 +126,17 @@ void LevelGround::StandOnTerrain(Engine::GameObject& level) {
         Place(child->GetGameObject(), *terrain, baseY);
     }
     WearRoutes(level, *terrain);
+
+    std::vector<Engine::Vector3> viewpoints;
+    if (const auto* points = level.GetComponentInChildren<LevelPoints>(true)) {
+        for (const Engine::Transform* point :
+             {points->MissileSpawn, points->FightCamera, points->StartCamera}) {
+            if (point != nullptr) {
+                viewpoints.push_back(point->Position());
+            }
+        }
+    }
+    terrain->SetViewpoints(viewpoints);
 }
 
 }  // namespace Volley

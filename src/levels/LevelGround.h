@@ -15,7 +15,8 @@
 // is its height in the world.
 //
 // Then the squads' routes (spawn, every stop in order, back to the first,
-// and on to the fight point) are worn into the ground as paths.
+// and on to the fight point) are worn into the ground as paths, and the
+// scenery beyond the field is shaped around the level's camera points.
 #include "engine/scene/GameObject.h"
 
 namespace Volley {

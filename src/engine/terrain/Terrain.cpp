@@ -91,6 +91,10 @@ const Vector4 WaterColour{0.24f, 0.46f, 0.62f, 1.0f};
 const Vector4 FoliageColour{0.2f, 0.36f, 0.18f, 1.0f};
 const Vector4 TrunkColour{0.4f, 0.29f, 0.19f, 1.0f};
 constexpr float GroundFriction = 1.4f;
+// How far beyond a camera point the scenery reaches (the cameras' far clip
+// is 250 m), and the most it ever reaches beyond the field.
+constexpr float SightDistance = 260.0f;
+constexpr float MaxSceneryReach = 700.0f;
 const Vector4 RockColour{0.52f, 0.51f, 0.48f, 1.0f};
 
 Vector4 KeyColour(const Vector4& base, int key) {
@@ -138,6 +142,29 @@ MeshRenderer& AddRenderer(GameObject& object, std::shared_ptr<const Mesh> mesh, 
     auto shared = std::make_shared<Material>(material);
     shared->SetColor(Material::BaseColorId, Color::FromVector(colour));
     return object.AddComponent<MeshRenderer>(std::move(mesh), std::move(shared));
+}
+
+// Gives `mesh` to the next renderer of `pool`, adding one when all are used.
+void PlaceRenderer(GameObject& object, std::vector<MeshRenderer*>& pool, std::size_t& used,
+                   std::shared_ptr<const Mesh> mesh, const char* material, const Vector4& colour) {
+    if (used < pool.size()) {
+        MeshRenderer& renderer = *pool[used];
+        auto shared = std::make_shared<Material>(material);
+        shared->SetColor(Material::BaseColorId, Color::FromVector(colour));
+        renderer.SetMesh(std::move(mesh));
+        renderer.SetSharedMaterial(std::move(shared));
+        renderer.SetEnabled(true);
+    } else {
+        pool.push_back(&AddRenderer(object, std::move(mesh), material, colour));
+    }
+    ++used;
+}
+
+// Switches off the renderers of `pool` that a rebuild no longer needs.
+void RetireRenderers(std::vector<MeshRenderer*>& pool, std::size_t used) {
+    for (std::size_t k = used; k < pool.size(); ++k) {
+        pool[k]->SetEnabled(false);
+    }
 }
 
 }  // namespace
@@ -320,39 +347,46 @@ void Terrain::BuildGround() {
 
     // Reuse the renderers of an earlier build; switch off the ones left over.
     std::size_t used = 0;
-    auto place = [&](std::shared_ptr<const Mesh> mesh, const char* material, const Vector4& colour) {
-        if (used < _groundRenderers.size()) {
-            MeshRenderer& renderer = *_groundRenderers[used];
-            auto shared = std::make_shared<Material>(material);
-            shared->SetColor(Material::BaseColorId, Color::FromVector(colour));
-            renderer.SetMesh(std::move(mesh));
-            renderer.SetSharedMaterial(std::move(shared));
-            renderer.SetEnabled(true);
-        } else {
-            _groundRenderers.push_back(&AddRenderer(GetGameObject(), std::move(mesh), material, colour));
-        }
-        ++used;
-    };
     for (auto& [key, mesh] : shades) {
         if (!mesh.Empty()) {
-            place(mesh.Build(), "Ground", KeyColour(_colour, key));
+            PlaceRenderer(GetGameObject(), _groundRenderers, used, mesh.Build(), "Ground",
+                          KeyColour(_colour, key));
         }
     }
     if (!water.Empty()) {
-        place(water.Build(), "Water", WaterColour);
+        PlaceRenderer(GetGameObject(), _groundRenderers, used, water.Build(), "Water", WaterColour);
     }
-    for (std::size_t k = used; k < _groundRenderers.size(); ++k) {
-        _groundRenderers[k]->SetEnabled(false);
-    }
+    RetireRenderers(_groundRenderers, used);
 }
 
 void Terrain::BuildScenery() {
     const float halfX = _heights.Size().x * 0.5f;
     const float halfZ = _heights.Size().y * 0.5f;
     const float noiseShift = static_cast<float>(_seed % 89) * 3.7f;
-    // How far the scenery reaches beyond the field, and its grid step.
+    // Rings of grid lines beyond the edge: fine near the field, where
+    // cameras behind it look down on the ground, coarser farther out.
+    std::vector<float> rings;
+    for (float d = 4.0f; d <= 40.0f; d += 4.0f) {
+        rings.push_back(d);
+    }
+    for (float d = 50.0f; d <= 100.0f; d += 10.0f) {
+        rings.push_back(d);
+    }
+    for (float d = 120.0f; d <= 200.0f; d += 20.0f) {
+        rings.push_back(d);
+    }
+    // Past every camera point by more than the farthest the cameras see.
+    float farthest = 0.0f;
+    for (const Vector3& point : _viewpoints) {
+        farthest = std::max(farthest, glm::length(Vector2{std::max(std::abs(point.x) - halfX, 0.0f),
+                                                          std::max(std::abs(point.z) - halfZ, 0.0f)}));
+    }
+    const float reach = std::min(farthest + SightDistance, MaxSceneryReach);
+    for (float d = 240.0f; d < reach + 40.0f; d += 40.0f) {
+        rings.push_back(d);
+    }
+    // Along the field's sides, grid lines about 10 m apart.
     const float step = 10.0f;
-    const float reach = 180.0f;
     auto outside = [&](float x, float z) {
         return glm::length(Vector2{std::max(std::abs(x) - halfX, 0.0f), std::max(std::abs(z) - halfZ, 0.0f)});
     };
@@ -361,21 +395,27 @@ void Terrain::BuildScenery() {
         const float d = outside(x, z);
         const float hills = PerlinNoise::Sample(x * 0.018f + noiseShift, z * 0.018f - noiseShift);
         const float bumps = PerlinNoise::Sample(x * 0.07f - noiseShift, z * 0.07f + 2.0f) - 0.5f;
-        return _heights.HeightAt(x, z) + SmoothStep(2.0f, 60.0f, d) * (8.0f + 14.0f * hills) +
-               std::max(0.0f, d - 60.0f) * 0.12f + SmoothStep(0.0f, 25.0f, d) * bumps * 4.0f;
+        float h = _heights.HeightAt(x, z) + SmoothStep(8.0f, 75.0f, d) * (8.0f + 14.0f * hills) +
+                  std::max(0.0f, d - 75.0f) * 0.12f + SmoothStep(0.0f, 25.0f, d) * bumps * 3.0f;
+        // Hills stay well below a camera point near them, so no camera
+        // behind the field looks into a hillside.
+        for (const Vector3& point : _viewpoints) {
+            const float away = glm::length(Vector2{x - point.x, z - point.z});
+            h = std::min(h, point.y - 22.0f + std::max(0.0f, away - 40.0f) * 0.3f);
+        }
+        return h;
     };
     auto coordinates = [&](float half) {
         std::vector<float> values;
-        const int outer = static_cast<int>(std::ceil(reach / step));
-        for (int k = outer; k > 0; --k) {
-            values.push_back(-half - static_cast<float>(k) * step);
+        for (auto ring = rings.rbegin(); ring != rings.rend(); ++ring) {
+            values.push_back(-half - *ring);
         }
         const int inner = std::max(1, static_cast<int>(std::lround(2.0f * half / step)));
         for (int k = 0; k <= inner; ++k) {
             values.push_back(-half + 2.0f * half * static_cast<float>(k) / static_cast<float>(inner));
         }
-        for (int k = 1; k <= outer; ++k) {
-            values.push_back(half + static_cast<float>(k) * step);
+        for (float ring : rings) {
+            values.push_back(half + ring);
         }
         return values;
     };
@@ -458,21 +498,34 @@ void Terrain::BuildScenery() {
     }
 
     GameObject& object = GetGameObject();
+    std::size_t used = 0;
     const float tones[3] = {0.9f, 0.97f, 1.04f};
     for (int k = 0; k < 3; ++k) {
         if (!hillShades[k].Empty()) {
             const Vector4 colour{
                 glm::clamp(Vector3{_colour} * tones[k] * Vector3{1.02f, 0.97f, 0.92f}, 0.0f, 1.0f),
                 _colour.w};
-            _sceneryRenderers.push_back(&AddRenderer(object, hillShades[k].Build(), "Ground", colour));
+            PlaceRenderer(object, _sceneryRenderers, used, hillShades[k].Build(), "Ground", colour);
         }
     }
     if (!foliage.Empty()) {
-        _sceneryRenderers.push_back(&AddRenderer(object, foliage.Build(), "Foliage", FoliageColour));
-        _sceneryRenderers.push_back(&AddRenderer(object, trunks.Build(), "Bark", TrunkColour));
+        PlaceRenderer(object, _sceneryRenderers, used, foliage.Build(), "Foliage", FoliageColour);
+        PlaceRenderer(object, _sceneryRenderers, used, trunks.Build(), "Bark", TrunkColour);
     }
     if (!rocks.Empty()) {
-        _sceneryRenderers.push_back(&AddRenderer(object, rocks.Build(), "Rock", RockColour));
+        PlaceRenderer(object, _sceneryRenderers, used, rocks.Build(), "Rock", RockColour);
+    }
+    RetireRenderers(_sceneryRenderers, used);
+}
+
+void Terrain::SetViewpoints(const std::vector<Vector3>& points) {
+    Build();
+    _viewpoints.clear();
+    for (const Vector3& point : points) {
+        _viewpoints.push_back(GetTransform().InverseTransformPoint(point));
+    }
+    if (_scenery) {
+        BuildScenery();
     }
 }
 

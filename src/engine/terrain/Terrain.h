@@ -51,6 +51,10 @@ public:
     // wide in a dirt colour. Replaces earlier paths.
     void SetWornPaths(const std::vector<std::vector<Vector3>>& paths, float width);
 
+    // Where the level's cameras stand (world points): the scenery reaches
+    // far enough beyond them and keeps its hills below them. Rebuilds it.
+    void SetViewpoints(const std::vector<Vector3>& points);
+
     // World-space walkable triangles (those not under water).
     void AddWalkable(NavMeshBuildInput& input);
 
@@ -76,6 +80,7 @@ private:
     bool _built = false;
     Heightfield _heights;
     std::vector<std::vector<Vector2>> _paths;
+    std::vector<Vector3> _viewpoints;
     float _pathWidth = 0.0f;
     MeshCollider* _collider = nullptr;
     std::vector<MeshRenderer*> _groundRenderers;
