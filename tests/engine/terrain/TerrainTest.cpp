@@ -12,6 +12,8 @@
 #include "engine/nav/NavTestWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/terrain/Heightfield.h"
 
@@ -228,4 +230,29 @@ TEST(TerrainTest, ARiverIsCrossedOnlyOverABridgeDeck) {
     EXPECT_TRUE(overTheDeck);
     EXPECT_TRUE(world.RunUntil([&] { return agent.GetTransform().Position().z > 20.0f; }, 40.0f))
         << "the agent never got over the river";
+}
+
+// A camera far behind the field still sees ground all round, and no hillside
+// rises in front of it.
+TEST(TerrainTest, SceneryReachesPastACameraFarBehindTheFieldAndStaysBelowIt) {
+    Engine::Scene scene;
+    Terrain& terrain = AddTerrain(scene, {60.0f, 60.0f}, {}, true);
+    const Vector3 camera{0.0f, 30.0f, -200.0f};
+    terrain.SetViewpoints({camera});
+    float farthestBehind = 0.0f;
+    float highestNear = -INFINITY;
+    for (const Engine::MeshRenderer* renderer : terrain.SceneryRenderers()) {
+        if (!renderer->Component::Enabled() || renderer->SharedMaterial()->Name() != "Ground") {
+            continue;
+        }
+        farthestBehind = std::min(farthestBehind, renderer->GetMesh()->BoundsMin().z);
+        for (const Engine::Mesh::Vertex& vertex : renderer->GetMesh()->Vertices()) {
+            if (std::hypot(vertex.Position.x - camera.x, vertex.Position.z - camera.z) < 40.0f) {
+                highestNear = std::max(highestNear, vertex.Position.y);
+            }
+        }
+    }
+    EXPECT_LT(farthestBehind, camera.z - 250.0f) << "the ground ends within the cameras' sight";
+    ASSERT_GT(highestNear, -INFINITY) << "no scenery under the camera";
+    EXPECT_LT(highestNear, camera.y - 15.0f);
 }
