@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/terrain/Terrain.h"
 #include "levels/Level.h"
@@ -113,11 +117,78 @@ void WearRoutes(Engine::GameObject& level, Engine::Terrain& terrain) {
     }
 }
 
+std::vector<Engine::Vector3> Viewpoints(const Engine::GameObject& level) {
+    std::vector<Engine::Vector3> viewpoints;
+    if (const auto* points = level.GetComponentInChildren<LevelPoints>(true)) {
+        for (const Engine::Transform* point :
+             {points->MissileSpawn, points->FightCamera, points->StartCamera}) {
+            if (point != nullptr) {
+                viewpoints.push_back(point->Position());
+            }
+        }
+    }
+    return viewpoints;
+}
+
+// A level on the flat plane gets the same scenery around its walkable
+// rectangle, so its world does not end at a line either.
+void SurroundFlatGround(Engine::GameObject& level) {
+    std::vector<Engine::NavMeshSurface*> surfaces;
+    level.GetComponentsInChildren(surfaces);
+    if (surfaces.empty()) {
+        return;
+    }
+    Engine::Vector3 low{INFINITY};
+    Engine::Vector3 high{-INFINITY};
+    for (const Engine::NavMeshSurface* surface : surfaces) {
+        const Engine::Vector2 half = surface->Size() * 0.5f;
+        for (const Engine::Vector3& corner :
+             {Engine::Vector3{-half.x, 0.0f, -half.y}, Engine::Vector3{half.x, 0.0f, -half.y},
+              Engine::Vector3{half.x, 0.0f, half.y}, Engine::Vector3{-half.x, 0.0f, half.y}}) {
+            const Engine::Vector3 world = surface->GetTransform().TransformPoint(corner);
+            low = glm::min(low, world);
+            high = glm::max(high, world);
+        }
+    }
+    const Engine::Vector2 size{high.x - low.x, high.z - low.z};
+    if (!(size.x >= 10.0f && size.y >= 10.0f && size.x <= Engine::Terrain::MaxSize &&
+          size.y <= Engine::Terrain::MaxSize)) {
+        return;
+    }
+    Engine::Vector4 colour{0.42f, 0.62f, 0.3f, 1.0f};
+    std::vector<Engine::MeshRenderer*> renderers;
+    level.GetComponentsInChildren(renderers);
+    for (const Engine::MeshRenderer* renderer : renderers) {
+        if (renderer->SharedMaterial()->Name() == "Ground") {
+            colour = renderer->SharedMaterial()->BaseColor().ToVector();
+            break;
+        }
+    }
+    // The same hills for the same level on every run.
+    uint32_t seed = 2166136261u;
+    for (char c : level.Name()) {
+        seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    auto* environment = level.GetComponentInChildren<LevelEnvironment>(true);
+    Engine::Transform& parent = environment != nullptr ? environment->GetTransform() : level.GetTransform();
+    Engine::GameObject& scenery = level.GetScene().CreateGameObject("Scenery", &parent);
+    scenery.SetActive(false);
+    scenery.GetTransform().SetPosition({(low.x + high.x) * 0.5f, low.y, (low.z + high.z) * 0.5f});
+    auto& terrain = scenery.AddComponent<Engine::Terrain>();
+    terrain.SetSceneryOnly(true);
+    terrain.SetSize(size);
+    terrain.SetColour(colour);
+    terrain.SetSeed(static_cast<int>(seed % 1000000u));
+    scenery.SetActive(true);
+    terrain.SetViewpoints(Viewpoints(level));
+}
+
 }  // namespace
 
 void LevelGround::StandOnTerrain(Engine::GameObject& level) {
     auto* terrain = level.GetComponentInChildren<Engine::Terrain>(true);
     if (terrain == nullptr) {
+        SurroundFlatGround(level);
         return;
     }
     terrain->Build();

@@ -17,6 +17,9 @@
 // Then the squads' routes (spawn, every stop in order, back to the first,
 // and on to the fight point) are worn into the ground as paths, and the
 // scenery beyond the field is shaped around the level's camera points.
+//
+// A level on the old flat plane gets the same scenery (hills, trees, rocks)
+// around the rectangle of its walkable surfaces, drawn only.
 #include "engine/scene/GameObject.h"
 
 namespace Volley {

@@ -179,6 +179,12 @@ void Terrain::Build() {
     }
     _built = true;
     _heights = Heightfield(_size, _cell, _seed, _features);
+    if (_sceneryOnly) {
+        if (_scenery) {
+            BuildScenery();
+        }
+        return;
+    }
 
     // One collider over the field's triangles, in the object's space.
     std::vector<Vector3> vertices;
@@ -234,6 +240,9 @@ bool Terrain::Covers(const Vector3& world) {
 
 void Terrain::SetWornPaths(const std::vector<std::vector<Vector3>>& paths, float width) {
     Build();
+    if (_sceneryOnly) {
+        return;
+    }
     _paths.clear();
     for (const auto& path : paths) {
         std::vector<Vector2> local;
@@ -251,6 +260,9 @@ void Terrain::SetWornPaths(const std::vector<std::vector<Vector3>>& paths, float
 
 void Terrain::AddWalkable(NavMeshBuildInput& input) {
     Build();
+    if (_sceneryOnly) {
+        return;
+    }
     const Transform& transform = GetTransform();
     std::vector<Vector3> vertices;
     std::vector<int> indices;
@@ -395,7 +407,10 @@ void Terrain::BuildScenery() {
         const float d = outside(x, z);
         const float hills = PerlinNoise::Sample(x * 0.018f + noiseShift, z * 0.018f - noiseShift);
         const float bumps = PerlinNoise::Sample(x * 0.07f - noiseShift, z * 0.07f + 2.0f) - 0.5f;
-        float h = _heights.HeightAt(x, z) + SmoothStep(8.0f, 75.0f, d) * (8.0f + 14.0f * hills) +
+        // Around another ground the scenery starts just below it, so the
+        // hills rise out of it with no seam to fight over.
+        const float edge = _sceneryOnly ? -0.3f : _heights.HeightAt(x, z);
+        float h = edge + SmoothStep(8.0f, 75.0f, d) * (8.0f + 14.0f * hills) +
                   std::max(0.0f, d - 75.0f) * 0.12f + SmoothStep(0.0f, 25.0f, d) * bumps * 3.0f;
         // Hills stay well below a camera point near them, so no camera
         // behind the field looks into a hillside.

@@ -35,6 +35,10 @@ public:
     void SetSeed(int seed) { _seed = seed; }
     void SetFeatures(std::vector<TerrainFeature> features) { _features = std::move(features); }
     void SetScenery(bool scenery) { _scenery = scenery; }
+    // Only the scenery, around a rectangle of ground drawn by something else
+    // (a flat plane at the object's height): no ground meshes, no collider,
+    // nothing walkable.
+    void SetSceneryOnly(bool sceneryOnly) { _sceneryOnly = sceneryOnly; }
 
     static constexpr float MaxSize = 500.0f;
 
@@ -75,6 +79,7 @@ private:
     Vector4 _colour{0.42f, 0.62f, 0.3f, 1.0f};
     int _seed = 0;
     bool _scenery = true;
+    bool _sceneryOnly = false;
     std::vector<TerrainFeature> _features;
 
     bool _built = false;

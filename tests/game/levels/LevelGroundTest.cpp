@@ -11,6 +11,8 @@
 
 #include "ScratchFolder.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/nav/NavMeshBuildInput.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/ui/Button.h"
@@ -171,9 +173,17 @@ TEST(LevelGround, AMissileThatMeetsTheSlopeExplodesOnIt) {
         2.0f);
 }
 
-TEST(LevelGround, AFlatLevelWithoutTerrainKeepsItsAuthoredHeights) {
+TEST(LevelGround, AFlatLevelWithoutTerrainKeepsItsAuthoredHeightsAndGetsSceneryAlone) {
     HillWorld world(FlatLevel());
-    ASSERT_EQ(world.CurrentLevel()->GetComponentInChildren<Engine::Terrain>(), nullptr);
+    // Around the plane: hills and trees to look at, nothing to stand on.
+    auto* scenery = world.CurrentLevel()->GetComponentInChildren<Engine::Terrain>();
+    ASSERT_NE(scenery, nullptr);
+    EXPECT_TRUE(scenery->GroundRenderers().empty());
+    EXPECT_FALSE(scenery->SceneryRenderers().empty());
+    EXPECT_EQ(scenery->GetGameObject().GetComponent<Engine::MeshCollider>(), nullptr);
+    const Engine::NavMeshBuildInput walkable =
+        Engine::NavMeshBuildInput::FromObject(world.CurrentLevel()->GetGameObject());
+    EXPECT_EQ(walkable.Indices.size(), 12u) << "only the walkable rectangles of the plane and the deck";
     EXPECT_FLOAT_EQ(world.At("Enemy/Route/Stop0").y, 0.0f);
     EXPECT_FLOAT_EQ(world.At("Points/MissileSpawn").y, 30.0f);
     EXPECT_NEAR(world.At("Environment/Props/Barrel").y, 0.02f, 0.05f);
