@@ -453,6 +453,23 @@ void Terrain::BuildScenery() {
         }
     }
 
+    // Nothing stands between a camera point behind the field and the field:
+    // trees there would hide the near units and the missile would fly
+    // through them.
+    auto InSightLane = [&](float x, float z) {
+        for (const Vector3& point : _viewpoints) {
+            if (outside(point.x, point.z) <= 0.0f) {
+                continue;
+            }
+            const Vector2 a{point.x, point.z};
+            const Vector2 ab = -a;
+            const float t = std::clamp(glm::dot(Vector2{x, z} - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+            if (glm::length(Vector2{x, z} - (a + ab * t)) < std::max(halfX, halfZ) * 0.8f) {
+                return true;
+            }
+        }
+        return false;
+    };
     // Tree lines and rocks in the band just beyond the field.
     FacetMesh foliage;
     FacetMesh trunks;
@@ -466,7 +483,7 @@ void Terrain::BuildScenery() {
             const float size = scatter.Range(0.75f, 1.5f);
             const float pick = scatter.Next();
             const float d = outside(px, pz);
-            if (d < 4.0f) {
+            if (d < 4.0f || InSightLane(px, pz)) {
                 continue;
             }
             const float groves = PerlinNoise::Sample(px * 0.045f + noiseShift, pz * 0.045f);
