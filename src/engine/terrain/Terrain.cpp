@@ -410,13 +410,14 @@ void Terrain::BuildScenery() {
         // Around another ground the scenery starts just below it, so the
         // hills rise out of it with no seam to fight over.
         const float edge = _sceneryOnly ? -0.3f : _heights.HeightAt(x, z);
-        float h = edge + SmoothStep(8.0f, 75.0f, d) * (8.0f + 14.0f * hills) +
-                  std::max(0.0f, d - 75.0f) * 0.12f + SmoothStep(0.0f, 25.0f, d) * bumps * 3.0f;
+        float h = edge + SmoothStep(8.0f, 75.0f, d) * (5.0f + 9.0f * hills) +
+                  std::max(0.0f, d - 75.0f) * 0.03f + SmoothStep(0.0f, 25.0f, d) * bumps * 3.0f;
         // Hills stay well below a camera point near them, so no camera
-        // behind the field looks into a hillside.
+        // behind the field looks into a hillside, and below the horizon of
+        // every camera point, so the sky shows above them.
         for (const Vector3& point : _viewpoints) {
             const float away = glm::length(Vector2{x - point.x, z - point.z});
-            h = std::min(h, point.y - 22.0f + std::max(0.0f, away - 40.0f) * 0.3f);
+            h = std::min(h, point.y - 22.0f + std::max(0.0f, away - 40.0f) * 0.1f);
         }
         return h;
     };
