@@ -463,7 +463,13 @@ void NavWorld::Update(float deltaTime) {
     if (!(deltaTime > 0.0f) || !_crowd) {
         return;
     }
-    int steps = std::max(1, static_cast<int>(std::ceil(deltaTime / _crowdSettings.MaxStep - 1e-4f)));
+    // Only walkers can overshoot a corner: a crowd that stands (a fight at
+    // time scale 10, say) takes the frame in one step.
+    bool walking = std::any_of(_agents.begin(), _agents.end(), [](const NavMeshAgent* agent) {
+        return agent->_crowdIndex >= 0 && agent->_moving;
+    });
+    int steps =
+        walking ? std::max(1, static_cast<int>(std::ceil(deltaTime / _crowdSettings.MaxStep - 1e-4f))) : 1;
     float step = deltaTime / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
         Step(step);
