@@ -46,11 +46,12 @@ static void BM_ShippedLevelFrame(benchmark::State& state) {
 // The first and the biggest shipped level.
 BENCHMARK(BM_ShippedLevelFrame)->Arg(0)->Arg(7)->Unit(benchmark::kMillisecond);
 
-// The longest frame of a level change on the biggest shipped level: the game
-// flow's level load (the old level goes, the next is built with its
-// navigation mesh and started, the strike controller takes over) and the
-// frame it happens in, then the first second of the new level frame by
-// frame. Each iteration is one level change; its time is its longest frame.
+// The longest frame of a level change on the biggest shipped level, as the
+// windowed game plays it: the game flow's level load (the old level goes, the
+// next is built and started, the strike controller takes over) in one frame,
+// the frames that show the loader while its navigation mesh is carved off the
+// frame, then the first second of the new level frame by frame. Each iteration is one
+// level change; its time is its longest frame.
 static void BM_LevelChangeFrame(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr int FramesAfter = 60;
@@ -64,7 +65,9 @@ static void BM_LevelChangeFrame(benchmark::State& state) {
         for (int i = 0; i < 60; ++i) {
             application.RunFrame();
         }
+        application.SetHoldWhileBuilding(true);
         double changeFrame = 0.0;
+        long loaderFrames = 0;
         for (auto _ : state) {
             // What the game flow's Loadlevel state does, inside one frame.
             auto start = Clock::now();
@@ -74,14 +77,24 @@ static void BM_LevelChangeFrame(benchmark::State& state) {
             application.RunFrame();
             std::chrono::duration<double> longest = Clock::now() - start;
             changeFrame += longest.count();
-            for (int i = 0; i < FramesAfter; ++i) {
+            auto measure = [&] {
                 auto frameStart = Clock::now();
                 application.RunFrame();
                 longest = std::max<std::chrono::duration<double>>(longest, Clock::now() - frameStart);
+            };
+            while (!builder.IsLevelReady()) {
+                measure();
+                ++loaderFrames;
+            }
+            for (int i = 0; i < FramesAfter; ++i) {
+                measure();
             }
             state.SetIterationTime(longest.count());
         }
         state.counters["change_frame_ms"] = 1000.0 * changeFrame / static_cast<double>(state.iterations());
+        // Frames that showed the loader while the mesh was carved.
+        state.counters["loader_frames"] =
+            static_cast<double>(loaderFrames) / static_cast<double>(state.iterations());
     }
 }
 BENCHMARK(BM_LevelChangeFrame)->Arg(7)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -69,6 +69,9 @@ int RunGame(const ProgramOptions& options) {
         platform = std::move(windowed);
     }
     GameSession session(options, std::move(platform), std::cout);
+    // A window keeps drawing the loader while a level's navigation mesh is
+    // carved; headless frames wait for it (the game plays the same either way).
+    session.GetApplication().SetHoldWhileBuilding(window != nullptr);
     int64_t frames = options.Frames.value_or(-1);
     for (int64_t frame = 0; frames < 0 || frame < frames; ++frame) {
         if (!session.Step()) {

@@ -13,6 +13,7 @@
 #include "engine/nav/NavMeshBuildInput.h"
 #include "engine/scene/Scene.h"
 #include "levels/LevelGround.h"
+#include "levels/LevelLoaderUI.h"
 #include "levels/LevelProvider.h"
 
 namespace Volley {
@@ -28,6 +29,23 @@ void LevelBuilder::Inject(Engine::Container& container) {
 void LevelBuilder::BuildLevel() {
     ClearCurrentLevel();
     BuildLevelInternal(_levelProvider->GetCurrentLevelTemplate());
+}
+
+bool LevelBuilder::IsLevelReady() const {
+    return !_navMesh || !_navMesh->IsBuilding();
+}
+
+// The cover is a screen of the main canvas; a scene without one shows nothing.
+void LevelBuilder::ShowLoader(bool shown) {
+    LevelLoaderUI* loader = _container != nullptr ? _container->TryResolve<LevelLoaderUI>() : nullptr;
+    if (loader == nullptr) {
+        return;
+    }
+    if (shown) {
+        loader->Show();
+    } else {
+        loader->Hide();
+    }
 }
 
 void LevelBuilder::ClearCurrentLevel() {
@@ -83,7 +101,9 @@ void LevelBuilder::BuildLevelInternal(const Engine::Template& levelTemplate) {
             root.GetComponentsInChildren(agents, true);
             Engine::NavCrowdSettings crowd;
             crowd.Capacity = std::max(static_cast<int>(agents.size()), 1);
-            _navMesh = std::make_unique<Engine::NavMesh>(input, NavMeshSettings(), crowd);
+            _navMesh = Engine::NavMesh::BuildInBackground(input, NavMeshSettings(), crowd);
+            ShowLoader(true);
+            _navMesh->WhenBuilt([this] { ShowLoader(false); });
         }
     } catch (const std::length_error& error) {
         GetScene().Destroy(root);

@@ -3,7 +3,9 @@
 // stored indices, as a child of its own transform, injected through the
 // container. The old level is destroyed at the end of the frame; only
 // CurrentLevel already names the new one. Each level gets the navigation mesh
-// of its own walkable surfaces and obstacles.
+// of its own walkable surfaces and obstacles, carved on a worker thread while
+// the loader cover shows; the level may start at once: its agents set off once
+// the mesh is built, at the start of a frame (see Engine::Application).
 #include <memory>
 #include <optional>
 
@@ -22,6 +24,7 @@ class Template;
 
 namespace Volley {
 
+class LevelLoaderUI;
 class LevelProvider;
 
 class LevelBuilder final : public Engine::Component, public Engine::IInjectable {
@@ -32,6 +35,8 @@ public:
     void Inject(Engine::Container& container) override;
 
     void BuildLevel();
+    // False while the current level's navigation mesh is still being carved.
+    bool IsLevelReady() const;
     // Empty before the first build, or once the engine destroyed the level.
     Level* CurrentLevel() const { return _currentLevel.Get(); }
     // The box around the current level's walkable surfaces, as they stood
@@ -43,6 +48,7 @@ public:
 private:
     void ClearCurrentLevel();
     void BuildLevelInternal(const Engine::Template& levelTemplate);
+    void ShowLoader(bool shown);
 
     LevelProvider* _levelProvider = nullptr;
     Engine::Container* _container = nullptr;

@@ -69,14 +69,26 @@ Application::~Application() {
     _scene.Clear();
 }
 
+bool Application::HoldsForBuild() const {
+    return _holdWhileBuilding && NavMesh::HasCurrent() && !NavMesh::Current().BuildFinished();
+}
+
 void Application::RunFrame() {
     _input.BeginFrame();
     _platform->PollEvents(*this);
-    Step(_platform->NextFrameDelta());
+    float delta = _platform->NextFrameDelta();
+    if (!HoldsForBuild()) {
+        Step(delta);
+    }
     _platform->EndFrame(*this);
 }
 
 void Application::Step(float unscaledDelta) {
+    // Before time advances: what starts with the mesh starts at the same
+    // point of the game's time however long the build took.
+    if (NavMesh::HasCurrent()) {
+        NavMesh::Current().FinishBuild();
+    }
     _time.Advance(unscaledDelta);
 
     while (_time.ConsumeFixedStep()) {

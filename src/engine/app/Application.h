@@ -12,6 +12,13 @@
 //  6. end of frame: batched deliveries, then destruction of destroyed
 //     objects; the debug GUI's frame ends, its draw list ready;
 //  7. the platform shows the frame (scene, canvases, debug GUI) and paces it.
+//
+// A current navigation mesh still carving in the background (a level just
+// built) is finished at the start of the next frame, before time advances,
+// and whatever waits for it runs then. By default that frame waits for the
+// worker. With SetHoldWhileBuilding(true) (the windowed game) frames that find
+// it unfinished only read events (dropped) and show the screen: game time and the
+// scene stand still, so the game plays the same however long the build takes.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,6 +62,7 @@ public:
     DebugGui* GetDebugGui() { return _debugGui.get(); }
 
     void RunFrame();
+    void SetHoldWhileBuilding(bool hold) { _holdWhileBuilding = hold; }
     // The frame body for a frame of `unscaledDelta` real seconds.
     void Step(float unscaledDelta);
 
@@ -66,6 +74,8 @@ private:
     void ReadScreen();
     void RouteTouchesToUi();
     void BeginDebugGui();
+    // The current navigation mesh is carving and the frame holds.
+    bool HoldsForBuild() const;
 
     std::unique_ptr<IPlatform> _platform;
     Time _time;
@@ -84,6 +94,7 @@ private:
     // Last: its teardown may still use the services above.
     Scene _scene;
     bool _quitRequested = false;
+    bool _holdWhileBuilding = false;
 };
 
 }  // namespace Engine

@@ -32,8 +32,9 @@ struct NavCrowdSettings {
     bool Separation = false;
     float SeparationWeight = 2.0f;
 
-    // Longest crowd step; a larger frame delta (fast time scale) is split so
-    // agents do not overshoot corners.
+    // Longest crowd step while any agent walks; a larger frame delta (fast
+    // time scale) is split so agents do not overshoot corners. A crowd with
+    // nobody walking takes any delta in one step.
     float MaxStep = 1.0f / 30.0f;
 
     // Every agent, standing or walking, gets full avoidance and visibility

@@ -14,9 +14,18 @@
 // transforms. A large delta (fast time scale) is split into steps of at most
 // NavCrowdSettings::MaxStep. The update allocates nothing.
 //
+// A mesh may also be carved in the background (BuildInBackground), for a
+// level that appears while the screen keeps drawing: until FinishBuild it is
+// empty and building, agents do not join it, and its Update does nothing.
+// Whatever waits for it (WhenBuilt) runs when FinishBuild ends the build, on
+// the caller's thread. The application finishes the current mesh's build at
+// the start of a frame, before time advances (see Application).
+//
 // Areas: each walkable polygon carries an area id 0..MaxAreas - 1; an area
 // mask is a bit set over area ids (bit i allows area i). AllAreas allows all.
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Current.h"
 #include "engine/core/Math.h"
@@ -42,11 +51,27 @@ public:
     // mesh: sampling finds nothing and agents stay off it.
     explicit NavMesh(const NavMeshBuildInput& input, const NavMeshBuildSettings& build = {},
                      const NavCrowdSettings& crowd = {});
+    // Starts carving the mesh on a worker thread and returns at once. Input
+    // that the mesh would refuse (ground too wide) throws here, as the
+    // constructor does.
+    static std::unique_ptr<NavMesh> BuildInBackground(const NavMeshBuildInput& input,
+                                                      const NavMeshBuildSettings& build = {},
+                                                      const NavCrowdSettings& crowd = {});
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
     bool IsEmpty() const;
+    // True from BuildInBackground until FinishBuild.
+    bool IsBuilding() const;
+    // The worker is done: FinishBuild would not wait.
+    bool BuildFinished() const;
+    // Waits for the worker if it is still carving, then makes the mesh usable
+    // and runs the WhenBuilt callbacks in the order they were given. Does
+    // nothing when not building.
+    void FinishBuild();
+    // Runs `callback` once the mesh is built: now, when it is not building.
+    void WhenBuilt(std::function<void()> callback);
     int PolygonCount() const;
     const NavMeshBuildSettings& BuildSettings() const;
 
@@ -62,9 +87,13 @@ public:
 
 private:
     friend class NavMeshAgent;
+    struct Background {};
+    NavMesh(Background, const NavMeshBuildInput& input, const NavMeshBuildSettings& build,
+            const NavCrowdSettings& crowd);
     Detail::NavWorld& World() { return *_world; }
 
     std::unique_ptr<Detail::NavWorld> _world;
+    std::vector<std::function<void()>> _whenBuilt;
 };
 
 }  // namespace Engine

@@ -48,6 +48,9 @@ void NavMeshAgent::ApplyParameters() {
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
     TryJoin();
+    if (_world != nullptr && _world->IsBuilding()) {
+        return _world->DeferMove(*this, target);
+    }
     return IsOnNavMesh() && _world->RequestMove(*this, target);
 }
 
@@ -60,11 +63,19 @@ void NavMeshAgent::ResetPath() {
 
 bool NavMeshAgent::Warp(const Vector3& position) {
     TryJoin();
+    if (_world != nullptr && _world->IsBuilding()) {
+        // Placed from there once the mesh is built.
+        ClearPath();
+        GetTransform().SetPosition(position);
+        return true;
+    }
     return _world != nullptr && _world->Warp(*this, position);
 }
 
 bool NavMeshAgent::IsOnNavMesh() const {
-    return _world != nullptr && _crowdIndex >= 0;
+    // On a mesh still carved, as it will be once placed: the game sees no
+    // difference while the level loads.
+    return _world != nullptr && (_crowdIndex >= 0 || _world->IsBuilding());
 }
 
 NavMeshPathStatus NavMeshAgent::PathStatus() const {
@@ -115,6 +126,7 @@ void NavMeshAgent::Leave() {
 }
 
 void NavMeshAgent::ClearPath() {
+    _deferredMove = false;
     _moving = false;
     _pathPending = false;
     _hasPath = false;

@@ -8,6 +8,11 @@
 // enabled (templates do), or Warp afterwards. Disabling the agent (or its
 // object) takes it off the mesh and drops its path; enabling puts it back
 // where the object stands.
+//
+// On a mesh still carved in the background (NavMesh::BuildInBackground) an
+// enabled agent counts as on the mesh, standing still: SetDestination (true,
+// path pending) and Warp are kept and carried out, in the order the agents
+// joined, once the mesh is built.
 #include <cstddef>
 #include <vector>
 
@@ -111,6 +116,7 @@ private:
     bool _pathPending = false;
     bool _hasPath = false;
     bool _arrived = false;
+    bool _deferredMove = false;  // asked for while the mesh was carved
 };
 
 }  // namespace Engine

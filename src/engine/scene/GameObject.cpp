@@ -5,12 +5,13 @@
 namespace Engine {
 
 GameObject::GameObject(Scene& scene, std::string name)
-    : _scene(scene), _name(std::move(name)), _transform(*this) {}
+    : _scene(scene), _name(std::move(name)), _transform(scene._transforms.Create(*this)) {}
 
 GameObject::~GameObject() {
     MarkDead();
     // Components die before the transform they point at.
     _components.clear();
+    _scene._transforms.Release(_transform);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

@@ -120,7 +120,8 @@ private:
     bool _activeInHierarchy = true;
     bool _destroyPending = false;
     std::size_t _sceneIndex = 0;
-    Transform _transform;
+    // Kept by the scene, beside the other transforms (Detail::TransformPool).
+    Transform& _transform;
     std::vector<std::unique_ptr<Component>> _components;
     CompositeDisposable _disposables;
 };

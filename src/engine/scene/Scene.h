@@ -13,6 +13,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/detail/TransformPool.h"
 
 namespace Engine {
 
@@ -89,6 +90,8 @@ private:
     void Unqueue(Component& component);
     void Compact();
 
+    // Before the objects: it outlives them.
+    Detail::TransformPool _transforms;
     std::vector<std::unique_ptr<GameObject>> _objects;
     // In registration order. The frame loops visit only what runs: the
     // components that may have an Update or LateUpdate of their own (a type

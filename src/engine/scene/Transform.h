@@ -75,8 +75,14 @@ private:
     // Brings the cached world pose up to date.
     void UpdateWorld() const;
 
+    // Hot data first, in the order the frame reads it: a move marks every
+    // descendant dirty (flag and children of each, one cache line), posing
+    // compares local values, world queries compose them. The matrix, read
+    // only for drawing, comes last.
     GameObject& _gameObject;
     Transform* _parent = nullptr;
+    mutable bool _dirty = true;
+    mutable bool _matrixDirty = true;
     std::vector<Transform*> _children;
     Vector3 _localPosition{0.0f};
     Quaternion _localRotation = Math::Identity;
@@ -85,8 +91,6 @@ private:
     mutable Quaternion _worldRotation = Math::Identity;
     mutable Vector3 _worldScale{1.0f};
     mutable Matrix4 _localToWorld{1.0f};
-    mutable bool _dirty = true;
-    mutable bool _matrixDirty = true;
 };
 
 }  // namespace Engine

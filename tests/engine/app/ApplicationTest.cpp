@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/app/HeadlessPlatform.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshBuildInput.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/DebugGui.h"
 
@@ -106,3 +109,50 @@ TEST(Application, TheFirstTouchDrivesTheDebugGuiFromTheBottomLeft) {
     run.RunUntilIdle();
     EXPECT_EQ(run.panel->Clicks, 1);
 }
+
+namespace {
+
+class UpdateCounter final : public Component {
+public:
+    int Updates = 0;
+
+protected:
+    void Update() override { ++Updates; }
+};
+
+NavMeshBuildInput Ground() {
+    NavMeshBuildInput input;
+    input.AddGroundPlane({0.0f, 0.0f, 0.0f}, 60.0f, 60.0f);
+    return input;
+}
+
+// What starts with a mesh carved in the background starts at the same point
+// of game time whether frames wait for the worker or hold until it is done,
+// and held frames leave time and the scene as they were.
+TEST(Application, AMeshStillCarvingFinishesBeforeTheNextStepWhetherFramesWaitOrHold) {
+    for (bool hold : {false, true}) {
+        SCOPED_TRACE(hold ? "frames hold" : "frames wait");
+        Application application(std::make_unique<HeadlessPlatform>());
+        application.SetHoldWhileBuilding(hold);
+        auto& counter = application.GetScene().CreateGameObject("Counter").AddComponent<UpdateCounter>();
+        application.RunFrame();
+        auto mesh = NavMesh::BuildInBackground(Ground());
+        int64_t framesAtReady = -1;
+        int updatesAtReady = -1;
+        mesh->WhenBuilt([&] {
+            framesAtReady = application.GetTime().FrameCount();
+            updatesAtReady = counter.Updates;
+        });
+        while (mesh->IsBuilding()) {
+            application.RunFrame();
+            EXPECT_EQ(application.GetTime().FrameCount(), mesh->IsBuilding() ? 1 : 2);
+            EXPECT_EQ(counter.Updates, mesh->IsBuilding() ? 1 : 2);
+        }
+        EXPECT_EQ(framesAtReady, 1);
+        EXPECT_EQ(updatesAtReady, 1);
+        EXPECT_FALSE(mesh->IsEmpty());
+        EXPECT_NEAR(application.GetTime().GameTime(), 2.0 / 60.0, 1e-6);
+    }
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
+#include <vector>
 
 #include "engine/nav/NavTestWorld.h"
 
@@ -114,6 +116,108 @@ TEST(NavMeshTest, SteepGroundIsNotWalkable) {
     NavMeshHit hit;
     ASSERT_TRUE(mesh.SamplePosition({0.0f, 0.0f, 0.0f}, 1.0f, NavMesh::AllAreas, hit));
     EXPECT_FALSE(mesh.SamplePosition({25.0f, rise * 0.5f, 0.0f}, 3.0f, NavMesh::AllAreas, hit));
+}
+
+}  // namespace
+
+namespace {
+
+// A mesh carved in the background is the mesh carved at once. Until
+// FinishBuild nothing uses it: no samples, no steps; an agent on it stands
+// with its path pending and follows it once the mesh is there.
+TEST(NavMeshBackgroundTest, IsUnusableUntilFinishedThenMatchesTheMeshBuiltAtOnce) {
+    NavTest::World world(NavTest::Field());
+    // The newest mesh is the current one: the agent below joins it.
+    auto mesh = NavMesh::BuildInBackground(NavTest::Field());
+    EXPECT_TRUE(mesh->IsBuilding());
+    EXPECT_TRUE(mesh->IsEmpty());
+    NavMeshHit hit;
+    EXPECT_FALSE(mesh->SamplePosition({1.0f, 0.0f, 1.0f}, 1.0f, NavMesh::AllAreas, hit));
+
+    auto& object = world.Scene.CreateGameObject("Agent");
+    object.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+    auto& agent = object.AddComponent<Engine::NavMeshAgent>();
+    const Vector3 target{5.0f, 0.0f, 5.0f};
+    EXPECT_TRUE(agent.SetDestination(target));
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_TRUE(agent.PathPending());
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_EQ(agent.Velocity(), Vector3(0.0f));
+    std::vector<Vector3> corners{Vector3(1.0f)};
+    agent.PathCorners(corners);
+    EXPECT_TRUE(corners.empty());
+    mesh->Update(NavTest::Frame);
+    EXPECT_EQ(mesh->AgentCount(), 0);
+    EXPECT_EQ(object.GetTransform().Position(), Vector3(0.0f));
+
+    mesh->FinishBuild();
+    EXPECT_FALSE(mesh->IsBuilding());
+    EXPECT_TRUE(mesh->BuildFinished());
+    EXPECT_EQ(mesh->PolygonCount(), world.Mesh->PolygonCount());
+    EXPECT_EQ(mesh->AgentCount(), 1);
+    EXPECT_TRUE(agent.PathPending());
+    for (int i = 0; i < 300 && Engine::Math::Distance(object.GetTransform().Position(), target) > 0.05f;
+         ++i) {
+        mesh->Update(NavTest::Frame);
+    }
+    EXPECT_NEAR(Engine::Math::Distance(object.GetTransform().Position(), target), 0.0f, 0.05f);
+}
+
+// An agent sent off and then stopped while the mesh is carved stays put.
+TEST(NavMeshBackgroundTest, APathResetWhileCarvingIsNotFollowed) {
+    NavTest::World world(NavTest::Field());
+    auto mesh = NavMesh::BuildInBackground(NavTest::Field());
+    auto& object = world.Scene.CreateGameObject("Agent");
+    auto& agent = object.AddComponent<Engine::NavMeshAgent>();
+    EXPECT_TRUE(agent.SetDestination({5.0f, 0.0f, 5.0f}));
+    agent.ResetPath();
+    mesh->FinishBuild();
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_FALSE(agent.PathPending());
+    EXPECT_FALSE(agent.HasPath());
+}
+
+TEST(NavMeshBackgroundTest, CallbacksRunOnceInOrderWhenTheBuildFinishes) {
+    auto mesh = NavMesh::BuildInBackground(NavTest::Field());
+    std::vector<int> calls;
+    mesh->WhenBuilt([&] { calls.push_back(1); });
+    mesh->WhenBuilt([&] {
+        calls.push_back(2);
+        // Built now: a callback given from inside runs at once.
+        mesh->WhenBuilt([&] { calls.push_back(3); });
+    });
+    EXPECT_TRUE(calls.empty());
+    mesh->FinishBuild();
+    mesh->FinishBuild();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
+    mesh->WhenBuilt([&] { calls.push_back(4); });
+    EXPECT_EQ(calls.back(), 4);
+}
+
+// A callback may replace the mesh that called it (a level rebuilt at once).
+TEST(NavMeshBackgroundTest, ACallbackMayDestroyItsMesh) {
+    auto mesh = NavMesh::BuildInBackground(NavTest::Field());
+    bool second = false;
+    mesh->WhenBuilt([&] { mesh.reset(); });
+    mesh->WhenBuilt([&] { second = true; });
+    mesh->FinishBuild();
+    EXPECT_EQ(mesh, nullptr);
+    EXPECT_TRUE(second);
+}
+
+TEST(NavMeshBackgroundTest, GroundItWouldRefuseThrowsAtOnceAndAMeshDroppedWhileCarvingIsSafe) {
+    EXPECT_THROW(NavMesh::BuildInBackground(NavTest::Field(5000.0f)), std::length_error);
+    bool called = false;
+    {
+        auto mesh = NavMesh::BuildInBackground(NavTest::Field());
+        mesh->WhenBuilt([&] { called = true; });
+    }
+    EXPECT_FALSE(called);
+    // No ground: nothing to carve, built when finished.
+    Engine::NavMeshBuildInput empty;
+    auto mesh = NavMesh::BuildInBackground(empty);
+    mesh->FinishBuild();
+    EXPECT_TRUE(mesh->IsEmpty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "game/levels/ShippedLevelWorld.h"
 #include "game/units/UnitsTestWorld.h"
+#include "levels/LevelLoaderUI.h"
 #include "levels/LevelUnits.h"
 
 using namespace Volley;
@@ -152,4 +153,29 @@ TEST(LevelBuilder, KeepsTheBoxAroundTheLevelsWalkableGroundUntilTheNextBuild) {
     ASSERT_TRUE(world.Builder().CurrentGroundBounds().has_value());
     EXPECT_EQ(*world.Builder().CurrentGroundBounds(),
               (Engine::Bounds{{-35.0f, 0.0f, -35.0f}, {35.0f, 0.0f, 35.0f}}));
+}
+
+// The navigation mesh is carved off the frame: the loader covers the level
+// from its building to the start of the next frame, when the mesh is ready,
+// and a level started at once sets off from there.
+TEST(LevelBuilder, TheLoaderCoversANewLevelUntilItsNavigationMeshIsCarved) {
+    ShippedLevelWorld world(0);
+    world.game->Start();
+    auto* loader = world.game->GetContainer().TryResolve<LevelLoaderUI>();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_FALSE(world.Builder().IsLevelReady());
+    EXPECT_TRUE(loader->GetGameObject().ActiveSelf());
+    world.application.RunFrame();
+    EXPECT_TRUE(world.Builder().IsLevelReady());
+    EXPECT_FALSE(loader->GetGameObject().ActiveSelf());
+
+    world.Builder().BuildLevel();
+    Level& level = *world.CurrentLevel();
+    level.Startup();
+    EXPECT_FALSE(world.Builder().IsLevelReady());
+    EXPECT_TRUE(loader->GetGameObject().ActiveSelf());
+    world.Run(0.5f);
+    EXPECT_FALSE(loader->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(Patrolling(level.EnemyLevelUnits()));
+    EXPECT_TRUE(Patrolling(level.PlayerLevelUnits()));
 }

@@ -190,6 +190,12 @@ void CheckGrid(const rcConfig& config) {
 
 }  // namespace
 
+void CheckNavMeshInput(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings) {
+    if (!input.Vertices.empty() && input.Indices.size() >= 3) {
+        CheckGrid(MakeConfig(input, settings));
+    }
+}
+
 DetourMeshPtr BuildNavMesh(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings) {
     if (input.Vertices.empty() || input.Indices.size() < 3) {
         return nullptr;

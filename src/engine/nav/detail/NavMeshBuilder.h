@@ -23,6 +23,10 @@ inline constexpr unsigned char AreaOffset = 1;
 // At most this many voxel cells along each side of the walkable area.
 inline constexpr int MaxGridSide = 2048;
 
+// Throws what BuildNavMesh would for ground it refuses, without building:
+// a build on another thread is checked first on the caller's.
+void CheckNavMeshInput(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings);
+
 // Null when the input has no walkable triangles or the build fails. Throws
 // std::length_error for ground wider or deeper than MaxGridSide cells, or
 // with no extent.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/core/Assert.h"
 #include "engine/nav/NavMesh.h"
@@ -74,23 +75,70 @@ float RemainingFromCorners(const dtCrowdAgent& agent) {
 }  // namespace
 
 NavWorld::NavWorld(const NavMeshBuildInput& input, const NavMeshBuildSettings& build,
-                   const NavCrowdSettings& crowd)
-    : _build(build), _crowdSettings(crowd), _mesh(BuildNavMesh(input, build)) {
+                   const NavCrowdSettings& crowd, bool background)
+    : _build(build), _crowdSettings(crowd) {
     _filterMasks[0] = NavMesh::AllAreas;
     _filterCount = 1;
+    if (!background) {
+        _mesh = BuildNavMesh(input, build);
+        SetUp();
+        return;
+    }
+    CheckNavMeshInput(input, build);
+    _building = true;
+    // The thread works on its own copy and touches nothing else of the world
+    // until FinishBuild joins it.
+    _builder = std::thread([this, input, build] {
+        try {
+            _builtMesh = BuildNavMesh(input, build);
+        } catch (...) {
+            _buildError = std::current_exception();
+        }
+        _built.store(true, std::memory_order_release);
+    });
+}
+
+void NavWorld::FinishBuild() {
+    if (!_building) {
+        return;
+    }
+    _builder.join();
+    _building = false;
+    if (_buildError) {
+        std::rethrow_exception(std::exchange(_buildError, nullptr));
+    }
+    _mesh = std::move(_builtMesh);
+    SetUp();
+    // The agents that joined meanwhile, placed and sent off as they would
+    // have been on a mesh that was there: in the order they joined. Growing
+    // the crowd cannot reorder them (it keeps every index).
+    for (std::size_t i = 0; i < _agents.size(); ++i) {
+        NavMeshAgent& agent = *_agents[i];
+        Place(agent, agent.GetTransform().Position());
+        if (agent._deferredMove) {
+            agent._deferredMove = false;
+            RequestMove(agent, agent._requested);
+        }
+    }
+}
+
+void NavWorld::SetUp() {
     if (!_mesh) {
         return;
     }
     _query.reset(dtAllocNavMeshQuery());
     _query->init(_mesh.get(), QueryNodes);
-    _capacity = std::max(1, crowd.Capacity);
+    _capacity = std::max(1, _crowdSettings.Capacity);
     _crowd.reset(dtAllocCrowd());
-    _crowd->init(_capacity, crowd.MaxAgentRadius, _mesh.get());
+    _crowd->init(_capacity, _crowdSettings.MaxAgentRadius, _mesh.get());
     ApplyFilters();
     ApplyAvoidance();
 }
 
 NavWorld::~NavWorld() {
+    if (_builder.joinable()) {
+        _builder.join();
+    }
     for (NavMeshAgent* agent : _agents) {
         agent->_world = nullptr;
         agent->_crowdIndex = -1;
@@ -343,6 +391,20 @@ bool NavWorld::RequestMove(NavMeshAgent& agent, const Vector3& target) {
     return true;
 }
 
+// What RequestMove would report at once; the nearest mesh point is known
+// only once the mesh is.
+bool NavWorld::DeferMove(NavMeshAgent& agent, const Vector3& target) {
+    agent._requested = target;
+    agent._destination = target;
+    agent._deferredMove = true;
+    agent._moving = true;
+    agent._finalApproach = false;
+    agent._pathPending = true;
+    agent._hasPath = false;
+    agent._arrived = false;
+    return true;
+}
+
 void NavWorld::ResetMove(NavMeshAgent& agent) {
     if (agent._crowdIndex >= 0) {
         _crowd->resetMoveTarget(agent._crowdIndex);
@@ -401,7 +463,13 @@ void NavWorld::Update(float deltaTime) {
     if (!(deltaTime > 0.0f) || !_crowd) {
         return;
     }
-    int steps = std::max(1, static_cast<int>(std::ceil(deltaTime / _crowdSettings.MaxStep - 1e-4f)));
+    // Only walkers can overshoot a corner: a crowd that stands (a fight at
+    // time scale 10, say) takes the frame in one step.
+    bool walking = std::any_of(_agents.begin(), _agents.end(), [](const NavMeshAgent* agent) {
+        return agent->_crowdIndex >= 0 && agent->_moving;
+    });
+    int steps =
+        walking ? std::max(1, static_cast<int>(std::ceil(deltaTime / _crowdSettings.MaxStep - 1e-4f))) : 1;
     float step = deltaTime / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
         Step(step);

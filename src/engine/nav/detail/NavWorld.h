@@ -10,8 +10,11 @@
 #include <DetourNavMeshQuery.h>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
+#include <exception>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/nav/NavCrowdSettings.h"
@@ -35,13 +38,22 @@ struct DetourCrowdDeleter {
 
 class NavWorld {
 public:
-    NavWorld(const NavMeshBuildInput& input, const NavMeshBuildSettings& build,
-             const NavCrowdSettings& crowd);
+    // With `background`, the mesh is carved on a thread of its own (input
+    // it would refuse still throws here); until FinishBuild the world is
+    // empty and building.
+    NavWorld(const NavMeshBuildInput& input, const NavMeshBuildSettings& build, const NavCrowdSettings& crowd,
+             bool background = false);
     ~NavWorld();
     NavWorld(const NavWorld&) = delete;
     NavWorld& operator=(const NavWorld&) = delete;
 
     bool IsEmpty() const { return _mesh == nullptr; }
+    bool IsBuilding() const { return _building; }
+    // The background build is over (FinishBuild will not wait).
+    bool BuildFinished() const { return !_building || _built.load(std::memory_order_acquire); }
+    // Waits for the background build, then sets up queries and the crowd on
+    // this thread. Rethrows what the build threw. Does nothing when not building.
+    void FinishBuild();
     int PolygonCount() const;
     const NavMeshBuildSettings& BuildSettings() const { return _build; }
     bool SamplePosition(const Vector3& point, float maxDistance, int areaMask, NavMeshHit& hit) const;
@@ -56,6 +68,8 @@ public:
     void ApplyParameters(NavMeshAgent& agent);
     void SetAreaMask(NavMeshAgent& agent);
     bool RequestMove(NavMeshAgent& agent, const Vector3& target);
+    // While building: remembers the target for FinishBuild. True.
+    bool DeferMove(NavMeshAgent& agent, const Vector3& target);
     void ResetMove(NavMeshAgent& agent);
     void Corners(const NavMeshAgent& agent, std::vector<Vector3>& corners) const;
     float RemainingDistance(const NavMeshAgent& agent) const;
@@ -65,6 +79,7 @@ private:
     // Straight paths over the longest corridor the crowd keeps (256 polygons).
     static constexpr int MaxCorners = 260;
 
+    void SetUp();
     bool FindNearest(const Vector3& point, const Vector3& halfExtents, const dtQueryFilter& filter,
                      dtPolyRef& ref, Vector3& nearest) const;
     dtQueryFilter& Filter(const NavMeshAgent& agent) const;
@@ -89,6 +104,11 @@ private:
     std::unique_ptr<dtNavMeshQuery, DetourQueryDeleter> _query;
     std::unique_ptr<dtCrowd, DetourCrowdDeleter> _crowd;
     int _capacity = 0;
+    bool _building = false;
+    std::atomic<bool> _built{false};
+    DetourMeshPtr _builtMesh;
+    std::exception_ptr _buildError;
+    std::thread _builder;
     // The crowd's query filters, one per distinct area mask (slot 0: all areas).
     std::array<int, DT_CROWD_MAX_QUERY_FILTER_TYPE> _filterMasks{};
     int _filterCount = 0;
