@@ -1,10 +1,11 @@
 #pragma once
 // An allocator for small objects that are made and dropped all the time in
 // steady frames (stream subscriptions, tweens and their handles): freed
-// blocks go to a free list of their type and are handed out again, so once
-// the game has seen its busiest moment it no longer touches the heap for
-// them. Use it with std::allocate_shared. One list per type and thread; the
-// lists give their blocks back to the heap when the thread ends.
+// blocks go to a free list of their type and are handed out again, and new
+// blocks are carved from slabs of many, so the heap is touched once per slab
+// rather than once per object while the game grows into its busiest moment.
+// Use it with std::allocate_shared (MakePooled). One list per type and
+// thread; the slabs go back to the heap when the thread ends.
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -17,9 +18,11 @@ namespace Detail {
 template <class T>
 class BlockFreeList {
 public:
+    static constexpr std::size_t SlabBlocks = 64;
+
     ~BlockFreeList() {
-        for (void* block : _blocks) {
-            ::operator delete(block);
+        for (void* slab : _slabs) {
+            ::operator delete(slab);
         }
         Gone() = true;
     }
@@ -28,7 +31,8 @@ public:
         thread_local BlockFreeList list;
         return list;
     }
-    // True once this thread's list is destroyed: late frees go to the heap.
+    // True once this thread's list is destroyed: later objects come from the
+    // heap, and late frees are left alone (their slab went with the list).
     static bool& Gone() {
         thread_local bool gone = false;
         return gone;
@@ -36,7 +40,7 @@ public:
 
     void* Take() {
         if (_blocks.empty()) {
-            return ::operator new(sizeof(T));
+            AddSlab();
         }
         void* block = _blocks.back();
         _blocks.pop_back();
@@ -45,7 +49,18 @@ public:
     void Give(void* block) { _blocks.push_back(block); }
 
 private:
+    // Blocks are a multiple of T's alignment apart, so each is aligned.
+    void AddSlab() {
+        auto* slab = static_cast<std::byte*>(::operator new(SlabBlocks * sizeof(T)));
+        _slabs.push_back(slab);
+        _blocks.reserve(_slabs.size() * SlabBlocks);
+        for (std::size_t i = SlabBlocks; i-- > 0;) {
+            _blocks.push_back(slab + i * sizeof(T));
+        }
+    }
+
     std::vector<void*> _blocks;
+    std::vector<void*> _slabs;
 };
 
 }  // namespace Detail
@@ -69,11 +84,13 @@ public:
     }
 
     void deallocate(T* pointer, std::size_t count) noexcept {
-        if (count != 1 || Detail::BlockFreeList<T>::Gone()) {
+        if (count != 1) {
             ::operator delete(pointer);
             return;
         }
-        Detail::BlockFreeList<T>::Get().Give(pointer);
+        if (!Detail::BlockFreeList<T>::Gone()) {
+            Detail::BlockFreeList<T>::Get().Give(pointer);
+        }
     }
 
     template <class U>
