@@ -87,6 +87,11 @@ public:
             _compactAt = _nodes.size() * 2 + 8;
         }
         auto node = MakePooled<ObserverNode<T>>(std::move(onNext), std::move(onCompleted));
+        if (_nodes.capacity() == 0) {
+            // Room for a state's subscriber and the one it hands over to
+            // during an emission, from the first subscription on.
+            _nodes.reserve(ShortList / 2);
+        }
         _nodes.push_back(node);
         return node;
     }
