@@ -24,6 +24,8 @@
 #include "framework/camera/CameraConstantWidth.h"
 #include "framework/camera/CameraPresenter.h"
 #include "progress/GameStorage.h"
+#include "strike/BlastShake.h"
+#include "strike/FightFraming.h"
 #include "strike/Missile.h"
 
 namespace Volley {
@@ -39,11 +41,16 @@ CameraService& BuildCameraRig(Engine::Scene& scene, Engine::Transform& parent,
     Engine::GameObject& rig = scene.CreateGameObject("CameraRig", &parent);
     rig.AddComponent<Gantry::CameraPresenter>();
     auto& service = rig.AddComponent<CameraService>();
+    rig.AddComponent<BlastShake>().SetSettings(
+        {config.ShakeStrength, config.ShakeDuration, config.ShakeFullRadius, config.ShakeReach});
+    rig.AddComponent<FightFraming>().SetSettings(
+        {config.FightMargin, config.FightMinDistance, config.FightMaxDistance, config.FightSharpness});
     Engine::GameObject& eye = scene.CreateGameObject("MainCamera", &rig.GetTransform());
     auto& camera = eye.AddComponent<Engine::Camera>();
     camera.SetFieldOfView(config.FieldOfView);
     camera.SetNearClip(config.NearClip);
     camera.SetFarClip(config.FarClip);
+    camera.SetParticleFillBudget(config.ParticleFillBudget);
     camera.SetClearColor(Engine::Color::FromVector(config.SkyColour));
     camera.SetMainTag(true);
     eye.AddComponent<Gantry::CameraConstantWidth>();
@@ -163,6 +170,24 @@ void GameSceneConfig::Describe(Engine::AssetDescription<GameSceneConfig>& descri
         .Range(0.001, 10)
         .Field("farClip", &GameSceneConfig::FarClip)
         .Range(1, 100000)
+        .Field("shakeStrength", &GameSceneConfig::ShakeStrength)
+        .Range(0, 10)
+        .Field("shakeDuration", &GameSceneConfig::ShakeDuration)
+        .Range(0.05, 10)
+        .Field("shakeFullRadius", &GameSceneConfig::ShakeFullRadius)
+        .Range(0.01, 1000)
+        .Field("shakeReach", &GameSceneConfig::ShakeReach)
+        .Range(0, 1000)
+        .Field("fightMargin", &GameSceneConfig::FightMargin)
+        .Range(0, 100)
+        .Field("fightMinDistance", &GameSceneConfig::FightMinDistance)
+        .Range(1, 1000)
+        .Field("fightMaxDistance", &GameSceneConfig::FightMaxDistance)
+        .Range(1, 1000)
+        .Field("fightSharpness", &GameSceneConfig::FightSharpness)
+        .Range(0, 100)
+        .Field("particleFillBudget", &GameSceneConfig::ParticleFillBudget)
+        .Range(0, 100)
         .Field("skyColour", &GameSceneConfig::SkyColour)
         .Field("sunRotation", &GameSceneConfig::SunRotation);
 }

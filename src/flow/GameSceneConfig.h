@@ -44,6 +44,20 @@ public:
     float FieldOfView = 60.0f;
     float NearClip = 0.2f;
     float FarClip = 250.0f;
+    // The camera's jolt at a blast: metres for a blast of shakeFullRadius at
+    // the lens, real seconds, and how far it is felt in blast radii.
+    float ShakeStrength = 0.0f;
+    float ShakeDuration = 0.6f;
+    float ShakeFullRadius = 6.0f;
+    float ShakeReach = 6.0f;
+    // The fight camera: metres kept around the armies, nearest and farthest
+    // distance along the view, and how fast it follows (per real second; 0: still).
+    float FightMargin = 3.0f;
+    float FightMinDistance = 12.0f;
+    float FightMaxDistance = 90.0f;
+    float FightSharpness = 0.0f;
+    // Screens' worth of particles a frame may blend (0: no limit): keeps blasts inside the frame budget.
+    float ParticleFillBudget = 0.0f;
     Engine::Vector4 SkyColour{0.62f, 0.78f, 0.92f, 1.0f};
     // The sun's rotation, Euler degrees.
     Engine::Vector3 SunRotation{50.0f, -30.0f, 0.0f};

@@ -50,6 +50,8 @@ bool Renderer::BeginFrame(const Scene& scene) {
     view.CameraRight = rotation * Math::Right;
     view.CameraUp = rotation * Math::Up;
     view.ClearColor = camera->ClearColor();
+    _particleView = ParticleScreenLimit::ViewOf(*camera);
+    _particleFillBudget = camera->ParticleFillBudget();
 
     if (const DirectionalLight* light = DirectionalLight::FirstOf(scene)) {
         view.LightDirection = light->Direction();
@@ -108,9 +110,16 @@ void Renderer::CollectParticles(const Scene& scene) {
         if (&effect->GetScene() != &scene) {
             continue;
         }
-        bool additive = effect->Settings().BlendMode == ParticleSettings::Blend::Additive;
-        effect->CollectInstances(additive ? _additive : _blended);
+        const ParticleSettings& settings = effect->Settings();
+        std::vector<ParticleInstance>& list =
+            settings.BlendMode == ParticleSettings::Blend::Additive ? _additive : _blended;
+        std::size_t first = list.size();
+        effect->CollectInstances(list);
+        ParticleScreenLimit::LimitEffect(list, first, _particleView, settings.MaxScreenSize,
+                                         settings.NearFade);
     }
+    _stats.ParticleShrink =
+        ParticleScreenLimit::LimitFill(_blended, _additive, _particleView, _particleFillBudget);
     _stats.Particles = _additive.size() + _blended.size();
 }
 

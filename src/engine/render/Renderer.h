@@ -10,6 +10,9 @@
 //                      particles and screen quads to the backend.
 //   Camera, MeshRenderer, DirectionalLight, ParticleEffect
 //                      the scene components it draws; RenderSettings holds fog.
+//   ParticleScreenLimit
+//                      keeps what particles cost to draw in proportion to the
+//                      screen (size caps, near fade, the camera's fill budget).
 //   Mesh, Material, Texture
 //                      shared assets; primitives (Mesh::Box() ...) are cached.
 //
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "engine/render/IRenderBackend.h"
+#include "engine/render/ParticleScreenLimit.h"
 #include "engine/render/RenderSettings.h"
 
 namespace Engine {
@@ -34,6 +38,8 @@ public:
         std::size_t Meshes = 0;
         std::size_t Batches = 0;
         std::size_t Particles = 0;
+        // What the fill budget shrank the particles by (1: not at all).
+        float ParticleShrink = 1.0f;
     };
 
     explicit Renderer(IRenderBackend& backend) : _backend(backend) {}
@@ -75,6 +81,8 @@ private:
     std::size_t _lastBatch = 0;
     std::vector<ParticleInstance> _additive;
     std::vector<ParticleInstance> _blended;
+    ParticleScreenLimit::View _particleView;
+    float _particleFillBudget = 0.0f;
     FrameStats _stats;
 };
 
