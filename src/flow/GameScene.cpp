@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderEnvironment.h"
 #include "engine/scene/Scene.h"
 #include "flow/Bootstrap.h"
@@ -30,6 +31,7 @@
 #include "strike/BlastShake.h"
 #include "strike/FightFraming.h"
 #include "strike/Missile.h"
+#include "strike/MissileTrail.h"
 
 namespace Volley {
 
@@ -94,6 +96,35 @@ Engine::GameObject& ModelPart(Engine::Scene& scene, const char* name,
     return part;
 }
 
+// Light grey smoke puffed backwards from the nozzle; particles live in world
+// space, so the moving missile draws a trail that thins out behind it. Small
+// and short-lived: the camera flies just behind and above it.
+void BuildMissileTrail(Engine::Scene& scene, Engine::GameObject& missile) {
+    Engine::ParticleSettings smoke;
+    smoke.BurstCount = 0;
+    smoke.EmissionRate = 45.0f;
+    smoke.Looping = true;
+    smoke.MaxParticles = 40;
+    smoke.LifetimeMin = 0.35f;
+    smoke.LifetimeMax = 0.6f;
+    smoke.SpeedMin = 0.5f;
+    smoke.SpeedMax = 1.5f;
+    smoke.SpreadAngle = 12.0f;
+    smoke.Radius = 0.05f;
+    smoke.StartSize = 0.2f;
+    smoke.EndSize = 0.75f;
+    smoke.ColorOverLife = Engine::ColorGradient(Engine::Color(0.92f, 0.92f, 0.9f, 0.55f),
+                                                Engine::Color(0.7f, 0.7f, 0.7f, 0.0f));
+    smoke.Gravity = -0.4f;
+    smoke.Drag = 1.0f;
+    smoke.BlendMode = Engine::ParticleSettings::Blend::Alpha;
+    Engine::GameObject& trail = scene.CreateGameObject("Trail", &missile.GetTransform());
+    trail.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.62f});
+    trail.GetTransform().SetLocalRotation(Engine::Math::Euler(0.0f, 180.0f, 0.0f));
+    auto& effect = trail.AddComponent<Engine::ParticleEffect>(smoke);
+    trail.AddComponent<MissileTrail>().SetSmoke(effect);
+}
+
 // A kinematic body with a small sphere and a low-poly model along +z; hidden
 // until the first strike.
 Missile& BuildMissile(Engine::Scene& scene, Engine::Transform& parent, const GameSceneConfig& config) {
@@ -109,17 +140,35 @@ Missile& BuildMissile(Engine::Scene& scene, Engine::Transform& parent, const Gam
     body->SetColor(Engine::Material::BaseColorId, Engine::Color(0.85f, 0.87f, 0.9f));
     auto tip = std::make_shared<Engine::Material>("MissileTip");
     tip->SetColor(Engine::Material::BaseColorId, Engine::Color(0.8f, 0.15f, 0.1f));
+    auto dark = std::make_shared<Engine::Material>("MissileNozzle");
+    dark->SetColor(Engine::Material::BaseColorId, Engine::Color(0.22f, 0.22f, 0.24f));
+    // Round parts stand along y, so each is turned a quarter to lie along +z.
+    const Engine::Quaternion alongZ = Engine::Math::Euler(90.0f, 0.0f, 0.0f);
     Engine::Transform& t = object.GetTransform();
-    ModelPart(scene, "Body", Engine::Mesh::Capsule(), body, t, {0.0f, 0.0f, 0.0f}, {0.3f, 0.6f, 0.3f})
+    ModelPart(scene, "Body", Engine::Mesh::Cylinder(), body, t, {0.0f, 0.0f, 0.0f}, {0.26f, 0.45f, 0.26f})
         .GetTransform()
-        .SetLocalRotation(Engine::Math::Euler(90.0f, 0.0f, 0.0f));
-    ModelPart(scene, "Tip", Engine::Mesh::Sphere(), tip, t, {0.0f, 0.0f, 0.55f}, {0.22f, 0.22f, 0.22f});
+        .SetLocalRotation(alongZ);
+    Engine::MeshShape nose;
+    nose.Shape = Engine::MeshShape::Kind::Cone;
+    ModelPart(scene, "Nose", Engine::Mesh::Of(nose), tip, t, {0.0f, 0.0f, 0.64f}, {0.26f, 0.38f, 0.26f})
+        .GetTransform()
+        .SetLocalRotation(alongZ);
+    ModelPart(scene, "Band", Engine::Mesh::Cylinder(), tip, t, {0.0f, 0.0f, 0.2f}, {0.27f, 0.03f, 0.27f})
+        .GetTransform()
+        .SetLocalRotation(alongZ);
+    Engine::MeshShape nozzle;
+    nozzle.Shape = Engine::MeshShape::Kind::Frustum;
+    nozzle.Top = 0.7f;
+    ModelPart(scene, "Nozzle", Engine::Mesh::Of(nozzle), dark, t, {0.0f, 0.0f, -0.52f}, {0.22f, 0.14f, 0.22f})
+        .GetTransform()
+        .SetLocalRotation(Engine::Math::Euler(-90.0f, 0.0f, 0.0f));
     for (int i = 0; i < 4; ++i) {
         Engine::GameObject& fin =
-            ModelPart(scene, "Fin", Engine::Mesh::Box(), tip, t, {0.0f, 0.0f, -0.45f}, {0.04f, 0.5f, 0.25f});
+            ModelPart(scene, "Fin", Engine::Mesh::Box(), tip, t, {0.0f, 0.0f, -0.36f}, {0.03f, 0.46f, 0.2f});
         fin.GetTransform().SetLocalRotation(
             Engine::Math::Euler(0.0f, 0.0f, 45.0f + 90.0f * static_cast<float>(i)));
     }
+    BuildMissileTrail(scene, object);
     object.SetActive(false);
     return missile;
 }

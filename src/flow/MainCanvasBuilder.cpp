@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -55,7 +56,10 @@ MainCanvasParts BuildMainCanvas(Engine::Scene& scene, Engine::AssetDatabase& con
 }
 
 void RegisterMainCanvasContent(Engine::ComponentRegistry& components, Engine::AssetRegistry&) {
+    // Without its Canvas nothing of the UI is drawn or tapped, and no level
+    // could ever be decided.
     components.Register<MainCanvas>("MainCanvas")
+        .Requires<Engine::Canvas>()
         .Field("CostsNavigator", &MainCanvas::CostsNavigator)
         .Required()
         .Field("Winscreen", &MainCanvas::Winscreen)

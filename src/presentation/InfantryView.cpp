@@ -1,5 +1,7 @@
 #include "presentation/InfantryView.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -106,6 +108,16 @@ void InfantryView::PlayDeath() {
     AnimationController().SetBool(_deathHash, true);
 }
 
+float InfantryView::DeadGrey(const Engine::Color& colour) {
+    // Plain luminance takes the dark field colours (olive, slate, boots, a
+    // tinted helmet) to 0.15-0.4, which the shaded sides of a lying figure
+    // turn into near-black boxes and capsules. Greys are squeezed into a
+    // light band around DeadGreyMiddle instead: the figure reads as one grey
+    // silhouette, with enough contrast left to tell face, jacket and boots apart.
+    const float luminance = colour.R * 0.299f + colour.G * 0.587f + colour.B * 0.114f;
+    return DeadGreyMiddle + DeadGreyContrast * (std::clamp(luminance, 0.0f, 1.0f) - 0.5f);
+}
+
 void InfantryView::Desaturate() {
     static const int saturationId = Engine::Material::PropertyToId("_Saturation");
     static const int baseColorId = Engine::Material::PropertyToId("_BaseColor");
@@ -117,7 +129,7 @@ void InfantryView::Desaturate() {
         // The base colour turns grey as well, so a later saturation pass over
         // the battlefield cannot bring the dead back to colour.
         const Engine::Color colour = material.BaseColor();
-        const float grey = colour.R * 0.299f + colour.G * 0.587f + colour.B * 0.114f;
+        const float grey = DeadGrey(colour);
         material.SetColor(baseColorId, Engine::Color(grey, grey, grey, colour.A));
     }
 }

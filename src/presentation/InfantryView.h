@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/Color.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -42,6 +43,11 @@ public:
     // Greys out every renderer of the figure on its own material instance,
     // so soldiers sharing its materials keep their colours.
     void Desaturate();
+    // The even grey a part of `colour` takes when its soldier dies: its
+    // luminance squeezed into DeadGreyMiddle ± DeadGreyContrast / 2.
+    static float DeadGrey(const Engine::Color& colour);
+    static constexpr float DeadGreyMiddle = 0.56f;
+    static constexpr float DeadGreyContrast = 0.4f;
 
     // Written to "Body_Horizontal_f" while shooting; set from the weapon's data.
     float BodyHorizontal() const { return _bodyHorizontal; }

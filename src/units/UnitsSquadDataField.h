@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,4 +70,42 @@ private:
     UnitsKind _units;
     PointsKind _points;
     PointKind _point;
+};
+
+// An army's squads. A unit belongs to one squad: listed in two (or twice in
+// one), both squads would drive it and the second teardown would reach into
+// a unit the first had already taken apart.
+template <>
+struct Engine::FieldKind<std::vector<Volley::UnitsSquad::Data>> {
+    using Element = FieldKind<Volley::UnitsSquad::Data>;
+    using Decoded = std::vector<Element::Decoded>;
+    static constexpr bool ReferencesObjects = true;
+
+    Decoded Read(const nlohmann::json& json, ReadContext& context) const {
+        Decoded decoded;
+        std::set<int> units;
+        detail::ReadElements(json, context, [&](const nlohmann::json& element) {
+            Element::Decoded squad = _element.Read(element, context);
+            for (std::size_t i = 0; i < squad.Units.size(); ++i) {
+                if (!units.insert(squad.Units[i].Slot).second) {
+                    auto inUnits = context.Enter("units");
+                    auto inUnit = context.Enter(i);
+                    context.Fail("this unit is already in a squad; a unit belongs to one squad");
+                }
+            }
+            decoded.push_back(std::move(squad));
+        });
+        return decoded;
+    }
+    std::vector<Volley::UnitsSquad::Data> Resolve(const Decoded& decoded, const BuiltObjects& objects) const {
+        std::vector<Volley::UnitsSquad::Data> squads;
+        squads.reserve(decoded.size());
+        for (const auto& squad : decoded) {
+            squads.push_back(_element.Resolve(squad, objects));
+        }
+        return squads;
+    }
+
+private:
+    Element _element;
 };

@@ -32,7 +32,13 @@ void UiOverlay::Draw(Renderer& renderer, float screenWidth, float screenHeight, 
     }
     _run.clear();
     uint32_t texture = 0;
-    for (const auto& quad : _drawList.Quads) {
+    std::size_t shape = 0;
+    for (std::size_t q = 0; q < _drawList.Quads.size(); ++q) {
+        const auto& quad = _drawList.Quads[q];
+        if (shape < _drawList.Shapes.size() && _drawList.Shapes[shape].BeforeQuad <= q) {
+            Flush(renderer, texture);
+            shape = DrawShapes(renderer, shape, q);
+        }
         if (quad.Texture != texture && !_run.empty()) {
             Flush(renderer, texture);
         }
@@ -44,6 +50,7 @@ void UiOverlay::Draw(Renderer& renderer, float screenWidth, float screenHeight, 
     if (!_run.empty()) {
         Flush(renderer, texture);
     }
+    DrawShapes(renderer, shape, _drawList.Quads.size());
     if (debugGui != nullptr) {
         DrawDebugGui(renderer, *debugGui);
     }
@@ -60,7 +67,31 @@ const Texture* UiOverlay::TextureFor(uint32_t texture) const {
     }
 }
 
+std::size_t UiOverlay::DrawShapes(Renderer& renderer, std::size_t first, std::size_t beforeQuad) {
+    _shapeTriangles.Clear();
+    std::size_t end = first;
+    while (end < _drawList.Shapes.size() && _drawList.Shapes[end].BeforeQuad <= beforeQuad) {
+        const UiDrawList::Shape& shape = _drawList.Shapes[end++];
+        if (shape.IndexCount > 0) {
+            _shapeTriangles.Commands.push_back(
+                {shape.IndexOffset, shape.IndexCount, shape.Clip.Min(), shape.Clip.Max(), nullptr});
+        }
+    }
+    if (!_shapeTriangles.Commands.empty()) {
+        for (const UiDrawList::Vertex& vertex : _drawList.Vertices) {
+            _shapeTriangles.Vertices.push_back(
+                {vertex.Position, {0.0f, 0.0f}, Color::FromVector(vertex.Color)});
+        }
+        _shapeTriangles.Indices.assign(_drawList.Indices.begin(), _drawList.Indices.end());
+        renderer.DrawScreenTriangles(_shapeTriangles);
+    }
+    return end;
+}
+
 void UiOverlay::Flush(Renderer& renderer, uint32_t texture) {
+    if (_run.empty()) {
+        return;
+    }
     if (const Texture* source = TextureFor(texture)) {
         renderer.DrawScreenQuads(_run, source);
     }

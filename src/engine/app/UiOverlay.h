@@ -28,6 +28,9 @@ public:
 
 private:
     void Flush(Renderer& renderer, uint32_t texture);
+    // Draws the shapes from `first` that come before quad `beforeQuad`;
+    // returns the index of the first shape left.
+    std::size_t DrawShapes(Renderer& renderer, std::size_t first, std::size_t beforeQuad);
     void DrawDebugGui(Renderer& renderer, const DebugGui& gui);
     // The texture bound for a UiTexture id; nullptr when it is missing.
     const Texture* TextureFor(uint32_t texture) const;
@@ -39,6 +42,7 @@ private:
     UiDrawList _drawList;
     std::vector<ScreenQuad> _run;
     ScreenTriangles _debugTriangles;
+    ScreenTriangles _shapeTriangles;
 };
 
 }  // namespace Engine

@@ -10,6 +10,8 @@
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EnumNames.h"
+#include "engine/content/MeshShapeFieldKind.h"
+#include "engine/content/TerrainFeatureFieldKind.h"
 #include "engine/content/UiContent.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -23,41 +25,17 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/terrain/Terrain.h"
 
 namespace Engine {
 
 namespace {
-
-enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Plane, Quad };
-
-const EnumNames<PrimitiveMesh> PrimitiveMeshNames{
-    {"box", PrimitiveMesh::Box},           {"sphere", PrimitiveMesh::Sphere},
-    {"cylinder", PrimitiveMesh::Cylinder}, {"capsule", PrimitiveMesh::Capsule},
-    {"plane", PrimitiveMesh::Plane},       {"quad", PrimitiveMesh::Quad}};
 
 const EnumNames<CapsuleCollider::Axis> AxisNames{
     {"x", CapsuleCollider::Axis::X}, {"y", CapsuleCollider::Axis::Y}, {"z", CapsuleCollider::Axis::Z}};
 
 const EnumNames<ParticleSettings::Blend> BlendNames{{"additive", ParticleSettings::Blend::Additive},
                                                     {"alpha", ParticleSettings::Blend::Alpha}};
-
-const std::shared_ptr<const Mesh>& MeshOf(PrimitiveMesh primitive) {
-    switch (primitive) {
-        case PrimitiveMesh::Sphere:
-            return Mesh::Sphere();
-        case PrimitiveMesh::Cylinder:
-            return Mesh::Cylinder();
-        case PrimitiveMesh::Capsule:
-            return Mesh::Capsule();
-        case PrimitiveMesh::Plane:
-            return Mesh::Plane();
-        case PrimitiveMesh::Quad:
-            return Mesh::Quad();
-        case PrimitiveMesh::Box:
-            break;
-    }
-    return Mesh::Box();
-}
 
 // Content materials, one per name and colours, shared by every renderer that
 // names them for the rest of the run (a handful per game).
@@ -98,8 +76,7 @@ void ChangeMaterial(MeshRenderer& renderer, Change change) {
 
 void RegisterRenderer(ComponentRegistry& components) {
     components.Register<MeshRenderer>("MeshRenderer")
-        .Field<PrimitiveMesh>(
-            "mesh", [](MeshRenderer& r, PrimitiveMesh m) { r.SetMesh(MeshOf(m)); }, PrimitiveMeshNames)
+        .Field<MeshShape>("mesh", [](MeshRenderer& r, const MeshShape& shape) { r.SetMesh(Mesh::Of(shape)); })
         .Field<std::string>("material",
                             [](MeshRenderer& r, std::string name) {
                                 ChangeMaterial(r, [&](MaterialKey& k) { k.Name = std::move(name); });
@@ -250,6 +227,23 @@ void RegisterNavigation(ComponentRegistry& components) {
         .Range(0, 1000);
 }
 
+void RegisterTerrain(ComponentRegistry& components) {
+    // The grid's cell count grows with (size / cell)², and so do the ground's
+    // triangles, its collider and the navigation mesh's input.
+    components.Register<Terrain>("Terrain")
+        .Field("size", &Terrain::SetSize)
+        .Required()
+        .Range(10, Terrain::MaxSize)
+        .Field("cell", &Terrain::SetCell)
+        .Range(1, 20)
+        .Field("colour", &Terrain::SetColour)
+        .Range(0, 1)
+        .Field("seed", &Terrain::SetSeed)
+        .Range(0, 1000000)
+        .Field("features", &Terrain::SetFeatures)
+        .Field("scenery", &Terrain::SetScenery);
+}
+
 }  // namespace
 
 void RegisterEngineContent(ComponentRegistry& components, AssetRegistry& assets) {
@@ -257,6 +251,7 @@ void RegisterEngineContent(ComponentRegistry& components, AssetRegistry& assets)
     RegisterParticles(components);
     RegisterPhysics(components);
     RegisterNavigation(components);
+    RegisterTerrain(components);
     components.Register<Animator>("Animator");
     RegisterUiContent(components);
     assets.Register<SoundRecipe>("SoundRecipe");

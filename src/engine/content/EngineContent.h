@@ -1,7 +1,8 @@
 #pragma once
 // The engine's own components as content names them, with their authored
 // fields:
-//   MeshRenderer     "mesh" ("box", "sphere", "cylinder", "capsule", "plane", "quad"),
+//   MeshRenderer     "mesh" (a shape name or {"shape", "segments", "top"}:
+//                    see MeshShapeFieldKind.h),
 //                    "material" (a name), "colour", "emission";
 //                    renderers that give the same material name and colours
 //                    share one material (each renderer still gets its own

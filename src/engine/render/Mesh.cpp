@@ -1,6 +1,9 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <utility>
 
 namespace Engine {
@@ -181,6 +184,73 @@ std::shared_ptr<const Mesh> BuildQuad() {
     return builder.Build();
 }
 
+// A ring of `segments` corners at height y whose flats lie `apothem` from the
+// axis; the first flat faces +x, so four segments make an axis-aligned square.
+Vector3 OnPolygon(int segment, int segments, float apothem, float y) {
+    float step = 2.0f * Pi / static_cast<float>(segments);
+    float angle = step * (static_cast<float>(segment) + 0.5f);
+    float radius = apothem / std::cos(0.5f * step);
+    return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
+
+// A truncated cone or pyramid in the unit cube; top 0 closes it to a point.
+std::shared_ptr<const Mesh> BuildFrustum(int segments, float top) {
+    FacetBuilder builder;
+    const float h = 0.5f;
+    for (int s = 0; s < segments; ++s) {
+        Vector3 a = OnPolygon(s, segments, h, -h);
+        Vector3 b = OnPolygon(s + 1, segments, h, -h);
+        Vector3 c = OnPolygon(s + 1, segments, h * top, h);
+        Vector3 d = OnPolygon(s, segments, h * top, h);
+        Vector3 outside = (a + b) * 0.5f;
+        outside.y = 0.0f;
+        builder.Quad(a, b, c, d, outside);
+        builder.Triangle({0.0f, -h, 0.0f}, a, b, -Math::Up);
+        if (top > 0.0f) {
+            builder.Triangle({0.0f, h, 0.0f}, d, c, Math::Up);
+        }
+    }
+    return builder.Build();
+}
+
+// A prism of the triangle (-0.5, -0.5), (0.5, -0.5), (apexX, 0.5) in the xy
+// plane, from z = -0.5 to 0.5. The apex at x = 0 makes a gable roof, at
+// x = 0.5 a right-angled prism that BuildRamp turns.
+std::shared_ptr<const Mesh> BuildPrism(float apexX) {
+    FacetBuilder builder;
+    const float h = 0.5f;
+    const Vector3 front[3] = {{-h, -h, -h}, {h, -h, -h}, {apexX, h, -h}};
+    Vector3 back[3];
+    for (int i = 0; i < 3; ++i) {
+        back[i] = front[i] + Vector3{0.0f, 0.0f, 1.0f};
+    }
+    const Vector3 centre{apexX / 3.0f, -h / 3.0f, 0.0f};
+    builder.Triangle(front[0], front[1], front[2], -Math::Forward);
+    builder.Triangle(back[0], back[1], back[2], Math::Forward);
+    for (int i = 0; i < 3; ++i) {
+        int j = (i + 1) % 3;
+        Vector3 mid = (front[i] + front[j]) * 0.5f;
+        Vector3 outside = mid - centre;
+        outside.z = 0.0f;
+        builder.Quad(front[i], front[j], back[j], back[i], outside);
+    }
+    return builder.Build();
+}
+
+// The ramp rises towards +z: the prism with its right angle at +x, turned a
+// quarter about y so that its slope faces -z and up.
+std::shared_ptr<const Mesh> BuildRamp() {
+    std::shared_ptr<const Mesh> prism = BuildPrism(0.5f);
+    std::vector<Mesh::Vertex> vertices = prism->Vertices();
+    for (Mesh::Vertex& vertex : vertices) {
+        // (x, z) -> (-z, x): +x (the upright side) goes to +z.
+        vertex.Position = {-vertex.Position.z, vertex.Position.y, vertex.Position.x};
+        vertex.Normal = {-vertex.Normal.z, vertex.Normal.y, vertex.Normal.x};
+        vertex.Uv = {vertex.Position.x + 0.5f, vertex.Position.z + 0.5f};
+    }
+    return std::make_shared<const Mesh>(std::move(vertices), prism->Indices());
+}
+
 // Built on first use and kept for the whole run.
 template <std::shared_ptr<const Mesh> (*Build)()>
 const std::shared_ptr<const Mesh>& Cached() {
@@ -223,6 +293,56 @@ const std::shared_ptr<const Mesh>& Mesh::Plane() {
 
 const std::shared_ptr<const Mesh>& Mesh::Quad() {
     return Cached<BuildQuad>();
+}
+
+std::shared_ptr<const Mesh> Mesh::Of(const MeshShape& shape) {
+    using Kind = MeshShape::Kind;
+    switch (shape.Shape) {
+        case Kind::Box:
+            return Box();
+        case Kind::Sphere:
+            return Sphere();
+        case Kind::Cylinder:
+            return Cylinder();
+        case Kind::Capsule:
+            return Capsule();
+        case Kind::Plane:
+            return Plane();
+        case Kind::Quad:
+            return Quad();
+        case Kind::Cone:
+        case Kind::Frustum:
+        case Kind::Wedge:
+        case Kind::Ramp:
+            break;
+    }
+    // One key per distinct mesh: parameters a shape ignores are dropped.
+    MeshShape key;
+    key.Shape = shape.Shape;
+    bool round = shape.Shape == Kind::Cone || shape.Shape == Kind::Frustum;
+    key.Segments = round ? std::clamp(shape.Segments, MeshShape::MinSegments, MeshShape::MaxSegments) : 0;
+    // NaN would break the map's ordering; it reads as a closed top.
+    float top = std::isnan(shape.Top) ? 0.0f : std::clamp(shape.Top, 0.0f, 1.0f);
+    key.Top = shape.Shape == Kind::Frustum ? top : 0.0f;
+
+    static std::mutex mutex;
+    static std::map<MeshShape, std::shared_ptr<const Mesh>> built;
+    std::lock_guard<std::mutex> lock(mutex);
+    std::shared_ptr<const Mesh>& mesh = built[key];
+    if (!mesh) {
+        switch (key.Shape) {
+            case Kind::Wedge:
+                mesh = BuildPrism(0.0f);
+                break;
+            case Kind::Ramp:
+                mesh = BuildRamp();
+                break;
+            default:
+                mesh = BuildFrustum(key.Segments, key.Top);
+                break;
+        }
+    }
+    return mesh;
 }
 
 }  // namespace Engine

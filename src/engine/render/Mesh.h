@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/MeshShape.h"
 #include "engine/scene/Object.h"
 
 namespace Engine {
@@ -42,6 +43,10 @@ public:
     static const std::shared_ptr<const Mesh>& Plane();
     // a 1 m × 1 m square in the xy plane facing -z (towards a camera that looks along +z).
     static const std::shared_ptr<const Mesh>& Quad();
+    // Any shape, built once per distinct shape and parameters and shared from
+    // then on (safe to call from several threads). Segments outside
+    // MeshShape's range and Top outside 0..1 are clamped.
+    static std::shared_ptr<const Mesh> Of(const MeshShape& shape);
 
 private:
     std::vector<Vertex> _vertices;

@@ -43,6 +43,11 @@ void Image::Populate(const UiRect& rect, const Vector2& pixelsPerUnit, const Vec
             region = {_sprite.UvMin, _sprite.UvMax};
             texture = _sprite.Texture;
             break;
+        case Sprite::Kind::Polygon:
+            if (_sprite.Path) {
+                AddPolygon(*_sprite.Path, rect, color, clip, out);
+            }
+            return;
         case Sprite::Kind::RoundedRect: {
             float radius = _sprite.CornerRadius * std::min(pixelsPerUnit.x, pixelsPerUnit.y);
             radius = std::min(radius, std::min(rect.Width, rect.Height) * 0.5f);
@@ -54,6 +59,48 @@ void Image::Populate(const UiRect& rect, const Vector2& pixelsPerUnit, const Vec
         }
     }
     out.AddClipped({rect.Min(), rect.Size(), region.UvMin, region.UvMax, color, texture}, clip);
+}
+
+void Image::AddPolygon(const VectorPath& path, const UiRect& rect, const Vector4& color, const UiRect& clip,
+                       UiDrawList& out) {
+    if (rect.Width <= 0.0f || rect.Height <= 0.0f) {
+        return;
+    }
+    // Antialiased like a font's edge: the fill stops half a pixel inside the
+    // outline and a one-pixel fringe fades to clear across it, at whatever
+    // size the rectangle has on screen.
+    constexpr float HalfFringe = 0.5f;
+    constexpr float MaxMiter = 4.0f;  // keeps sharp points from spiking out
+    const std::vector<Vector2>& points = path.Points();
+    const std::size_t n = points.size();
+    auto pixel = [&](std::size_t i) { return rect.Min() + points[i % n] * rect.Size(); };
+    const Vector4 clear{color.r, color.g, color.b, 0.0f};
+    out.BeginShape(clip);
+    const auto first = static_cast<uint32_t>(out.Vertices.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        Vector2 p = pixel(i);
+        Vector2 before = Math::Normalize(p - pixel(i + n - 1));
+        Vector2 after = Math::Normalize(pixel(i + 1) - p);
+        // Outward normals of a counter-clockwise outline, averaged into a miter.
+        Vector2 miter = (Vector2{before.y, -before.x} + Vector2{after.y, -after.x}) * 0.5f;
+        float length2 = glm::dot(miter, miter);
+        if (length2 > 1e-6f) {
+            miter *= std::min(1.0f / length2, MaxMiter);
+        }
+        out.AddVertex(p - miter * HalfFringe, color);
+        out.AddVertex(p + miter * HalfFringe, clear);
+    }
+    const std::vector<uint32_t>& triangles = path.Triangles();
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        out.AddTriangle(first + 2 * triangles[t], first + 2 * triangles[t + 1], first + 2 * triangles[t + 2]);
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t j = (i + 1) % static_cast<uint32_t>(n);
+        uint32_t inner0 = first + 2 * i;
+        uint32_t inner1 = first + 2 * j;
+        out.AddTriangle(inner0, inner1, inner1 + 1);
+        out.AddTriangle(inner0, inner1 + 1, inner0 + 1);
+    }
 }
 
 void Image::AddRoundedRect(const UiRect& rect, float radius, const Vector4& color, const UiRect& clip,

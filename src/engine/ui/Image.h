@@ -27,6 +27,8 @@ protected:
 private:
     // The part of `rect` the fill amount keeps.
     UiRect FilledPart(const UiRect& rect) const;
+    static void AddPolygon(const VectorPath& path, const UiRect& rect, const Vector4& color,
+                           const UiRect& clip, UiDrawList& out);
     void AddRoundedRect(const UiRect& rect, float radius, const Vector4& color, const UiRect& clip,
                         UiDrawList& out) const;
 

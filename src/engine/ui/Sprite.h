@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/Math.h"
 #include "engine/ui/UiTexture.h"
+#include "engine/ui/VectorPath.h"
 
 namespace Engine {
 
@@ -15,6 +17,7 @@ struct Sprite {
         Circle,         // an ellipse filling the rectangle
         Gradient,       // alpha falls from 1 at the bottom edge to 0 at the top edge
         TextureRegion,  // UvMin..UvMax of texture Texture
+        Polygon,        // the filled outline Path, sharp at any size
     };
 
     Kind Shape = Kind::Solid;
@@ -23,18 +26,35 @@ struct Sprite {
     // Texture coordinates at the rectangle's top-left and bottom-right corners.
     Vector2 UvMin{0.0f, 0.0f};
     Vector2 UvMax{1.0f, 1.0f};
+    // For polygons; sprites are equal when they share one path.
+    std::shared_ptr<const VectorPath> Path;
 
     static Sprite Solid() { return {}; }
-    static Sprite RoundedRect(float cornerRadius) { return {Kind::RoundedRect, cornerRadius}; }
-    static Sprite Circle() { return {Kind::Circle}; }
-    static Sprite Gradient() { return {Kind::Gradient}; }
+    static Sprite RoundedRect(float cornerRadius) {
+        return {Kind::RoundedRect, cornerRadius, UiTexture::Sprites, {0.0f, 0.0f}, {1.0f, 1.0f}, nullptr};
+    }
+    static Sprite Circle() { return Of(Kind::Circle); }
+    static Sprite Gradient() { return Of(Kind::Gradient); }
     // Texture coordinates default to the whole texture, v = 0 at its top row.
     static Sprite Region(uint32_t texture, const Vector2& uvMin = {0.0f, 0.0f},
                          const Vector2& uvMax = {1.0f, 1.0f}) {
-        return {Kind::TextureRegion, 0.0f, texture, uvMin, uvMax};
+        return {Kind::TextureRegion, 0.0f, texture, uvMin, uvMax, nullptr};
+    }
+    static Sprite Polygon(std::shared_ptr<const VectorPath> path) {
+        Sprite sprite;
+        sprite.Shape = Kind::Polygon;
+        sprite.Path = std::move(path);
+        return sprite;
     }
 
     bool operator==(const Sprite&) const = default;
+
+private:
+    static Sprite Of(Kind shape) {
+        Sprite sprite;
+        sprite.Shape = shape;
+        return sprite;
+    }
 };
 
 }  // namespace Engine

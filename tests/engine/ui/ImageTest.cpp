@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -159,4 +162,60 @@ TEST(SpriteAtlas, NothingBordersTheCircleThatBilinearSamplingCouldPickUp) {
     for (int x = 0; x < right && bottom < bitmap.Height; ++x) {
         EXPECT_EQ(bitmap.At(x, bottom), 0) << "column " << x;
     }
+}
+
+// A polygon is drawn from its outline at the rectangle's size on screen: a
+// fill whose edges sit half a pixel inside, and a fringe that fades to clear
+// half a pixel outside, so it stays sharp at any scale.
+TEST(Image, PolygonIsFilledAtItsScreenSizeWithASoftOnePixelEdge) {
+    Scene scene;
+    Canvas& canvas = AddCanvas(scene, Portrait1080);
+    Image& bar = AddBar(scene, canvas);  // 600 x 60 px at (30, 30)
+    std::string error;
+    bar.SetSprite(Sprite::Polygon(VectorPath::Make({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, error)));
+    bar.SetColor({1.0f, 0.5f, 0.0f, 1.0f});
+    UiDrawList list = Draw(canvas);
+    EXPECT_TRUE(list.Quads.empty());
+    ASSERT_EQ(list.Shapes.size(), 1u);
+    const UiDrawList::Shape& shape = list.Shapes[0];
+    // Two fill triangles and two per edge for the fringe.
+    ASSERT_EQ(shape.IndexCount, 3u * (2 + 2 * 4));
+    float opaqueArea = 0.0f;
+    Vector2 min{1e9f}, max{-1e9f};
+    for (uint32_t i = 0; i < shape.IndexCount; i += 3) {
+        const UiDrawList::Vertex& a = list.Vertices[list.Indices[shape.IndexOffset + i]];
+        const UiDrawList::Vertex& b = list.Vertices[list.Indices[shape.IndexOffset + i + 1]];
+        const UiDrawList::Vertex& c = list.Vertices[list.Indices[shape.IndexOffset + i + 2]];
+        for (const auto* v : {&a, &b, &c}) {
+            min = glm::min(min, v->Position);
+            max = glm::max(max, v->Position);
+            EXPECT_TRUE(v->Color.a == 1.0f || v->Color.a == 0.0f);
+        }
+        if (a.Color.a == 1.0f && b.Color.a == 1.0f && c.Color.a == 1.0f) {
+            opaqueArea += std::abs(0.5f * ((b.Position.x - a.Position.x) * (c.Position.y - a.Position.y) -
+                                           (b.Position.y - a.Position.y) * (c.Position.x - a.Position.x)));
+        }
+    }
+    EXPECT_NEAR(opaqueArea, 599.0f * 59.0f, 0.5f);
+    EXPECT_NEAR(min.x, 29.5f, 1e-3f);
+    EXPECT_NEAR(min.y, 29.5f, 1e-3f);
+    EXPECT_NEAR(max.x, 630.5f, 1e-3f);
+    EXPECT_NEAR(max.y, 90.5f, 1e-3f);
+    ExpectRectNear(shape.Clip, {30, 30, 600, 60});
+}
+
+// Shapes keep their place among the quads: an image drawn after a polygon
+// lands in the quads after the point where the shape begins.
+TEST(Image, PolygonKeepsItsPlaceInPaintersOrder) {
+    Scene scene;
+    Canvas& canvas = AddCanvas(scene, Portrait1080);
+    AddElement<Image>(scene, canvas, "Back", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 0}});
+    Image& shape = AddElement<Image>(scene, canvas, "Shape", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 0}});
+    AddElement<Image>(scene, canvas, "Front", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 0}});
+    std::string error;
+    shape.SetSprite(Sprite::Polygon(VectorPath::Make({{0, 0}, {1, 0}, {0.5f, 1}}, error)));
+    UiDrawList list = Draw(canvas);
+    ASSERT_EQ(list.Quads.size(), 2u);
+    ASSERT_EQ(list.Shapes.size(), 1u);
+    EXPECT_EQ(list.Shapes[0].BeforeQuad, 1u);
 }

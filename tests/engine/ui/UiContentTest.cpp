@@ -107,6 +107,19 @@ TEST(UiContent, ASpriteIsAShapeNameOrAShapeWithItsCornerRadius) {
     }
 }
 
+TEST(UiContent, APolygonSpriteKeepsItsAuthoredOutline) {
+    UiContent content;
+    const ContentTemplate& screen = content.Load(R"({"name": "Dot", "components": [{"type": "Image",
+        "sprite": {"shape": "polygon", "points": [[0, 0], [0, 1], [1, 0.5]]}}]})");
+    GameObject& dot = content.World.Instantiate(screen);
+    const Sprite& sprite = dot.GetComponent<Image>()->GetSprite();
+    ASSERT_EQ(sprite.Shape, Sprite::Kind::Polygon);
+    ASSERT_NE(sprite.Path, nullptr);
+    // Authored clockwise, kept counter-clockwise.
+    EXPECT_EQ(sprite.Path->Points(), (std::vector<Vector2>{{1, 0.5f}, {0, 1}, {0, 0}}));
+    content.World.Clear();
+}
+
 TEST(UiContent, BadSpritesAndNamesAreReportedAtTheirField) {
     struct Case {
         const char* Component;
@@ -123,6 +136,13 @@ TEST(UiContent, BadSpritesAndNamesAreReportedAtTheirField) {
          "unknown value 'centre'"},
         {R"({"type": "Image", "fillOrigin": "middle"})", "/root/components/0/fillOrigin",
          "unknown value 'middle'"},
+        {R"({"type": "Image", "sprite": "polygon"})", "/root/components/0/sprite", "needs its \"points\""},
+        {R"({"type": "Image", "sprite": {"shape": "polygon", "points": [[0, 0], [1, 1], [1, 0], [0, 1]]}})",
+         "/root/components/0/sprite/points", "crosses itself"},
+        {R"({"type": "Image", "sprite": {"shape": "polygon", "points": [[0, 0], [1, "x"], [0, 1]]}})",
+         "/root/components/0/sprite/points/1/1", "expected a number"},
+        {R"({"type": "Image", "sprite": {"shape": "circle", "points": [[0, 0], [1, 0], [0, 1]]}})",
+         "/root/components/0/sprite/points", "only polygons have points"},
     };
     for (const Case& c : cases) {
         UiContent content;

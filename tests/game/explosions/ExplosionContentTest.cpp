@@ -24,6 +24,7 @@
 #include "explosions/ExplosionVFX.h"
 #include "flow/GameContent.h"
 #include "levels/Level.h"
+#include "levels/LevelGround.h"
 #include "levels/LevelUnits.h"
 #include "levels/LevelsCatalog.h"
 
@@ -57,7 +58,11 @@ struct ShippedContent {
         }
     }
     GameObject& Build(const Template& level) {
-        return app.GetScene().Instantiate(level, nullptr, [this](GameObject& root) { Inject(root); });
+        GameObject& root =
+            app.GetScene().Instantiate(level, nullptr, [this](GameObject& root) { Inject(root); });
+        // As the level builder does: what stands on a terrain is placed on it.
+        LevelGround::StandOnTerrain(root);
+        return root;
     }
     void Inject(GameObject& root) {
         std::vector<ExplodeDynamicProps*> explosive;

@@ -120,7 +120,7 @@ TEST_F(InfantryViewTest, DesaturatingGreysOnlyThisSoldier) {
         const Color grey = material.BaseColor();
         EXPECT_FLOAT_EQ(grey.R, grey.G);
         EXPECT_FLOAT_EQ(grey.G, grey.B);
-        EXPECT_NEAR(grey.R, 0.2f * 0.299f + 0.6f * 0.587f + 0.1f * 0.114f, 1e-5f);
+        EXPECT_NEAR(grey.R, InfantryView::DeadGrey(Color(0.2f, 0.6f, 0.1f)), 1e-5f);
     }
     std::vector<MeshRenderer*> theirs;
     neighbour.root->GetComponentsInChildren(theirs);
@@ -129,6 +129,29 @@ TEST_F(InfantryViewTest, DesaturatingGreysOnlyThisSoldier) {
     }
     EXPECT_FLOAT_EQ(uniform->Saturation(), 1.0f);
     EXPECT_EQ(uniform->BaseColor(), Color(0.2f, 0.6f, 0.1f));
+}
+
+// Dark authored colours must not go black: a dead soldier stays one light
+// grey figure whose parts keep their order of brightness.
+TEST(InfantryViewGreyTest, DeadPartsTakeALightGreyThatKeepsTheirOrder) {
+    const Color parts[] = {
+        Color(0.0f, 0.0f, 0.0f),     // the darkest possible boot
+        Color(0.23f, 0.19f, 0.14f),  // belt leather
+        Color(0.36f, 0.42f, 0.24f),  // olive jacket
+        Color(0.85f, 0.2f, 0.2f),    // a red-tinted helmet
+        Color(0.89f, 0.71f, 0.55f),  // skin
+        Color(1.0f, 1.0f, 1.0f),
+    };
+    float previous = -1.0f;
+    for (const Color& part : parts) {
+        const float grey = InfantryView::DeadGrey(part);
+        EXPECT_GE(grey, 0.35f) << part.R << " " << part.G << " " << part.B;
+        EXPECT_LE(grey, 0.8f);
+        EXPECT_GE(grey, previous);
+        previous = grey;
+    }
+    EXPECT_GT(InfantryView::DeadGrey(parts[4]) - InfantryView::DeadGrey(parts[2]), 0.1f)
+        << "face and jacket stay apart";
 }
 
 TEST_F(InfantryViewTest, DisablingFreezesTheAnimator) {

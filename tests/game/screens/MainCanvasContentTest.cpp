@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "economy/UnitCostsNavigatorUI.h"
 #include "engine/app/Application.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "flow/GameContent.h"
@@ -170,15 +172,28 @@ TEST(MainCanvasContent, ACanvasWithoutItsScreensIsReportedWithItsFile) {
     };
     const Case cases[] = {
         {R"({"name": "MainCanvas", "components": [{"type": "Canvas"}]})", "no MainCanvas component"},
-        {R"({"name": "MainCanvas", "components": [{"type": "MainCanvas"}]})", "required field is missing"},
-        {R"({"name": "MainCanvas", "components": [{"type": "MainCanvas", "CostsNavigator": "C", "Winscreen": "W",
+        // Without its Canvas nothing is drawn or tapped: no level could be decided.
+        {R"({"name": "MainCanvas", "components": [{"type": "RectTransform"},
+                                                  {"type": "MainCanvas", "CostsNavigator": "C", "Winscreen": "C",
+                                                   "LevelLoader": "C", "FriendlyFire": "C"}],
+             "children": [{"name": "C", "components": [{"type": "RectTransform"},
+                 {"type": "UnitCostsNavigatorUI", "_bannerTemplate": "ui/banner.json"}, {"type": "LevelLoaderUI"},
+                 {"type": "FriendlyFireUI", "_text": "C"}, {"type": "Button"},
+                 {"type": "WinscreenUI", "_background": "C", "_title": "C", "_button": "C"},
+                 {"type": "WinscreenBackgroundUI", "_image": "C"}, {"type": "Image"},
+                 {"type": "WinscreenTitleUI", "_titlePanel": "C", "_titleOffScreenPosition": "C"},
+                 {"type": "WinscreenButtonUI", "_button": "C"}, {"type": "FightStarterUI"}]}]})",
+         "MainCanvas needs a Canvas component"},
+        {R"({"name": "MainCanvas", "components": [{"type": "Canvas"}, {"type": "MainCanvas"}]})",
+         "required field is missing"},
+        {R"({"name": "MainCanvas", "components": [{"type": "Canvas"}, {"type": "MainCanvas", "CostsNavigator": "C", "Winscreen": "W",
                                                    "LevelLoader": "L", "FriendlyFire": "F"}],
              "children": [{"name": "C", "components": [{"type": "UnitCostsNavigatorUI", "_bannerTemplate": "ui/banner.json"}]},
                           {"name": "W", "components": [{"type": "WinscreenUI", "_background": "W", "_title": "W", "_button": "W"}]},
                           {"name": "L", "components": [{"type": "LevelLoaderUI"}]},
                           {"name": "F", "components": [{"type": "FriendlyFireUI", "_text": "F"}]}]})",
          "no WinscreenBackgroundUI"},
-        {R"({"name": "MainCanvas", "components": [{"type": "MainCanvas", "CostsNavigator": "C", "Winscreen": "W",
+        {R"({"name": "MainCanvas", "components": [{"type": "Canvas"}, {"type": "MainCanvas", "CostsNavigator": "C", "Winscreen": "W",
                                                    "LevelLoader": "L", "FriendlyFire": "F"}],
              "children": [{"name": "C", "components": [{"type": "UnitCostsNavigatorUI", "_bannerTemplate": "ui/banner.json"}]},
                           {"name": "W", "children": [{"name": "B", "components": [{"type": "WinscreenBackgroundUI", "_image": "W/B"},
@@ -186,7 +201,7 @@ TEST(MainCanvasContent, ACanvasWithoutItsScreensIsReportedWithItsFile) {
                           {"name": "L", "components": [{"type": "LevelLoaderUI"}]},
                           {"name": "F", "components": [{"type": "FriendlyFireUI", "_text": "F"}]}]})",
          "'W' has no WinscreenUI"},
-        {R"({"name": "MainCanvas", "components": [{"type": "RectTransform"},
+        {R"({"name": "MainCanvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"},
                                                   {"type": "MainCanvas", "CostsNavigator": "C", "Winscreen": "C",
                                                    "LevelLoader": "C", "FriendlyFire": "C"}],
              "children": [{"name": "C", "components": [{"type": "RectTransform"},
@@ -243,5 +258,30 @@ TEST(MainCanvasContent, DefeatWearsItsOwnColoursNotTheVictorysGold) {
         EXPECT_NE(victory[i], defeat[i]) << i;
         // Gold and green read as winning: a defeat's colours lean red.
         EXPECT_GT(defeat[i].r, defeat[i].g) << i;
+    }
+}
+
+TEST(MainCanvasContent, DefeatHasItsOwnVectorEmblem) {
+    auto emblem = [](bool won) {
+        CanvasWorld world;
+        world.Parts.Canvas.Winscreen->Show(WinscreenData{won}, [] {});
+        world.App.RunFrame();
+        std::vector<Sprite> found;
+        for (const char* path : {"TitlePanel/Picture/Emblem", "TitlePanel/Picture/Mark"}) {
+            found.push_back(world.Find(std::string("MainCanvas/SafeArea/Winscreen/") + path)
+                                .GetComponent<Image>()
+                                ->GetSprite());
+        }
+        return found;
+    };
+    const std::vector<Sprite> victory = emblem(true);
+    const std::vector<Sprite> defeat = emblem(false);
+    for (std::size_t i = 0; i < victory.size(); ++i) {
+        // Outlines, not atlas bitmaps, so they stay sharp at any size.
+        EXPECT_EQ(victory[i].Shape, Sprite::Kind::Polygon) << i;
+        EXPECT_EQ(defeat[i].Shape, Sprite::Kind::Polygon) << i;
+        ASSERT_NE(victory[i].Path, nullptr);
+        ASSERT_NE(defeat[i].Path, nullptr);
+        EXPECT_NE(victory[i].Path->Points(), defeat[i].Path->Points()) << i;
     }
 }

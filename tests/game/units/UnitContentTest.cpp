@@ -94,6 +94,9 @@ TEST(UnitContent, ASquadWithAnUnknownMemberOrAMissingUnitNamesTheField) {
         {"", "/root/components/0/_squads"},
         {R"({"points": ["Stop"]})", "/root/components/0/_squads/0/units"},
         {R"({"units": []})", "/root/components/0/_squads/0/units"},
+        // A unit belongs to one squad: two squads driving it tore it down twice.
+        {R"({"units": ["A"]}, {"units": ["B", "A"]})", "/root/components/0/_squads/1/units/1"},
+        {R"({"units": ["A", "B", "A"]})", "/root/components/0/_squads/0/units/2"},
     };
     for (const auto& c : cases) {
         UnitContent content;
