@@ -5,6 +5,7 @@
 // often trigger the next transition) never run.
 #include <memory>
 
+#include "engine/core/PoolAllocator.h"
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/Subscription.h"
 #include "framework/TweenDisposable.h"
@@ -12,7 +13,7 @@
 namespace Gantry::TweenLifetimeExtensions {
 
 inline std::shared_ptr<TweenDisposable> ToDisposable(const Engine::Tween& tween, bool complete = false) {
-    return std::make_shared<TweenDisposable>(tween, complete);
+    return Engine::MakePooled<TweenDisposable>(tween, complete);
 }
 
 inline void AddTo(const Engine::Tween& tween, Engine::CompositeDisposable& composite, bool complete = false) {

@@ -1,5 +1,6 @@
 #include "presentation/InfantryPresenter.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -13,6 +14,10 @@ namespace Volley {
 
 void InfantryPresenter::Awake() {
     RagdollLayer::ConfigureCurrentWorld();
+    // A figure assembled later (in code) keeps its bones in the simulation.
+    if (auto* view = GetComponentInChildren<InfantryView>(true)) {
+        _hitBox = BodyParts::Rest(GetGameObject(), view->GetGameObject());
+    }
 }
 
 InfantryView& InfantryPresenter::View() {
@@ -66,6 +71,9 @@ void InfantryPresenter::PlayExplode(ExplosionData data) {
     // A thrown body does not keep firing.
     if (Weapon* weapon = FindWeapon()) {
         weapon->StopShooting();
+    }
+    if (_hitBox != nullptr) {
+        _hitBox->SetEnabled(false);
     }
     BodyParts::Throw(View().GetGameObject(), data);
 }

@@ -1,8 +1,14 @@
 #pragma once
 // Shows an infantry soldier's decisions: animation through its InfantryView,
 // the gun's muzzle flashes, and a ragdoll thrown by explosions. The ragdoll's
-// bones are the figure's kinematic rigid bodies on RagdollLayer::Layer.
+// bones are the figure's kinematic rigid bodies; while the soldier lives they
+// rest out of the simulation and one box around the figure stands for them
+// (BodyParts::Rest).
 #include "presentation/BaseMilitantPresenter.h"
+
+namespace Engine {
+class BoxCollider;
+}
 
 namespace Volley {
 
@@ -33,6 +39,7 @@ private:
     Weapon* FindWeapon() const;
 
     InfantryView* _view = nullptr;
+    Engine::BoxCollider* _hitBox = nullptr;
 };
 
 }  // namespace Volley

@@ -1,6 +1,7 @@
 #include "presentation/TankPresenter.h"
 
 #include "engine/content/ComponentDescription.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -20,6 +21,7 @@ void TankPresenter::Describe(Engine::ComponentDescription<TankPresenter>& descri
 
 void TankPresenter::Awake() {
     RagdollLayer::ConfigureCurrentWorld();
+    _hitBox = BodyParts::Rest(GetGameObject(), Model());
 }
 
 const std::vector<BaseVehicleSubPresenter*>& TankPresenter::SubPresenters() {
@@ -79,6 +81,9 @@ void TankPresenter::PlayExplode(ExplosionData data) {
         part->PlayExplode(data);
     }
     Engine::GameObject& model = Model();
+    if (_hitBox != nullptr) {
+        _hitBox->SetEnabled(false);
+    }
     BodyParts::Throw(model, data);
     static const int baseColorId = Engine::Material::PropertyToId("_BaseColor");
     static const int saturationId = Engine::Material::PropertyToId("_Saturation");

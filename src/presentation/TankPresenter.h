@@ -8,9 +8,10 @@
 #include "presentation/BaseMilitantPresenter.h"
 
 namespace Engine {
+class BoxCollider;
 template <class T>
 class ComponentDescription;
-}
+}  // namespace Engine
 
 namespace Volley {
 
@@ -56,6 +57,8 @@ private:
     Engine::Transform* _model = nullptr;
     Engine::Vector4 _explodeTintColor{0.2f, 0.2f, 0.2f, 1.0f};
     std::vector<BaseVehicleSubPresenter*> _subPresenters;
+    // Stands for the parts in hit tests while the vehicle lives.
+    Engine::BoxCollider* _hitBox = nullptr;
 };
 
 }  // namespace Volley

@@ -22,7 +22,6 @@ namespace Volley {
 
 using Engine::CompositeDisposable;
 using Gantry::DelegateStateMachine;
-using StreamExtensions::WhenFalse;
 using StreamExtensions::WhenTrue;
 
 namespace {
@@ -187,8 +186,13 @@ void MilitantUnit::WalkingState(Transitor& machine, CompositeDisposable& composi
             CheckWalledIn(*progress);
         })
         .AddTo(composite);
-    WhenTrue(_patrol.IsOnPoint())
-        .Subscribe([&machine](bool) { machine.EnterTo(State::Wait); })
+    // WhenTrue, as a plain subscription for the same reason as in Wait.
+    _patrol.IsOnPoint()
+        .Subscribe([&machine](bool onPoint) {
+            if (onPoint) {
+                machine.EnterTo(State::Wait);
+            }
+        })
         .AddTo(composite);
 }
 
@@ -230,8 +234,14 @@ void MilitantUnit::WaitState(Transitor& machine, CompositeDisposable& composite)
         Presenter().RotateTo(_patrol.Waypoint().Value().Rotation, Config().RotatingIdleDuration()), composite,
         false);
     Presenter().PlayIdle();
-    WhenFalse(_patrol.IsOnPoint())
-        .Subscribe([&machine](bool) { machine.EnterTo(State::Walking); })
+    // WhenFalse without its operator chain: a unit enters Wait every few
+    // seconds, and the plain subscription costs no heap in a steady frame.
+    _patrol.IsOnPoint()
+        .Subscribe([&machine](bool onPoint) {
+            if (!onPoint) {
+                machine.EnterTo(State::Walking);
+            }
+        })
         .AddTo(composite);
 }
 

@@ -24,6 +24,10 @@ bool BoxCollider::BuildShape(detail::ColliderState& state, const Vector3& scale)
     return true;
 }
 
+Bounds BoxCollider::LocalBounds() const {
+    return {Center() - _size * 0.5f, Center() + _size * 0.5f};
+}
+
 Vector3 BoxCollider::ClosestPoint(const Vector3& point) const {
     const Transform& transform = GetTransform();
     Vector3 half = _size * AbsoluteScale() * 0.5f;

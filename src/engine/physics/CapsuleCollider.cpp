@@ -65,6 +65,12 @@ void CapsuleCollider::Segment(Vector3& a, Vector3& b, float& radius) const {
     b = centre + along;
 }
 
+Bounds CapsuleCollider::LocalBounds() const {
+    Vector3 half{_radius};
+    half[AxisIndex(_direction)] = std::max(_height * 0.5f, _radius);
+    return {Center() - half, Center() + half};
+}
+
 Vector3 CapsuleCollider::ClosestPoint(const Vector3& point) const {
     Vector3 a;
     Vector3 b;

@@ -18,6 +18,7 @@ public:
     void SetDirection(Axis direction);
 
     Vector3 ClosestPoint(const Vector3& point) const override;
+    Bounds LocalBounds() const override;
 
 private:
     bool BuildShape(detail::ColliderState& state, const Vector3& scale) const override;

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -42,6 +43,9 @@ public:
     // World-space point of the collider nearest to `point`: `point` itself
     // when it lies inside (meshes have no inside).
     virtual Vector3 ClosestPoint(const Vector3& point) const = 0;
+    // The box around the shape in the object's local space, before the
+    // object's scale (exact for uniformly scaled objects).
+    virtual Bounds LocalBounds() const = 0;
 
     // Internal to the physics module.
     detail::ColliderState* State() const { return _state.get(); }

@@ -83,6 +83,15 @@ bool MeshCollider::BuildShape(detail::ColliderState& state, const Vector3& scale
     return true;
 }
 
+Bounds MeshCollider::LocalBounds() const {
+    // The centre shifts the mesh as it does every shape.
+    Bounds bounds = Bounds::At(Center() + (_vertices.empty() ? Vector3{0.0f} : _vertices.front()));
+    for (const Vector3& vertex : _vertices) {
+        bounds.Encapsulate(Center() + vertex);
+    }
+    return bounds;
+}
+
 Vector3 MeshCollider::ClosestPoint(const Vector3& point) const {
     const Transform& transform = GetTransform();
     Vector3 best = point;

@@ -17,6 +17,7 @@ public:
 
     // The nearest point of any triangle (a linear search over the mesh).
     Vector3 ClosestPoint(const Vector3& point) const override;
+    Bounds LocalBounds() const override;
 
 private:
     bool BuildShape(detail::ColliderState& state, const Vector3& scale) const override;

@@ -101,6 +101,9 @@ PhysicsWorld::~PhysicsWorld() {
         _impl->World.removeCollisionObject(collider->_state->Object.get());
         collider->_state.reset();
     }
+    for (Rigidbody* body : _impl->Resting) {
+        _impl->Bodies.push_back(body);
+    }
     for (Rigidbody* body : _impl->Bodies) {
         _impl->World.removeRigidBody(body->_state->Body.get());
         std::vector<Collider*> members = std::move(body->_state->Members);

@@ -83,6 +83,11 @@ private:
     // Rebuilds a body's shape, mass and filter after its colliders or
     // settings changed.
     void Rebuild(Rigidbody& body);
+    // Moves a body in or out of the simulation after its flag changed.
+    void Resimulate(Rigidbody& body);
+    void AddResting(Rigidbody& body);
+    void RemoveResting(Rigidbody& body);
+    void InsertSimulated(Rigidbody& body);
 
     Rigidbody* FindBody(const Collider& collider) const;
     Rigidbody* Place(Collider& collider);

@@ -165,12 +165,12 @@ void PhysicsWorld::Add(Rigidbody& body) {
     state->Body = std::make_unique<btRigidBody>(info);
     state->Body->setUserPointer(&body);
     state->Body->setUserIndex(detail::BodyObject);
-    int depth = state->Depth;
     body._state = std::move(state);
-    auto& bodies = _impl->Bodies;
-    auto at = std::upper_bound(bodies.begin(), bodies.end(), depth,
-                               [](int d, const Rigidbody* other) { return d < other->_state->Depth; });
-    bodies.insert(at, &body);
+    if (body.IsSimulated()) {
+        InsertSimulated(body);
+    } else {
+        AddResting(body);
+    }
 
     // Colliders below that were static, or part of a body further up, are now
     // this body's.
@@ -197,15 +197,20 @@ void PhysicsWorld::Remove(Rigidbody& body) {
     if (body._state == nullptr) {
         return;
     }
+    if (!body.IsSimulated()) {
+        RemoveResting(body);
+    }
     // Once the state is taken, FindBody no longer sees this body.
     std::unique_ptr<detail::BodyState> state = std::move(body._state);
     if (!body.IsKinematic()) {
         body._velocity = FromBullet(state->Body->getLinearVelocity());
         body._angularVelocity = FromBullet(state->Body->getAngularVelocity());
     }
-    WakeTouching(_impl->Dispatcher, *state->Body);
-    _impl->World.removeRigidBody(state->Body.get());
-    std::erase(_impl->Bodies, &body);
+    if (body.IsSimulated()) {
+        WakeTouching(_impl->Dispatcher, *state->Body);
+        _impl->World.removeRigidBody(state->Body.get());
+        std::erase(_impl->Bodies, &body);
+    }
 
     // Its colliders go to the next body up, or become static.
     auto& colliders = _impl->Scratch;
@@ -282,7 +287,55 @@ void PhysicsWorld::Rebuild(Rigidbody& body) {
     state.Position = position;
     state.Rotation = rotation;
     state.Group = BodyGroup(body);
-    _impl->World.addRigidBody(&rigidBody, state.Group, static_cast<int>(MaskFor(state.Group)));
+    if (body.IsSimulated()) {
+        _impl->World.addRigidBody(&rigidBody, state.Group, static_cast<int>(MaskFor(state.Group)));
+    }
+}
+
+void PhysicsWorld::InsertSimulated(Rigidbody& body) {
+    auto& bodies = _impl->Bodies;
+    // Room for every body of the world, so that waking a resting one does
+    // not grow the list in a frame.
+    std::size_t total = bodies.size() + _impl->Resting.size() + 1;
+    if (bodies.capacity() < total) {
+        bodies.reserve(std::max(total, 2 * bodies.capacity()));
+    }
+    auto at = std::upper_bound(bodies.begin(), bodies.end(), body._state->Depth,
+                               [](int d, const Rigidbody* other) { return d < other->_state->Depth; });
+    bodies.insert(at, &body);
+}
+
+void PhysicsWorld::AddResting(Rigidbody& body) {
+    body._state->RestingIndex = _impl->Resting.size();
+    _impl->Resting.push_back(&body);
+}
+
+void PhysicsWorld::RemoveResting(Rigidbody& body) {
+    auto& resting = _impl->Resting;
+    std::size_t index = body._state->RestingIndex;
+    resting[index] = resting.back();
+    resting[index]->_state->RestingIndex = index;
+    resting.pop_back();
+}
+
+void PhysicsWorld::Resimulate(Rigidbody& body) {
+    detail::BodyState& state = *body._state;
+    if (body.IsSimulated()) {
+        RemoveResting(body);
+        InsertSimulated(body);
+        // In at the transform's current pose.
+        Rebuild(body);
+        return;
+    }
+    if (state.Body->isInWorld()) {
+        WakeTouching(_impl->Dispatcher, *state.Body);
+        _impl->World.removeRigidBody(state.Body.get());
+    }
+    for (const Collider* member : state.Members) {
+        _impl->Contacts.Forget(member->_state->Id);
+    }
+    std::erase(_impl->Bodies, &body);
+    AddResting(body);
 }
 
 }  // namespace Engine

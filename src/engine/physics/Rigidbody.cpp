@@ -56,6 +56,16 @@ void Rigidbody::SetKinematic(bool kinematic) {
     }
 }
 
+void Rigidbody::SetSimulated(bool simulated) {
+    if (simulated == _simulated) {
+        return;
+    }
+    _simulated = simulated;
+    if (_state != nullptr) {
+        _state->World->Resimulate(*this);
+    }
+}
+
 void Rigidbody::SetDamping(float linear, float angular) {
     _linearDamping = std::clamp(linear, 0.0f, 1.0f);
     _angularDamping = std::clamp(angular, 0.0f, 1.0f);
@@ -101,7 +111,7 @@ Vector3 Rigidbody::Velocity() const {
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {
     _velocity = velocity;
-    if (_state != nullptr && !_kinematic) {
+    if (Pushable()) {
         _state->Body->setLinearVelocity(ToBullet(velocity));
         _state->Body->activate(true);
     }
@@ -113,7 +123,7 @@ Vector3 Rigidbody::AngularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(const Vector3& velocity) {
     _angularVelocity = velocity;
-    if (_state != nullptr && !_kinematic) {
+    if (Pushable()) {
         _state->Body->setAngularVelocity(ToBullet(velocity));
         _state->Body->activate(true);
     }
@@ -125,21 +135,21 @@ Vector3 Rigidbody::WorldCenterOfMass() const {
 }
 
 void Rigidbody::AddForce(const Vector3& force) {
-    if (_state != nullptr && !_kinematic) {
+    if (Pushable()) {
         _state->Body->applyCentralForce(ToBullet(force));
         _state->Body->activate(true);
     }
 }
 
 void Rigidbody::AddImpulse(const Vector3& impulse) {
-    if (_state != nullptr && !_kinematic) {
+    if (Pushable()) {
         _state->Body->applyCentralImpulse(ToBullet(impulse));
         _state->Body->activate(true);
     }
 }
 
 void Rigidbody::AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier) {
-    if (_state == nullptr || _kinematic) {
+    if (!Pushable()) {
         return;
     }
     btRigidBody& body = *_state->Body;
@@ -175,7 +185,7 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::WakeUp() {
-    if (_state != nullptr) {
+    if (_state != nullptr && _simulated) {
         _state->Body->activate(true);
     }
 }

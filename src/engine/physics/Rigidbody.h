@@ -64,6 +64,14 @@ public:
     bool IsSleeping() const;
     void WakeUp();
 
+    // A body out of the simulation keeps its shape, settings and colliders
+    // but is not stepped, meets nothing, is pushed by nothing and is found by
+    // no query; it costs the world nothing per step. Putting it back in
+    // (wakes it) places it at its transform's pose, with no heap work beyond
+    // what the physics library itself does. Bodies are simulated by default.
+    bool IsSimulated() const { return _simulated; }
+    void SetSimulated(bool simulated);
+
     // Internal to the physics module.
     detail::BodyState* State() const { return _state.get(); }
 
@@ -75,6 +83,8 @@ private:
     friend class PhysicsWorld;
 
     void ApplySettings();
+    // In a world, simulated and dynamic: forces and velocities act.
+    bool Pushable() const { return _state != nullptr && _simulated && !_kinematic; }
 
     std::unique_ptr<detail::BodyState> _state;
     float _mass = DefaultMass;
@@ -83,6 +93,7 @@ private:
     Vector3 _velocity{0.0f};
     Vector3 _angularVelocity{0.0f};
     bool _kinematic = false;
+    bool _simulated = true;
 };
 
 }  // namespace Engine

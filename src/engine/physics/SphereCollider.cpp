@@ -22,6 +22,10 @@ bool SphereCollider::BuildShape(detail::ColliderState& state, const Vector3& sca
     return true;
 }
 
+Bounds SphereCollider::LocalBounds() const {
+    return {Center() - Vector3{_radius}, Center() + Vector3{_radius}};
+}
+
 Vector3 SphereCollider::ClosestPoint(const Vector3& point) const {
     return ClosestPointOfBall(point, GetTransform().TransformPoint(Center()),
                               _radius * LargestAxis(AbsoluteScale()));

@@ -10,6 +10,7 @@ public:
     void SetRadius(float radius);
 
     Vector3 ClosestPoint(const Vector3& point) const override;
+    Bounds LocalBounds() const override;
 
 private:
     bool BuildShape(detail::ColliderState& state, const Vector3& scale) const override;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/PoolAllocator.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -21,19 +22,19 @@ Tween Register(std::shared_ptr<Detail::TweenCore> core) {
 
 template <class T>
 Tween Make(std::function<T()> getter, std::function<void(const T&)> setter, const T& end, float duration) {
-    return Register(
-        std::make_shared<Detail::ValueTween<T>>(std::move(getter), std::move(setter), end, duration));
+    return Register(MakePooled<Detail::ValueTween<T>>(std::move(getter), std::move(setter), end, duration));
 }
 
 // A tween of one transform property, killed once the transform's object is gone.
-// `get` is a const member returning T or a reference to it.
-template <class T, class Getter>
-Tween MakeLinked(Transform& transform, Getter get, void (Transform::*set)(const T&), const T& end,
-                 float duration) {
+// `Get` is a const member returning T or a reference to it. The members are
+// template arguments so that the accessors capture only the transform and fit
+// in std::function without a heap block.
+template <class T, auto Get, auto Set>
+Tween MakeLinked(Transform& transform, const T& end, float duration) {
     Transform* target = &transform;
-    auto core = std::make_shared<Detail::ValueTween<T>>(
-        [target, get] { return T((target->*get)()); },
-        [target, set](const T& value) { (target->*set)(value); }, end, duration);
+    auto core =
+        MakePooled<Detail::ValueTween<T>>([target] { return T((target->*Get)()); },
+                                          [target](const T& value) { (target->*Set)(value); }, end, duration);
     core->SetLink(transform.GetGameObject());
     return Register(std::move(core));
 }
@@ -60,30 +61,30 @@ Tween To(std::function<Quaternion()> getter, std::function<void(const Quaternion
 }
 
 Tween Move(Transform& transform, const Vector3& end, float duration) {
-    return MakeLinked<Vector3>(transform, &Transform::Position, &Transform::SetPosition, end, duration);
+    return MakeLinked<Vector3, &Transform::Position, &Transform::SetPosition>(transform, end, duration);
 }
 
 Tween LocalMove(Transform& transform, const Vector3& end, float duration) {
-    return MakeLinked<Vector3>(transform, &Transform::LocalPosition, &Transform::SetLocalPosition, end,
-                               duration);
+    return MakeLinked<Vector3, &Transform::LocalPosition, &Transform::SetLocalPosition>(transform, end,
+                                                                                        duration);
 }
 
 Tween Rotate(Transform& transform, const Quaternion& end, float duration) {
-    return MakeLinked<Quaternion>(transform, &Transform::Rotation, &Transform::SetRotation, end, duration);
+    return MakeLinked<Quaternion, &Transform::Rotation, &Transform::SetRotation>(transform, end, duration);
 }
 
 Tween LocalRotate(Transform& transform, const Quaternion& end, float duration) {
-    return MakeLinked<Quaternion>(transform, &Transform::LocalRotation, &Transform::SetLocalRotation, end,
-                                  duration);
+    return MakeLinked<Quaternion, &Transform::LocalRotation, &Transform::SetLocalRotation>(transform, end,
+                                                                                           duration);
 }
 
 Tween LocalEulerAngles(Transform& transform, const Vector3& endDegrees, float duration) {
-    return MakeLinked<Vector3>(transform, &Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles,
-                               endDegrees, duration);
+    return MakeLinked<Vector3, &Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles>(
+        transform, endDegrees, duration);
 }
 
 Tween Scale(Transform& transform, const Vector3& end, float duration) {
-    return MakeLinked<Vector3>(transform, &Transform::LocalScale, &Transform::SetLocalScale, end, duration);
+    return MakeLinked<Vector3, &Transform::LocalScale, &Transform::SetLocalScale>(transform, end, duration);
 }
 
 Tween ShakePosition(Transform& transform, float duration, const Vector3& strength, int vibrato,

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/physics/BoxCollider.h"
@@ -78,6 +80,7 @@ TEST_F(RigidbodyTest, BodiesOutOfTheWorldOrKinematicAreNotPushed) {
         {"object deactivated", [](Engine::Rigidbody& b) { b.GetGameObject().SetActive(false); }},
         {"rigidbody disabled", [](Engine::Rigidbody& b) { b.SetEnabled(false); }},
         {"kinematic", [](Engine::Rigidbody& b) { b.SetKinematic(true); }},
+        {"out of the simulation", [](Engine::Rigidbody& b) { b.SetSimulated(false); }},
     };
     for (const auto& [name, makeInert] : ways) {
         Engine::Rigidbody& body = Body(Sphere(name, {0, 0, 0}, 0.5f), 2.0f);
@@ -87,9 +90,48 @@ TEST_F(RigidbodyTest, BodiesOutOfTheWorldOrKinematicAreNotPushed) {
         body.GetGameObject().SetActive(true);
         body.SetEnabled(true);
         body.SetKinematic(false);
+        body.SetSimulated(true);
         EXPECT_EQ(body.Velocity(), Vector3(0.0f)) << name;
         body.GetGameObject().SetActive(false);
     }
+}
+
+// A resting body is nowhere in the world: it does not fall, meets nothing
+// and no query finds it; woken, it starts where its transform has gone.
+TEST_F(RigidbodyTest, ABodyOutOfTheSimulationIsInvisibleUntilWokenWhereItsTransformIs) {
+    Ground();
+    Engine::SphereCollider& ball = Sphere("Ball", {0, 2, 0}, 0.5f);
+    Engine::Rigidbody& body = Body(ball, 1.0f, true);
+    body.SetSimulated(false);
+    Engine::Rigidbody& faller = Body(Sphere("Faller", {0, 4, 0}, 0.4f));
+    PhysicsTesting::ContactProbe& probe = Probe(faller);
+    body.SetKinematic(false);
+    Step(60);
+    EXPECT_EQ(Position(ball), Vector3(0, 2, 0));   // no gravity while resting
+    EXPECT_NEAR(Position(faller).y, 0.4f, 0.05f);  // straight through it onto the ground
+    for (const PhysicsTesting::HeardCollision& heard : probe.Enters) {
+        EXPECT_NE(heard.Other, &ball);
+    }
+    std::vector<Engine::Collider*> found;
+    physics.OverlapSphere({0, 2, 0}, 1.0f, Engine::PhysicsWorld::AllLayers, found);
+    EXPECT_EQ(std::count(found.begin(), found.end(), &ball), 0);
+    Engine::RaycastHit hit;
+    EXPECT_FALSE(physics.Linecast({-5, 2, 5}, {5, 2, 5}, Engine::PhysicsWorld::AllLayers, hit));
+
+    ball.GetTransform().SetPosition({0, 2, 5});
+    body.SetSimulated(true);
+    ASSERT_TRUE(physics.Linecast({-5, 2, 5}, {5, 2, 5}, Engine::PhysicsWorld::AllLayers, hit));
+    EXPECT_EQ(hit.HitCollider, &ball);
+    body.AddExplosionForce(10.0f, {0, 2, 3}, 5.0f, 0.0f);
+    EXPECT_GT(body.Velocity().z, 0.0f);
+    Step(60);
+    EXPECT_LT(Position(ball).y, 1.0f);  // it fell onto the ground
+    EXPECT_GT(Position(ball).z, 5.0f);
+    // Out again and destroyed at once: the world lets go of it cleanly.
+    body.SetSimulated(false);
+    scene.Destroy(ball.GetGameObject());
+    scene.ProcessDestroyed();
+    Step();
 }
 
 TEST_F(RigidbodyTest, ExplosionWakesASleepingBody) {

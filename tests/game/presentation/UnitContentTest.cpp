@@ -16,6 +16,9 @@
 #include "engine/content/EngineContent.h"
 #include "engine/di/Container.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 #include "presentation/InfantryPose.h"
 #include "presentation/InfantryWeaponBuilder.h"
 #include "presentation/InfantryWeaponFactory.h"
@@ -153,6 +156,62 @@ TEST_F(UnitContentTest, ASoldierFromContentWalksShootsAndFalls) {
     world.Frames(60);
     const Transform& torso = *soldier.GetTransform().Find("Model/Torso");
     EXPECT_LT(std::abs(torso.Up().y), 0.2f);  // lying down
+}
+
+struct HitBoxCase {
+    const char* File;
+    Vector3 Through;  // a height and side offset that crosses the model
+    float Above;      // a height that clears it
+};
+
+// While a unit lives its parts rest out of the simulation and one box on the
+// animated layer stands for them in every query; a blast hands the unit's
+// body back to its parts, which fly as before.
+TEST_F(UnitContentTest, ALivingUnitMeetsQueriesWithOneBoxAndAThrowWakesItsParts) {
+    const HitBoxCase cases[] = {{"units/rifleman.json", {0.0f, 1.2f, 0.0f}, 2.2f},
+                                {"units/tank.json", {0.0f, 1.0f, 0.0f}, 4.5f},
+                                {"units/helicopter.json", {0.0f, 1.5f, 0.0f}, 6.0f}};
+    float x = 0.0f;
+    for (const HitBoxCase& c : cases) {
+        GameObject& unit = Build(c.File);
+        unit.GetTransform().SetPosition({x, 0.0f, 0.0f});
+        PhysicsWorld& physics = PhysicsWorld::Current();
+        physics.SyncTransforms();
+        std::vector<Rigidbody*> parts;
+        unit.GetComponentsInChildren(parts);
+        ASSERT_FALSE(parts.empty()) << c.File;
+        for (Rigidbody* part : parts) {
+            EXPECT_FALSE(part->IsSimulated()) << c.File << " " << part->GetGameObject().Name();
+        }
+        std::vector<Collider*> found;
+        physics.OverlapSphere(unit.GetTransform().Position() + c.Through, 0.5f, PhysicsWorld::AllLayers,
+                              found);
+        ASSERT_EQ(found.size(), 1u) << c.File;
+        Collider& box = *found[0];
+        EXPECT_EQ(box.GetGameObject().Layer(), RagdollLayer::AnimatedLayer) << c.File;
+        EXPECT_EQ(box.GetGameObject().GetComponentInParent<BaseMilitantPresenter>(),
+                  unit.GetComponent<BaseMilitantPresenter>());
+        RaycastHit hit;
+        Vector3 through = unit.GetTransform().Position() + c.Through;
+        EXPECT_TRUE(physics.Linecast(through - Vector3(0, 0, 10), through + Vector3(0, 0, 10),
+                                     PhysicsWorld::AllLayers, hit))
+            << c.File;
+        Vector3 above = unit.GetTransform().Position() + Vector3(0, c.Above, 0);
+        EXPECT_FALSE(physics.Linecast(above - Vector3(0, 0, 10), above + Vector3(0, 0, 10),
+                                      PhysicsWorld::AllLayers, hit))
+            << c.File;
+
+        Vector3 blast = unit.GetTransform().Position() + Vector3(-2.0f, 0.0f, 0.0f);
+        unit.GetComponent<BaseMilitantPresenter>()->PlayExplode(ExplosionData{blast, 8.0f, 40.0f, 1.0f});
+        EXPECT_FALSE(box.IsInWorld()) << c.File;
+        for (Rigidbody* part : parts) {
+            EXPECT_TRUE(part->IsSimulated()) << c.File;
+            EXPECT_FALSE(part->IsKinematic()) << c.File;
+            EXPECT_EQ(part->GetGameObject().Layer(), RagdollLayer::Layer) << c.File;
+            EXPECT_GT(part->Velocity().x, 0.0f) << c.File << " " << part->GetGameObject().Name();
+        }
+        x += 30.0f;
+    }
 }
 
 TEST_F(UnitContentTest, VehiclesBuildWithTheirMovingParts) {

@@ -1,5 +1,6 @@
 #pragma once
 // What a rigidbody holds while it is in a world. Physics sources only.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,6 +47,8 @@ struct BodyState {
     uint32_t Id = 0;
     int Depth = 0;
     int Group = 0;
+    // Place in the world's list of resting bodies while out of the simulation.
+    std::size_t RestingIndex = 0;
     // Object pose last written or read, to notice teleports by game code.
     Vector3 Position{0.0f};
     Quaternion Rotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -46,6 +46,8 @@ struct PhysicsWorld::Impl {
 
     // In the order poses are written back: parents before children.
     std::vector<Rigidbody*> Bodies;
+    // Bodies out of the simulation, in no particular order.
+    std::vector<Rigidbody*> Resting;
     // Colliders with their own Bullet object: static ones and followers.
     std::vector<Collider*> Standalone;
     detail::ContactTracker Contacts;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/PoolAllocator.h"
 #include "engine/rx/IDisposable.h"
 #include "engine/rx/Subscription.h"
 
@@ -78,11 +79,19 @@ class ObserverList {
 public:
     std::shared_ptr<ObserverNode<T>> Add(std::function<void(const T&)> onNext,
                                          std::function<void()> onCompleted) {
-        if (_emitting == 0 && _nodes.size() >= _compactAt) {
+        // Short lists (a unit's own properties) drop their disposed nodes at
+        // once, so the nodes' pooled blocks come back for the next
+        // subscription; long ones only when they have doubled.
+        if (_emitting == 0 && (_nodes.size() <= ShortList || _nodes.size() >= _compactAt)) {
             Compact();
             _compactAt = _nodes.size() * 2 + 8;
         }
-        auto node = std::make_shared<ObserverNode<T>>(std::move(onNext), std::move(onCompleted));
+        auto node = MakePooled<ObserverNode<T>>(std::move(onNext), std::move(onCompleted));
+        if (_nodes.capacity() == 0) {
+            // Room for a state's subscriber and the one it hands over to
+            // during an emission, from the first subscription on.
+            _nodes.reserve(ShortList / 2);
+        }
         _nodes.push_back(node);
         return node;
     }
@@ -96,7 +105,10 @@ public:
             ObserverNode<T>* node = _nodes[i].get();
             if (node->IsActive()) {
                 node->Next(value);
-            } else {
+            }
+            // Also those that a callback disposed (a state left on this
+            // value): dropped right after the emission.
+            if (!node->IsActive()) {
                 ++inactive;
             }
         }
@@ -131,6 +143,8 @@ private:
     void Compact() {
         std::erase_if(_nodes, [](const auto& node) { return !node->IsActive(); });
     }
+
+    static constexpr std::size_t ShortList = 8;
 
     std::vector<std::shared_ptr<ObserverNode<T>>> _nodes;
     std::size_t _compactAt = 8;
