@@ -93,7 +93,8 @@ class Level:
         self.enemy = []
         self.player = []
         self.spawn_back = 45.0
-        self.terrain = None
+        self.terrain = None  # the Terrain component, when the ground is not flat
+        self.water = []  # (points, half width) of each river valley
 
     # Armies --------------------------------------------------------------
 
@@ -167,6 +168,9 @@ class Level:
         return all(segment_distance((x, z), a, b) >= reach + margin for a, b, reach in self.keep_out)
 
     def clear_of_scenery(self, x, z, gap):
+        for points, half in self.water:
+            if min(segment_distance((x, z), a, b) for a, b in zip(points, points[1:])) < half + gap + 1.0:
+                return False
         for _, _, px, pz, _ in self.props:
             if math.hypot(px - x, pz - z) < gap:
                 return False
@@ -263,13 +267,14 @@ class Level:
         size = self.size
         environment = []
         if self.terrain is not None:
-            environment.append({"name": "Ground", "components": [self.terrain]})
+            environment.append({"name": "Terrain", "components": [self.terrain]})
         else:
             environment.append({"name": "Ground", "scale": [size, 1, size],
                                 "components": [{"type": "MeshRenderer", "mesh": "plane", "material": "Ground",
                                                 "colour": self.theme["ground"]},
                                                {"type": "BoxCollider", "size": [1, 0.02, 1]}]})
-        environment.append({"name": "Walkable", "components": [{"type": "NavMeshSurface", "size": [size, size]}]})
+            environment.append({"name": "Walkable",
+                                "components": [{"type": "NavMeshSurface", "size": [size, size]}]})
         for box in self.scenery:
             environment.extend(box["objects"])
         props = [{"instance": "props/%s.json" % kind, "name": name, "position": v3(x, 0.02, z),
@@ -358,10 +363,43 @@ def route_for(centre, rng, length, style):
     return [(cx + dx * 0.5, cz + dz * 0.5), (cx - dx * 0.5, cz - dz * 0.5)]
 
 
+def shape_ground(level, kind, centres, rng):
+    """Hills under some enemy groups, a ridge behind their lines or a river
+    between the armies. Slopes stay gentle where units and props stand
+    (about 15 degrees), so a barrel stays where it was put."""
+    size = level.size
+    half = size * 0.5
+    features = []
+    if kind in ("hills", "highland"):
+        for g, (x, z) in enumerate(centres):
+            if kind == "highland" or g % 2 == 0:
+                features.append({"kind": "hill", "at": [r1(x), r1(z)], "radius": 22,
+                                 "height": r1(rng.uniform(3.0, 4.5))})
+        features.append({"kind": "hill", "at": [r1(rng.uniform(-half + 15, half - 15)), r1(-half + 10)],
+                         "radius": 14, "height": 2})
+    if kind in ("ridge", "highland"):
+        z = half - 6
+        features.append({"kind": "ridge", "from": [r1(-half + 8), r1(z)], "to": [r1(half - 8), r1(z - 3)],
+                         "width": 14, "height": 5})
+        if kind == "ridge":
+            x, zc = centres[len(centres) // 2]
+            features.append({"kind": "hill", "at": [r1(x), r1(zc)], "radius": 20, "height": 3})
+    if kind == "river":
+        points = []
+        for k in range(6):
+            x = -half - 10 + k * (size + 20) / 5.0
+            points.append((x, rng.uniform(-1.5, 1.5)))
+        features.append({"kind": "valley", "points": [[r1(x), r1(z)] for x, z in points], "width": 12,
+                         "depth": 3, "water": True})
+        level.water.append((points, 6.0))
+    level.terrain = {"type": "Terrain", "size": [size, size], "cell": 2.0, "colour": level.theme["ground"],
+                     "seed": rng.randint(1, 9999), "features": features}
+
+
 def build(spec):
     rng = random.Random(spec["seed"])
     level = Level(spec["name"], spec["theme"], spec["size"], spec["seed"])
-    level.spawn_back = spec.get("spawn_back", spec["size"] * 0.5 + 90)
+    level.spawn_back = spec.get("spawn_back", spec["size"] * 0.5 + 130)
     groups = spec["groups"]
     tier = spec["tier"]
     centres = layout_centres(groups, spec["size"], rng, spec.get("layout", "line"))
@@ -370,14 +408,22 @@ def build(spec):
         units = enemy_group(level, tier, rng)
         heavy = spec.get("heavy", [])
         if g < len(heavy) and heavy[g]:
-            units = units[:-2] + [heavy[g]] + units[-2:]
+            # A vehicle takes the place of a few soldiers, so that no group
+            # outweighs the others by much.
+            escort = max(2, len(units) - 1 - POWER[heavy[g]] // 28)
+            units = units[:escort] + [heavy[g], "officer"]
         group_units.append(units)
+    ground = spec.get("terrain")
+    if ground is not None:
+        shape_ground(level, ground, centres, rng)
+    # Across a river the armies fight from its banks.
+    fight_z = 10 if ground == "river" else 7
     # The groups' fight points face the player's across the middle.
     fight_xs = [(-1 + 2 * (k + 0.5) / groups) * min(18, 5 * groups) for k in range(groups)]
     order = sorted(range(groups), key=lambda k: centres[k][0])
     for slot, g in enumerate(order):
         stops = route_for(centres[g], rng, spec.get("route", 5.0), spec.get("route_style", "line"))
-        level.squad("Enemy", "S%d" % g, group_units[g], stops, 180, (fight_xs[slot], 7, 180),
+        level.squad("Enemy", "S%d" % g, group_units[g], stops, 180, (fight_xs[slot], fight_z, 180),
                     spread=spec.get("spread", 2.0))
     # Sized against the heaviest groups: the player may well break the light ones first.
     powers = sorted(sum(POWER[u] for u in units) for units in group_units)
@@ -398,7 +444,7 @@ def build(spec):
         x = (-1 + 2 * (s + 0.5) / squads) * min(16, 8 * squads)
         z = -spec["size"] * 0.5 + 14
         stops = [(x, z), (x + 4, z + 4)] if spec.get("player_route", True) else [(x, z)]
-        level.squad("Player", "P%d" % s, part, stops, 0, ((s - (squads - 1) * 0.5) * 9, -7, 0))
+        level.squad("Player", "P%d" % s, part, stops, 0, ((s - (squads - 1) * 0.5) * 9, -fight_z, 0))
     # Barrels beside the groups; the first group's chain is the longest.
     chains = spec.get("chains", [3] * groups)
     for g, count in enumerate(chains[:groups]):
@@ -446,27 +492,27 @@ CAMPAIGN = [
                                      "buildings": {"house": 4}}),
     ("Orchard", "orchard", 2, 1, 1, {"chains": [3, 3], "lead": 1.25, "theme": "farm",
                                      "props": {"crate": 4, "sandbags": 2}}),
-    ("TwoSquads", "two_squads", 2, 1, 1, {"chains": [3, 2], "lead": 1.2, "layout": "deep", "theme": "dry"}),
-    ("RiverCrossing", "river_crossing", 2, 1, 1, {"chains": [3, 3], "lead": 1.15, "theme": "river",
+    ("Checkpoint", "checkpoint", 2, 1, 2, {"chains": [2, 2], "lead": 1.1, "heavy": ["tank"], "theme": "dry",
+                                           "buildings": {"wall": 3}}),
+    ("RiverCrossing", "river_crossing", 2, 1, 1, {"terrain": "river", "chains": [3, 3], "lead": 1.15, "theme": "river",
                                                   "buildings": {"wall": 2}}),
     ("Haystacks", "haystacks", 3, 2, 1, {"chains": [3, 2, 2], "lead": 1.3, "theme": "farm", "size": 86}),
     ("FuelDepot", "fuel_depot", 3, 2, 1, {"chains": [5, 2, 3], "lead": 1.3, "fuel": True, "theme": "dry",
                                           "size": 86, "buildings": {"bunker": 2}}),
-    ("Checkpoint", "checkpoint", 2, 1, 2, {"chains": [2, 2], "lead": 1.1, "heavy": ["tank"], "theme": "dry",
-                                           "buildings": {"wall": 3}}),
-    ("Farmstead", "farmstead", 3, 2, 1, {"chains": [2, 3, 2], "lead": 1.25, "theme": "farm", "size": 86,
+    ("TwoSquads", "two_squads", 2, 1, 1, {"chains": [3, 2], "lead": 1.2, "layout": "deep", "theme": "dry"}),
+    ("Farmstead", "farmstead", 3, 2, 1, {"chains": [2, 3, 2], "lead": 1.4, "theme": "farm", "size": 86,
                                          "buildings": {"house": 3}, "route_style": "triangle"}),
     ("TankColumn", "tank_column", 3, 2, 2, {"chains": [2, 2, 2], "lead": 1.25, "heavy": ["tank", "tank"],
                                             "theme": "dry", "size": 90, "layout": "deep"}),
     ("Supply Road", "supply_road", 3, 2, 2, {"chains": [3, 2, 2], "lead": 1.3, "heavy": ["tank"],
                                              "theme": "dry", "size": 90}),
-    ("Windmill", "windmill", 3, 2, 2, {"chains": [2, 2, 2], "lead": 1.3, "theme": "farm", "size": 90,
+    ("Windmill", "windmill", 3, 2, 2, {"terrain": "hills", "chains": [2, 2, 2], "lead": 1.3, "theme": "farm", "size": 90,
                                        "buildings": {"house": 2, "wall": 2}, "layout": "arc"}),
-    ("HillOutpost", "hill_outpost", 3, 2, 2, {"chains": [2, 2, 3], "lead": 1.25, "heavy": [None, "helicopter"],
+    ("HillOutpost", "hill_outpost", 3, 2, 2, {"terrain": "hills", "chains": [2, 2, 3], "lead": 1.25, "heavy": [None, "helicopter"],
                                               "theme": "hill", "size": 90, "buildings": {"bunker": 2}}),
-    ("Quarry", "quarry", 3, 2, 2, {"chains": [2, 2, 2], "lead": 1.3, "theme": "dry", "size": 90,
+    ("Quarry", "quarry", 3, 2, 2, {"terrain": "ridge", "chains": [2, 2, 2], "lead": 1.3, "theme": "dry", "size": 90,
                                    "buildings": {"rock": 4}, "layout": "scatter"}),
-    ("BridgeHead", "bridge_head", 3, 2, 3, {"chains": [2, 2, 2], "lead": 1.3, "heavy": ["tank"], "theme": "river",
+    ("BridgeHead", "bridge_head", 3, 2, 3, {"terrain": "river", "chains": [2, 2, 2], "lead": 1.3, "heavy": ["tank"], "theme": "river",
                                             "size": 92, "buildings": {"wall": 2}}),
     ("Marketplace", "marketplace", 3, 2, 3, {"chains": [2, 2, 2], "lead": 1.35, "theme": "dry", "size": 92,
                                              "buildings": {"house": 5}, "layout": "scatter"}),
@@ -482,25 +528,25 @@ CAMPAIGN = [
                                    "theme": "dry", "size": 100, "layout": "deep"}),
     ("Farmyard Siege", "farmyard_siege", 4, 3, 3, {"chains": [2, 2, 2, 1], "lead": 1.4, "heavy": [None, "tank"],
                                                    "theme": "farm", "size": 100, "buildings": {"house": 3}}),
-    ("Snowfield", "snowfield", 4, 3, 3, {"chains": [1, 2, 1, 2], "lead": 1.4, "theme": "snow", "size": 100,
+    ("Snowfield", "snowfield", 4, 3, 3, {"terrain": "hills", "chains": [1, 2, 1, 2], "lead": 1.4, "theme": "snow", "size": 100,
                                          "layout": "arc"}),
     ("Radar Station", "radar_station", 4, 3, 3, {"chains": [2, 1, 2, 1], "lead": 1.4,
                                                  "heavy": ["helicopter", None, "tank"], "theme": "snow",
                                                  "size": 100, "buildings": {"bunker": 3}}),
-    ("Pass", "pass", 4, 3, 3, {"chains": [1, 1, 2, 1], "lead": 1.4, "theme": "hill", "size": 100,
+    ("Pass", "pass", 4, 3, 3, {"terrain": "highland", "chains": [1, 1, 2, 1], "lead": 1.4, "theme": "hill", "size": 100,
                                "buildings": {"rock": 5}, "layout": "deep"}),
-    ("Harbour", "harbour", 4, 3, 4, {"chains": [2, 1, 1, 2], "lead": 1.4, "heavy": ["tank"], "theme": "river",
+    ("Harbour", "harbour", 4, 3, 4, {"terrain": "river", "chains": [2, 1, 1, 2], "lead": 1.4, "heavy": ["tank"], "theme": "river",
                                      "size": 104, "buildings": {"house": 2, "wall": 2}}),
     ("Iron Line", "iron_line", 4, 3, 4, {"chains": [1, 1, 1, 1], "lead": 1.45, "heavy": ["tank", "tank", "tank",
                                                                                         "tank"],
                                          "theme": "dry", "size": 104}),
-    ("Gunship Valley", "gunship_valley", 4, 3, 4, {"chains": [1, 2, 1, 1], "lead": 1.45,
+    ("Gunship Valley", "gunship_valley", 4, 3, 4, {"terrain": "ridge", "chains": [1, 2, 1, 1], "lead": 1.45,
                                                    "heavy": ["helicopter", "helicopter", None, "tank"],
                                                    "theme": "hill", "size": 104, "layout": "arc"}),
     ("Fortress", "fortress", 4, 3, 4, {"chains": [1, 1, 1, 1], "lead": 1.45, "heavy": ["tank", None, "tank"],
                                        "theme": "snow", "size": 104, "buildings": {"bunker": 4, "wall": 2},
                                        "layout": "scatter"}),
-    ("Night Raid", "night_raid", 4, 3, 4, {"chains": [1, 1, 1, 1], "lead": 1.45,
+    ("Night Raid", "night_raid", 4, 3, 4, {"terrain": "hills", "chains": [1, 1, 1, 1], "lead": 1.45,
                                            "heavy": ["helicopter", "tank", "tank"], "theme": "hill", "size": 106,
                                            "layout": "scatter"}),
     ("LastStand", "last_stand", 4, 3, 4, {"chains": [1, 1, 1, 1], "lead": 1.45,
@@ -509,30 +555,30 @@ CAMPAIGN = [
 ]
 
 HILLS = [
-    ("Ridge Line", "ridge_line", 4, 3, 3, {"chains": [2, 1, 2, 1], "lead": 1.4, "theme": "hill", "size": 100,
+    ("Ridge Line", "ridge_line", 4, 3, 3, {"terrain": "ridge", "chains": [2, 1, 2, 1], "lead": 1.4, "theme": "hill", "size": 100,
                                            "layout": "line"}),
-    ("Twin Hills", "twin_hills", 4, 3, 3, {"chains": [1, 2, 1, 2], "lead": 1.4, "heavy": [None, "tank"],
+    ("Twin Hills", "twin_hills", 4, 3, 3, {"terrain": "hills", "chains": [1, 2, 1, 2], "lead": 1.4, "heavy": [None, "tank"],
                                            "theme": "hill", "size": 100, "layout": "scatter"}),
-    ("Shepherd's Rest", "shepherds_rest", 4, 3, 4, {"chains": [1, 1, 2, 1], "lead": 1.45,
+    ("Shepherd's Rest", "shepherds_rest", 4, 3, 4, {"terrain": "highland", "chains": [1, 1, 2, 1], "lead": 1.45,
                                                     "heavy": ["helicopter"], "theme": "hill", "size": 104,
                                                     "buildings": {"house": 2, "rock": 3}}),
-    ("High Ground", "high_ground", 4, 3, 4, {"chains": [1, 1, 1, 1], "lead": 1.45, "heavy": ["tank", "tank"],
+    ("High Ground", "high_ground", 4, 3, 4, {"terrain": "highland", "chains": [1, 1, 1, 1], "lead": 1.55, "heavy": ["tank", "tank"],
                                             "theme": "hill", "size": 104, "layout": "arc",
                                             "buildings": {"bunker": 2}}),
-    ("Summit", "summit", 4, 3, 4, {"chains": [1, 1, 1, 1], "lead": 1.45,
+    ("Summit", "summit", 4, 3, 4, {"terrain": "highland", "chains": [1, 1, 1, 1], "lead": 1.45,
                                    "heavy": ["helicopter", "tank", "helicopter", "tank"], "theme": "snow",
                                    "size": 108, "layout": "scatter", "buildings": {"rock": 4}}),
 ]
 
 RIVERS = [
-    ("Ford", "ford", 4, 3, 3, {"chains": [2, 1, 2, 1], "lead": 1.4, "theme": "river", "size": 100}),
-    ("Water Mill", "water_mill", 4, 3, 3, {"chains": [1, 2, 1, 2], "lead": 1.4, "heavy": ["tank"],
+    ("Ford", "ford", 4, 3, 3, {"terrain": "river", "chains": [2, 1, 2, 1], "lead": 1.4, "theme": "river", "size": 100}),
+    ("Water Mill", "water_mill", 4, 3, 3, {"terrain": "river", "chains": [1, 2, 1, 2], "lead": 1.4, "heavy": ["tank"],
                                            "theme": "river", "size": 100, "buildings": {"house": 3}}),
-    ("Delta", "delta", 4, 3, 4, {"chains": [1, 1, 1, 2], "lead": 1.45, "heavy": [None, "helicopter"],
+    ("Delta", "delta", 4, 3, 4, {"terrain": "river", "chains": [1, 1, 1, 2], "lead": 1.45, "heavy": [None, "helicopter"],
                                  "theme": "river", "size": 104, "layout": "arc"}),
-    ("Floodplain", "floodplain", 4, 3, 4, {"chains": [1, 1, 1, 1], "lead": 1.45, "heavy": ["tank", None, "tank"],
+    ("Floodplain", "floodplain", 4, 3, 4, {"terrain": "river", "chains": [1, 1, 1, 1], "lead": 1.45, "heavy": ["tank", None, "tank"],
                                            "theme": "river", "size": 104, "layout": "scatter"}),
-    ("Dam", "dam", 4, 3, 4, {"chains": [1, 1, 1, 1], "lead": 1.45,
+    ("Dam", "dam", 4, 3, 4, {"terrain": "river", "chains": [1, 1, 1, 1], "lead": 1.45,
                              "heavy": ["tank", "helicopter", "tank", "helicopter"], "theme": "river",
                              "size": 108, "buildings": {"wall": 3, "bunker": 2}}),
 ]
