@@ -12,6 +12,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuildInput.h"
 #include "engine/scene/Scene.h"
+#include "levels/LevelGround.h"
 #include "levels/LevelProvider.h"
 
 namespace Volley {
@@ -70,6 +71,9 @@ void LevelBuilder::BuildLevelInternal(const Engine::Template& levelTemplate) {
         throw Engine::ContentError(file, "/root", "the level template has no Level component on its root");
     }
     try {
+        // Stand what the author placed at y = 0 on the ground before the
+        // mesh and its agents are laid out.
+        LevelGround::StandOnTerrain(root);
         Engine::NavMeshBuildInput input = Engine::NavMeshBuildInput::FromObject(root);
         _groundBounds = input.GroundBounds();
         if (!input.Indices.empty()) {

@@ -10,6 +10,7 @@
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EnumNames.h"
+#include "engine/content/TerrainFeatureFieldKind.h"
 #include "engine/content/UiContent.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -23,6 +24,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/terrain/Terrain.h"
 
 namespace Engine {
 
@@ -246,6 +248,23 @@ void RegisterNavigation(ComponentRegistry& components) {
         .Range(0, 1000);
 }
 
+void RegisterTerrain(ComponentRegistry& components) {
+    // The grid's cell count grows with (size / cell)², and so do the ground's
+    // triangles, its collider and the navigation mesh's input.
+    components.Register<Terrain>("Terrain")
+        .Field("size", &Terrain::SetSize)
+        .Required()
+        .Range(10, Terrain::MaxSize)
+        .Field("cell", &Terrain::SetCell)
+        .Range(1, 20)
+        .Field("colour", &Terrain::SetColour)
+        .Range(0, 1)
+        .Field("seed", &Terrain::SetSeed)
+        .Range(0, 1000000)
+        .Field("features", &Terrain::SetFeatures)
+        .Field("scenery", &Terrain::SetScenery);
+}
+
 }  // namespace
 
 void RegisterEngineContent(ComponentRegistry& components, AssetRegistry& assets) {
@@ -253,6 +272,7 @@ void RegisterEngineContent(ComponentRegistry& components, AssetRegistry& assets)
     RegisterParticles(components);
     RegisterPhysics(components);
     RegisterNavigation(components);
+    RegisterTerrain(components);
     components.Register<Animator>("Animator");
     RegisterUiContent(components);
     assets.Register<SoundRecipe>("SoundRecipe");

@@ -6,6 +6,7 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/scene/Scene.h"
+#include "engine/terrain/Terrain.h"
 
 namespace Engine {
 namespace {
@@ -87,8 +88,14 @@ void NavMeshBuildInput::AddObstacle(const std::vector<Vector3>& footprint, float
 namespace {
 
 NavMeshBuildInput FromComponents(const std::vector<NavMeshSurface*>& surfaces,
-                                 const std::vector<NavMeshObstacle*>& obstacles) {
+                                 const std::vector<NavMeshObstacle*>& obstacles,
+                                 const std::vector<Terrain*>& terrains) {
     NavMeshBuildInput input;
+    for (Terrain* terrain : terrains) {
+        if (terrain->Enabled()) {
+            terrain->AddWalkable(input);
+        }
+    }
     for (const NavMeshSurface* surface : surfaces) {
         if (!surface->Enabled()) {
             continue;
@@ -129,7 +136,9 @@ NavMeshBuildInput NavMeshBuildInput::FromScene(const Scene& scene) {
     std::vector<NavMeshObstacle*> obstacles;
     scene.FindComponents(surfaces);
     scene.FindComponents(obstacles);
-    return FromComponents(surfaces, obstacles);
+    std::vector<Terrain*> terrains;
+    scene.FindComponents(terrains);
+    return FromComponents(surfaces, obstacles, terrains);
 }
 
 NavMeshBuildInput NavMeshBuildInput::FromObject(const GameObject& root) {
@@ -137,7 +146,9 @@ NavMeshBuildInput NavMeshBuildInput::FromObject(const GameObject& root) {
     std::vector<NavMeshObstacle*> obstacles;
     root.GetComponentsInChildren(surfaces);
     root.GetComponentsInChildren(obstacles);
-    return FromComponents(surfaces, obstacles);
+    std::vector<Terrain*> terrains;
+    root.GetComponentsInChildren(terrains);
+    return FromComponents(surfaces, obstacles, terrains);
 }
 
 }  // namespace Engine

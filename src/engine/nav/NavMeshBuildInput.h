@@ -51,9 +51,9 @@ struct NavMeshBuildInput {
     // The box around every vertex of the walkable triangles; none without triangles.
     std::optional<Bounds> GroundBounds() const;
 
-    // Collects every active NavMeshSurface and NavMeshObstacle of the scene.
+    // Collects every active NavMeshSurface, Terrain and NavMeshObstacle of the scene.
     static NavMeshBuildInput FromScene(const Scene& scene);
-    // The same, from the active surfaces and obstacles under one object (a level).
+    // The same, from the active surfaces, terrains and obstacles under one object (a level).
     static NavMeshBuildInput FromObject(const GameObject& root);
 };
 

@@ -1,0 +1,155 @@
+#include "engine/terrain/Heightfield.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/PerlinNoise.h"
+
+namespace Engine {
+namespace {
+
+// The smooth bump: 1 at u = 0, 0 with a flat tangent at u = 1 and beyond.
+float Bump(float u) {
+    if (u >= 1.0f) {
+        return 0.0f;
+    }
+    float v = 1.0f - u * u;
+    return v * v;
+}
+
+float SegmentDistance(const Vector2& p, const Vector2& a, const Vector2& b) {
+    Vector2 ab = b - a;
+    float length2 = glm::dot(ab, ab);
+    float t = length2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+
+float LineDistance(const Vector2& p, const std::vector<Vector2>& points) {
+    if (points.size() == 1) {
+        return glm::length(p - points.front());
+    }
+    float best = INFINITY;
+    for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+        best = std::min(best, SegmentDistance(p, points[k], points[k + 1]));
+    }
+    return best;
+}
+
+// Fraction of a valley's depth at which its water lies (below the banks).
+constexpr float WaterDepthShare = 0.55f;
+// Water reaches a little past where it meets the banks, under the ground there.
+constexpr float WaterReach = 0.6f;
+
+}  // namespace
+
+Heightfield::Heightfield(Vector2 size, float cell, int seed, std::vector<TerrainFeature> features)
+    : _size(size), _features(std::move(features)) {
+    _cellsX = std::max(1, static_cast<int>(std::lround(size.x / cell)));
+    _cellsZ = std::max(1, static_cast<int>(std::lround(size.y / cell)));
+    // The seed moves the noise pattern: a different seed, a different ground.
+    unsigned hash = static_cast<unsigned>(seed) * 2654435761u;
+    _noiseOffset = {static_cast<float>(hash % 9973u) * 0.731f,
+                    static_cast<float>((hash / 9973u) % 9967u) * 0.557f};
+    _heights.resize(static_cast<std::size_t>((_cellsX + 1) * (_cellsZ + 1)));
+    for (int j = 0; j <= _cellsZ; ++j) {
+        for (int i = 0; i <= _cellsX; ++i) {
+            float x = -_size.x * 0.5f + static_cast<float>(i) * CellSizeX();
+            float z = -_size.y * 0.5f + static_cast<float>(j) * CellSizeZ();
+            _heights[static_cast<std::size_t>(j * (_cellsX + 1) + i)] = Evaluate(x, z);
+        }
+    }
+}
+
+float Heightfield::Evaluate(float x, float z) const {
+    const float nx = x + _noiseOffset.x;
+    const float nz = z + _noiseOffset.y;
+    float noise = (PerlinNoise::Sample(nx * 0.035f, nz * 0.035f) - 0.5f) * 1.2f +
+                  (PerlinNoise::Sample(nx * 0.11f + 31.7f, nz * 0.11f - 12.3f) - 0.5f) * 0.35f;
+    const Vector2 p{x, z};
+    float shapes = 0.0f;
+    float flatten = 0.0f;
+    for (const TerrainFeature& feature : _features) {
+        switch (feature.Kind) {
+            case TerrainFeature::Shape::Hill:
+                if (feature.Radius > 0.0f) {
+                    shapes += feature.Height * Bump(glm::length(p - feature.At) / feature.Radius);
+                }
+                break;
+            case TerrainFeature::Shape::Ridge:
+                if (feature.Width > 0.0f) {
+                    shapes += feature.Height *
+                              Bump(SegmentDistance(p, feature.From, feature.To) / (feature.Width * 0.5f));
+                }
+                break;
+            case TerrainFeature::Shape::Valley:
+                if (feature.Width > 0.0f && !feature.Points.empty()) {
+                    float profile = Bump(LineDistance(p, feature.Points) / (feature.Width * 0.5f));
+                    shapes -= feature.Depth * profile;
+                    flatten = std::max(flatten, profile);
+                }
+                break;
+        }
+    }
+    return noise * (1.0f - flatten) + shapes;
+}
+
+Vector3 Heightfield::Point(int i, int j) const {
+    return {-_size.x * 0.5f + static_cast<float>(i) * CellSizeX(), Vertex(i, j),
+            -_size.y * 0.5f + static_cast<float>(j) * CellSizeZ()};
+}
+
+bool Heightfield::Contains(float x, float z) const {
+    return std::abs(x) <= _size.x * 0.5f && std::abs(z) <= _size.y * 0.5f;
+}
+
+float Heightfield::HeightAt(float x, float z) const {
+    if (_heights.empty()) {
+        return 0.0f;
+    }
+    float fx = std::clamp((x + _size.x * 0.5f) / CellSizeX(), 0.0f, static_cast<float>(_cellsX));
+    float fz = std::clamp((z + _size.y * 0.5f) / CellSizeZ(), 0.0f, static_cast<float>(_cellsZ));
+    int i = std::min(static_cast<int>(fx), _cellsX - 1);
+    int j = std::min(static_cast<int>(fz), _cellsZ - 1);
+    float u = fx - static_cast<float>(i);
+    float v = fz - static_cast<float>(j);
+    float h00 = Vertex(i, j);
+    float h10 = Vertex(i + 1, j);
+    float h11 = Vertex(i + 1, j + 1);
+    float h01 = Vertex(i, j + 1);
+    // The diagonal runs from (i, j) to (i + 1, j + 1).
+    if (u >= v) {
+        return h00 + (h10 - h00) * u + (h11 - h10) * v;
+    }
+    return h00 + (h11 - h01) * u + (h01 - h00) * v;
+}
+
+bool Heightfield::WaterAt(float x, float z, float& level) const {
+    const Vector2 p{x, z};
+    bool found = false;
+    for (const TerrainFeature& feature : _features) {
+        if (feature.Kind != TerrainFeature::Shape::Valley || !feature.Water || feature.Width <= 0.0f ||
+            feature.Points.empty()) {
+            continue;
+        }
+        if (LineDistance(p, feature.Points) / (feature.Width * 0.5f) < WaterReach) {
+            float surface = -feature.Depth * WaterDepthShare;
+            level = found ? std::max(level, surface) : surface;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool Heightfield::CellUnderWater(int i, int j) const {
+    Vector3 a = Point(i, j);
+    Vector3 c = Point(i + 1, j + 1);
+    float level = 0.0f;
+    if (!WaterAt((a.x + c.x) * 0.5f, (a.z + c.z) * 0.5f, level)) {
+        return false;
+    }
+    float lowest = std::min({Vertex(i, j), Vertex(i + 1, j), Vertex(i + 1, j + 1), Vertex(i, j + 1)});
+    return lowest < level;
+}
+
+}  // namespace Engine

@@ -1,0 +1,476 @@
+#include "engine/terrain/Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "engine/core/PerlinNoise.h"
+#include "engine/nav/NavMeshBuildInput.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+namespace {
+
+// Flat-shaded triangles of one colour.
+class FacetMesh {
+public:
+    // Adds a-b-c facing `outside` (its front is the lit side).
+    void Triangle(Vector3 a, Vector3 b, Vector3 c, const Vector3& outside = Math::Up) {
+        Vector3 normal = glm::cross(c - a, b - a);
+        if (glm::dot(normal, normal) < 1e-12f) {
+            return;
+        }
+        if (glm::dot(normal, outside) < 0.0f) {
+            std::swap(b, c);
+            normal = -normal;
+        }
+        normal = glm::normalize(normal);
+        for (const Vector3& p : {a, b, c}) {
+            _indices.push_back(static_cast<uint32_t>(_vertices.size()));
+            _vertices.push_back({p, normal, Vector2{p.x, p.z} * 0.1f});
+        }
+    }
+    void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+              const Vector3& outside = Math::Up) {
+        Triangle(a, b, c, outside);
+        Triangle(a, c, d, outside);
+    }
+    bool Empty() const { return _indices.empty(); }
+    std::shared_ptr<const Mesh> Build() {
+        return std::make_shared<Mesh>(std::move(_vertices), std::move(_indices));
+    }
+
+private:
+    std::vector<Mesh::Vertex> _vertices;
+    std::vector<uint32_t> _indices;
+};
+
+Vector3 Mix(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * t;
+}
+
+float SmoothStep(float edge0, float edge1, float x) {
+    float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// A small deterministic source for scenery placement: the game's own random
+// source must not be drawn from here, or building a level would change play.
+class Scatter {
+public:
+    explicit Scatter(int seed) : _state(static_cast<uint32_t>(seed) * 747796405u + 2891336453u) {}
+    float Next() {
+        _state = _state * 1664525u + 1013904223u;
+        uint32_t word = ((_state >> ((_state >> 28u) + 4u)) ^ _state) * 277803737u;
+        return static_cast<float>((word >> 22u) ^ word) / 4294967296.0f;
+    }
+    float Range(float low, float high) { return low + (high - low) * Next(); }
+
+private:
+    uint32_t _state;
+};
+
+// Ground colour families; a key is family * 8 + shade.
+enum Family { Grass = 0, Steep = 1, Path = 2, Riverbed = 3, Shore = 4 };
+constexpr int Key(Family family, int shade) {
+    return family * 8 + shade;
+}
+
+const Vector3 Earth{0.5f, 0.43f, 0.31f};
+const Vector3 Dirt{0.63f, 0.54f, 0.39f};
+const Vector3 Mud{0.34f, 0.31f, 0.23f};
+const Vector3 Sand{0.72f, 0.66f, 0.48f};
+const Vector4 WaterColour{0.24f, 0.46f, 0.62f, 1.0f};
+const Vector4 FoliageColour{0.2f, 0.36f, 0.18f, 1.0f};
+const Vector4 TrunkColour{0.4f, 0.29f, 0.19f, 1.0f};
+const Vector4 RockColour{0.52f, 0.51f, 0.48f, 1.0f};
+
+Vector4 KeyColour(const Vector4& base, int key) {
+    const Vector3 c{base.x, base.y, base.z};
+    const int shade = key % 8;
+    Vector3 colour;
+    switch (static_cast<Family>(key / 8)) {
+        case Grass:
+            // Five grass tones, the darker ones bluer, the lighter ones yellower.
+            colour = c * (0.92f + 0.035f * static_cast<float>(shade)) +
+                     Vector3{0.008f, 0.003f, -0.006f} * static_cast<float>(shade - 2);
+            break;
+        case Steep:
+            colour = Mix(c, Earth, 0.5f) * (0.92f + 0.1f * static_cast<float>(shade));
+            break;
+        case Path:
+            colour = Mix(c, Dirt, 0.62f) * (0.95f + 0.07f * static_cast<float>(shade));
+            break;
+        case Riverbed:
+            colour = Mix(c, Mud, 0.65f);
+            break;
+        case Shore:
+            colour = Mix(c, Sand, 0.45f);
+            break;
+    }
+    colour = glm::clamp(colour, Vector3{0.0f}, Vector3{1.0f});
+    return {colour, base.w};
+}
+
+float LineDistance(const Vector2& p, const std::vector<Vector2>& points) {
+    float best = INFINITY;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const Vector2& a = points[k];
+        const Vector2& b = k + 1 < points.size() ? points[k + 1] : points[k];
+        Vector2 ab = b - a;
+        float length2 = glm::dot(ab, ab);
+        float t = length2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+        best = std::min(best, glm::length(p - (a + ab * t)));
+    }
+    return best;
+}
+
+MeshRenderer& AddRenderer(GameObject& object, std::shared_ptr<const Mesh> mesh, const char* material,
+                          const Vector4& colour) {
+    auto shared = std::make_shared<Material>(material);
+    shared->SetColor(Material::BaseColorId, Color::FromVector(colour));
+    return object.AddComponent<MeshRenderer>(std::move(mesh), std::move(shared));
+}
+
+}  // namespace
+
+void Terrain::Awake() {
+    Build();
+}
+
+void Terrain::Build() {
+    if (_built) {
+        return;
+    }
+    _built = true;
+    _heights = Heightfield(_size, _cell, _seed, _features);
+
+    // One collider over the field's triangles, in the object's space.
+    std::vector<Vector3> vertices;
+    std::vector<uint32_t> indices;
+    const int columns = _heights.CellsX() + 1;
+    for (int j = 0; j <= _heights.CellsZ(); ++j) {
+        for (int i = 0; i < columns; ++i) {
+            vertices.push_back(_heights.Point(i, j));
+        }
+    }
+    for (int j = 0; j < _heights.CellsZ(); ++j) {
+        for (int i = 0; i < _heights.CellsX(); ++i) {
+            const uint32_t corners[4] = {static_cast<uint32_t>(j * columns + i),
+                                         static_cast<uint32_t>(j * columns + i + 1),
+                                         static_cast<uint32_t>((j + 1) * columns + i + 1),
+                                         static_cast<uint32_t>((j + 1) * columns + i)};
+            for (const auto& triangle : Heightfield::CellTriangles) {
+                for (int corner : triangle) {
+                    indices.push_back(corners[corner]);
+                }
+            }
+        }
+    }
+    _collider = &GetGameObject().AddComponent<MeshCollider>();
+    _collider->SetMesh(std::move(vertices), std::move(indices));
+
+    BuildGround();
+    if (_scenery) {
+        BuildScenery();
+    }
+}
+
+const Heightfield& Terrain::Heights() {
+    Build();
+    return _heights;
+}
+
+float Terrain::GroundHeight(const Vector3& world) {
+    Build();
+    const Transform& transform = GetTransform();
+    Vector3 local = transform.InverseTransformPoint(world);
+    return transform.TransformPoint({local.x, _heights.HeightAt(local.x, local.z), local.z}).y;
+}
+
+bool Terrain::Covers(const Vector3& world) {
+    Build();
+    Vector3 local = GetTransform().InverseTransformPoint(world);
+    return _heights.Contains(local.x, local.z);
+}
+
+void Terrain::SetWornPaths(const std::vector<std::vector<Vector3>>& paths, float width) {
+    Build();
+    _paths.clear();
+    for (const auto& path : paths) {
+        std::vector<Vector2> local;
+        for (const Vector3& point : path) {
+            Vector3 p = GetTransform().InverseTransformPoint(point);
+            local.emplace_back(p.x, p.z);
+        }
+        if (!local.empty()) {
+            _paths.push_back(std::move(local));
+        }
+    }
+    _pathWidth = width;
+    BuildGround();
+}
+
+void Terrain::AddWalkable(NavMeshBuildInput& input) {
+    Build();
+    const Transform& transform = GetTransform();
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+    const int columns = _heights.CellsX() + 1;
+    for (int j = 0; j <= _heights.CellsZ(); ++j) {
+        for (int i = 0; i < columns; ++i) {
+            vertices.push_back(transform.TransformPoint(_heights.Point(i, j)));
+        }
+    }
+    for (int j = 0; j < _heights.CellsZ(); ++j) {
+        for (int i = 0; i < _heights.CellsX(); ++i) {
+            if (_heights.CellUnderWater(i, j)) {
+                continue;
+            }
+            const int corners[4] = {j * columns + i, j * columns + i + 1, (j + 1) * columns + i + 1,
+                                    (j + 1) * columns + i};
+            // Facing up for the mesh builder is clockwise seen from above.
+            for (const auto& triangle : Heightfield::CellTriangles) {
+                indices.insert(indices.end(),
+                               {corners[triangle[0]], corners[triangle[2]], corners[triangle[1]]});
+            }
+        }
+    }
+    input.AddTriangles(vertices, indices);
+}
+
+int Terrain::CellColour(int i, int j) const {
+    const Vector3 a = _heights.Point(i, j);
+    const Vector3 c = _heights.Point(i + 1, j + 1);
+    const Vector3 b = _heights.Point(i + 1, j);
+    const Vector3 d = _heights.Point(i, j + 1);
+    const Vector2 centre{(a.x + c.x) * 0.5f, (a.z + c.z) * 0.5f};
+    const float wobble = PerlinNoise::Sample(centre.x * 0.21f + 7.3f, centre.y * 0.21f - 3.1f);
+    if (_heights.CellUnderWater(i, j)) {
+        return Key(Riverbed, 0);
+    }
+    float level = 0.0f;
+    if (_heights.WaterAt(centre.x, centre.y, level)) {
+        return Key(Shore, 0);
+    }
+    for (const auto& path : _paths) {
+        if (LineDistance(centre, path) < _pathWidth * 0.5f * (0.75f + 0.5f * wobble)) {
+            return Key(Path, wobble > 0.5f ? 1 : 0);
+        }
+    }
+    // Steepness from the cell's corners: rise over run along both diagonals.
+    const float run = glm::length(Vector2{c.x - a.x, c.z - a.z});
+    const float slope = std::max(std::abs(c.y - a.y), std::abs(d.y - b.y)) / run;
+    if (slope > 0.55f) {
+        return Key(Steep, wobble > 0.5f ? 1 : 0);
+    }
+    const float patches = PerlinNoise::Sample(centre.x * 0.06f + 11.0f + static_cast<float>(_seed % 97),
+                                              centre.y * 0.06f - 5.0f);
+    const int shade =
+        std::clamp(static_cast<int>((patches - 0.5f) * 9.0f + (wobble - 0.5f) * 2.0f + 2.5f), 0, 4);
+    return Key(Grass, shade);
+}
+
+void Terrain::BuildGround() {
+    std::map<int, FacetMesh> shades;
+    FacetMesh water;
+    for (int j = 0; j < _heights.CellsZ(); ++j) {
+        for (int i = 0; i < _heights.CellsX(); ++i) {
+            const Vector3 corners[4] = {_heights.Point(i, j), _heights.Point(i + 1, j),
+                                        _heights.Point(i + 1, j + 1), _heights.Point(i, j + 1)};
+            FacetMesh& mesh = shades[CellColour(i, j)];
+            for (const auto& triangle : Heightfield::CellTriangles) {
+                mesh.Triangle(corners[triangle[0]], corners[triangle[1]], corners[triangle[2]]);
+            }
+            float level = 0.0f;
+            if (_heights.CellUnderWater(i, j) &&
+                _heights.WaterAt((corners[0].x + corners[2].x) * 0.5f, (corners[0].z + corners[2].z) * 0.5f,
+                                 level)) {
+                auto flat = [level](Vector3 p) { return Vector3{p.x, level, p.z}; };
+                water.Quad(flat(corners[0]), flat(corners[1]), flat(corners[2]), flat(corners[3]));
+            }
+        }
+    }
+    // A skirt hangs from the field's edge, so the seam with the scenery
+    // beyond never shows a gap.
+    FacetMesh& skirt = shades[Key(Grass, 1)];
+    const float drop = 4.0f;
+    auto hang = [&](const Vector3& p, const Vector3& q, const Vector3& outside) {
+        skirt.Quad(p, q, q - Vector3{0.0f, drop, 0.0f}, p - Vector3{0.0f, drop, 0.0f}, outside);
+    };
+    for (int i = 0; i < _heights.CellsX(); ++i) {
+        hang(_heights.Point(i, 0), _heights.Point(i + 1, 0), -Math::Forward);
+        hang(_heights.Point(i, _heights.CellsZ()), _heights.Point(i + 1, _heights.CellsZ()), Math::Forward);
+    }
+    for (int j = 0; j < _heights.CellsZ(); ++j) {
+        hang(_heights.Point(0, j), _heights.Point(0, j + 1), -Math::Right);
+        hang(_heights.Point(_heights.CellsX(), j), _heights.Point(_heights.CellsX(), j + 1), Math::Right);
+    }
+
+    // Reuse the renderers of an earlier build; switch off the ones left over.
+    std::size_t used = 0;
+    auto place = [&](std::shared_ptr<const Mesh> mesh, const char* material, const Vector4& colour) {
+        if (used < _groundRenderers.size()) {
+            MeshRenderer& renderer = *_groundRenderers[used];
+            auto shared = std::make_shared<Material>(material);
+            shared->SetColor(Material::BaseColorId, Color::FromVector(colour));
+            renderer.SetMesh(std::move(mesh));
+            renderer.SetSharedMaterial(std::move(shared));
+            renderer.SetEnabled(true);
+        } else {
+            _groundRenderers.push_back(&AddRenderer(GetGameObject(), std::move(mesh), material, colour));
+        }
+        ++used;
+    };
+    for (auto& [key, mesh] : shades) {
+        if (!mesh.Empty()) {
+            place(mesh.Build(), "Ground", KeyColour(_colour, key));
+        }
+    }
+    if (!water.Empty()) {
+        place(water.Build(), "Water", WaterColour);
+    }
+    for (std::size_t k = used; k < _groundRenderers.size(); ++k) {
+        _groundRenderers[k]->SetEnabled(false);
+    }
+}
+
+void Terrain::BuildScenery() {
+    const float halfX = _heights.Size().x * 0.5f;
+    const float halfZ = _heights.Size().y * 0.5f;
+    const float noiseShift = static_cast<float>(_seed % 89) * 3.7f;
+    // How far the scenery reaches beyond the field, and its grid step.
+    const float step = 10.0f;
+    const float reach = 180.0f;
+    auto outside = [&](float x, float z) {
+        return glm::length(Vector2{std::max(std::abs(x) - halfX, 0.0f), std::max(std::abs(z) - halfZ, 0.0f)});
+    };
+    // The field's edge height, rising into hills with distance.
+    auto height = [&](float x, float z) {
+        const float d = outside(x, z);
+        const float hills = PerlinNoise::Sample(x * 0.018f + noiseShift, z * 0.018f - noiseShift);
+        const float bumps = PerlinNoise::Sample(x * 0.07f - noiseShift, z * 0.07f + 2.0f) - 0.5f;
+        return _heights.HeightAt(x, z) + SmoothStep(2.0f, 60.0f, d) * (8.0f + 14.0f * hills) +
+               std::max(0.0f, d - 60.0f) * 0.12f + SmoothStep(0.0f, 25.0f, d) * bumps * 4.0f;
+    };
+    auto coordinates = [&](float half) {
+        std::vector<float> values;
+        const int outer = static_cast<int>(std::ceil(reach / step));
+        for (int k = outer; k > 0; --k) {
+            values.push_back(-half - static_cast<float>(k) * step);
+        }
+        const int inner = std::max(1, static_cast<int>(std::lround(2.0f * half / step)));
+        for (int k = 0; k <= inner; ++k) {
+            values.push_back(-half + 2.0f * half * static_cast<float>(k) / static_cast<float>(inner));
+        }
+        for (int k = 1; k <= outer; ++k) {
+            values.push_back(half + static_cast<float>(k) * step);
+        }
+        return values;
+    };
+    const std::vector<float> xs = coordinates(halfX);
+    const std::vector<float> zs = coordinates(halfZ);
+    FacetMesh hillShades[3];
+    for (std::size_t b = 0; b + 1 < zs.size(); ++b) {
+        for (std::size_t a = 0; a + 1 < xs.size(); ++a) {
+            const bool insideX = xs[a] >= -halfX - 1e-3f && xs[a + 1] <= halfX + 1e-3f;
+            const bool insideZ = zs[b] >= -halfZ - 1e-3f && zs[b + 1] <= halfZ + 1e-3f;
+            if (insideX && insideZ) {
+                continue;
+            }
+            const Vector3 p00{xs[a], height(xs[a], zs[b]), zs[b]};
+            const Vector3 p10{xs[a + 1], height(xs[a + 1], zs[b]), zs[b]};
+            const Vector3 p11{xs[a + 1], height(xs[a + 1], zs[b + 1]), zs[b + 1]};
+            const Vector3 p01{xs[a], height(xs[a], zs[b + 1]), zs[b + 1]};
+            const float tone = PerlinNoise::Sample(xs[a] * 0.05f + 1.5f, zs[b] * 0.05f + noiseShift);
+            hillShades[std::clamp(static_cast<int>(tone * 3.0f - 0.2f), 0, 2)].Quad(p00, p10, p11, p01);
+        }
+    }
+
+    // Tree lines and rocks in the band just beyond the field.
+    FacetMesh foliage;
+    FacetMesh trunks;
+    FacetMesh rocks;
+    Scatter scatter(_seed);
+    const float spacing = 6.0f;
+    for (float z = -halfZ - 48.0f; z <= halfZ + 48.0f; z += spacing) {
+        for (float x = -halfX - 48.0f; x <= halfX + 48.0f; x += spacing) {
+            const float px = x + scatter.Range(-2.5f, 2.5f);
+            const float pz = z + scatter.Range(-2.5f, 2.5f);
+            const float size = scatter.Range(0.75f, 1.5f);
+            const float pick = scatter.Next();
+            const float d = outside(px, pz);
+            if (d < 4.0f) {
+                continue;
+            }
+            const float groves = PerlinNoise::Sample(px * 0.045f + noiseShift, pz * 0.045f);
+            const Vector3 base{px, height(px, pz) - 0.2f, pz};
+            if (groves > 0.45f && pick < 0.85f) {
+                const int sides = 6;
+                const float trunkRadius = 0.25f * size;
+                const float trunkHeight = 1.6f * size;
+                for (int s = 0; s < sides; ++s) {
+                    float a0 = 6.2831853f * static_cast<float>(s) / sides;
+                    float a1 = 6.2831853f * static_cast<float>(s + 1) / sides;
+                    Vector3 r0{std::cos(a0), 0.0f, std::sin(a0)};
+                    Vector3 r1{std::cos(a1), 0.0f, std::sin(a1)};
+                    trunks.Quad(base + r0 * trunkRadius, base + r1 * trunkRadius,
+                                base + r1 * trunkRadius + Vector3{0.0f, trunkHeight, 0.0f},
+                                base + r0 * trunkRadius + Vector3{0.0f, trunkHeight, 0.0f}, r0 + r1);
+                    for (int tier = 0; tier < 2; ++tier) {
+                        const float radius = (tier == 0 ? 1.9f : 1.35f) * size;
+                        const Vector3 bottom = base + Vector3{0.0f, trunkHeight * (0.8f + tier * 0.9f), 0.0f};
+                        const Vector3 top = bottom + Vector3{0.0f, (tier == 0 ? 3.0f : 2.6f) * size, 0.0f};
+                        foliage.Triangle(bottom + r0 * radius, bottom + r1 * radius, top,
+                                         (r0 + r1) + Vector3{0.0f, 0.6f, 0.0f});
+                        foliage.Triangle(bottom + r0 * radius, bottom + r1 * radius, bottom, -Math::Up);
+                    }
+                }
+            } else if (pick > 0.93f && d < 30.0f) {
+                // A boulder: a squashed, jittered octahedron.
+                const float radius = scatter.Range(0.6f, 2.2f);
+                Vector3 points[6] = {{1, 0, 0},     {-1, 0, 0}, {0, 0.7f, 0},
+                                     {0, -0.3f, 0}, {0, 0, 1},  {0, 0, -1}};
+                for (Vector3& p : points) {
+                    p = base + p * radius * scatter.Range(0.75f, 1.25f);
+                }
+                const int faces[8][3] = {{0, 2, 4}, {4, 2, 1}, {1, 2, 5}, {5, 2, 0},
+                                         {0, 4, 3}, {4, 1, 3}, {1, 5, 3}, {5, 0, 3}};
+                const Vector3 centre = base + Vector3{0.0f, radius * 0.2f, 0.0f};
+                for (const auto& face : faces) {
+                    const Vector3& a = points[face[0]];
+                    const Vector3& b = points[face[1]];
+                    const Vector3& c = points[face[2]];
+                    rocks.Triangle(a, b, c, (a + b + c) / 3.0f - centre);
+                }
+            }
+        }
+    }
+
+    GameObject& object = GetGameObject();
+    const float tones[3] = {0.9f, 0.97f, 1.04f};
+    for (int k = 0; k < 3; ++k) {
+        if (!hillShades[k].Empty()) {
+            const Vector4 colour{
+                glm::clamp(Vector3{_colour} * tones[k] * Vector3{1.02f, 0.97f, 0.92f}, 0.0f, 1.0f),
+                _colour.w};
+            _sceneryRenderers.push_back(&AddRenderer(object, hillShades[k].Build(), "Ground", colour));
+        }
+    }
+    if (!foliage.Empty()) {
+        _sceneryRenderers.push_back(&AddRenderer(object, foliage.Build(), "Foliage", FoliageColour));
+        _sceneryRenderers.push_back(&AddRenderer(object, trunks.Build(), "Bark", TrunkColour));
+    }
+    if (!rocks.Empty()) {
+        _sceneryRenderers.push_back(&AddRenderer(object, rocks.Build(), "Rock", RockColour));
+    }
+}
+
+}  // namespace Engine
