@@ -98,7 +98,7 @@ class Level:
 
     # Armies --------------------------------------------------------------
 
-    def squad(self, side, label, units, stops, facing, fight, spread=2.0, wait=3.0):
+    def squad(self, side, label, units, stops, facing, fight, spread=2.0, wait=3.0, placed=None):
         """A squad of `units` (kind names) that starts on `stops[0]`, walks
         its stops in a loop and forms up at `fight` for the fight."""
         spread = max([spread] + [2.0 * RADIUS[u] + 0.6 for u in units if u in RADIUS])
@@ -113,12 +113,17 @@ class Level:
         army = self.enemy if side == "Enemy" else self.player
         army.append({"label": label, "units": units, "stops": stops, "facing": facing, "fight": fight,
                      "spread": spread, "wait": wait})
+        if placed is not None:
+            army[-1]["placed"] = placed
 
     def _army_object(self, side, squads):
         children = []
         records = []
         for squad in squads:
             label = squad["label"]
+            # A lone squad's route and fight point go by their plain names.
+            route_name = "Route" if len(squads) == 1 else label + "Route"
+            fight_name = "Fight" if len(squads) == 1 else label + "Fight"
             names = []
             rows, cols = grid_shape(len(squad["units"]))
             sx, sz = squad["stops"][0]
@@ -131,6 +136,8 @@ class Level:
                 # Local x and z carried by the stop's yaw, as a formation is.
                 x = sx + lx * c + lz * s
                 z = sz - lx * s + lz * c
+                if "placed" in squad:
+                    x, z = squad["placed"][k]
                 name = "%s_%s%d" % (label, SHORT[kind], k)
                 names.append("%s/%s" % (side, name))
                 children.append({"instance": "units/%s.json" % kind, "name": name, "position": v3(x, 0, z),
@@ -139,16 +146,15 @@ class Level:
             for n, (x, z) in enumerate(squad["stops"]):
                 stop_name = "Stop%d" % n
                 stops.append({"name": stop_name, "position": v3(x, 0, z), "rotation": [0, squad["facing"], 0],
-                              "components": [self._waypoint(squad["wait"], "%s/%sRoute/%s" % (side, label,
-                                                                                               stop_name),
+                              "components": [self._waypoint(squad["wait"], "%s/%s/%s" % (side, route_name, stop_name),
                                                             squad["spread"])]})
-            children.append({"name": label + "Route", "children": stops})
+            children.append({"name": route_name, "children": stops})
             fx, fz, fyaw = squad["fight"]
-            children.append({"name": label + "Fight", "position": v3(fx, 0, fz), "rotation": [0, fyaw, 0],
-                             "components": [self._waypoint(0.0, "%s/%sFight" % (side, label), squad["spread"])]})
+            children.append({"name": fight_name, "position": v3(fx, 0, fz), "rotation": [0, fyaw, 0],
+                             "components": [self._waypoint(0.0, "%s/%s" % (side, fight_name), squad["spread"])]})
             records.append({"units": names,
-                            "points": ["%s/%sRoute/Stop%d" % (side, label, n) for n in range(len(stops))],
-                            "fightPoint": "%s/%sFight" % (side, label)})
+                            "points": ["%s/%s/Stop%d" % (side, route_name, n) for n in range(len(stops))],
+                            "fightPoint": "%s/%s" % (side, fight_name)})
         return {"name": side, "components": [{"type": "LevelUnits", "_squads": records}], "children": children}
 
     @staticmethod
@@ -167,7 +173,22 @@ class Level:
     def clear_of_squads(self, x, z, margin=CLEARANCE):
         return all(segment_distance((x, z), a, b) >= reach + margin for a, b, reach in self.keep_out)
 
+    def on_flat_ground(self, x, z, gap):
+        """Off every hill, ridge and valley: a prop on a slope rolls away."""
+        if self.terrain is None:
+            return True
+        for feature in self.terrain["features"]:
+            if feature["kind"] == "hill":
+                if math.hypot(x - feature["at"][0], z - feature["at"][1]) < feature["radius"] + gap:
+                    return False
+            elif feature["kind"] == "ridge":
+                if segment_distance((x, z), feature["from"], feature["to"]) < feature["width"] * 0.5 + gap:
+                    return False
+        return True
+
     def clear_of_scenery(self, x, z, gap):
+        if not self.on_flat_ground(x, z, gap):
+            return False
         for points, half in self.water:
             if min(segment_distance((x, z), a, b) for a, b in zip(points, points[1:])) < half + gap + 1.0:
                 return False
@@ -285,9 +306,10 @@ class Level:
                   "components": [{"type": "LevelPoints", "MissileSpawn": "Points/MissileSpawn",
                                   "FightCamera": "Points/FightCamera", "StartCamera": "Points/StartCamera"}],
                   "children": [
-                      # Far behind the player's lines, looking at the enemy's half.
+                      # Far behind the player's lines, looking at the ground between the armies:
+                      # a missile that is not steered lands in no man's land.
                       {"name": "MissileSpawn", "position": v3(0, 30, -back),
-                       "rotation": [r1(math.degrees(math.atan2(30, back + 24))), 0, 0]},
+                       "rotation": [r1(math.degrees(math.atan2(30, back))), 0, 0]},
                       {"name": "FightCamera", "position": v3(0, 20, -26), "rotation": [35, 0, 0]},
                       {"name": "StartCamera", "position": v3(0, 22 + size * 0.08, -size * 0.5 - 2),
                        "rotation": [32, 0, 0]}]}
@@ -406,6 +428,8 @@ def build(spec):
     group_units = []
     for g in range(groups):
         units = enemy_group(level, tier, rng)
+        if g < len(spec.get("units", [])):
+            units = spec["units"][g]
         heavy = spec.get("heavy", [])
         if g < len(heavy) and heavy[g]:
             # A vehicle takes the place of a few soldiers, so that no group
@@ -423,8 +447,11 @@ def build(spec):
     order = sorted(range(groups), key=lambda k: centres[k][0])
     for slot, g in enumerate(order):
         stops = route_for(centres[g], rng, spec.get("route", 5.0), spec.get("route_style", "line"))
+        if g < len(spec.get("stops", [])):
+            stops = spec["stops"][g]
+        placed = spec["placed"][g] if g < len(spec.get("placed", [])) else None
         level.squad("Enemy", "S%d" % g, group_units[g], stops, 180, (fight_xs[slot], fight_z, 180),
-                    spread=spec.get("spread", 2.0))
+                    spread=spec.get("spread", 2.0), placed=placed)
     # Sized against the heaviest groups: the player may well break the light ones first.
     powers = sorted(sum(POWER[u] for u in units) for units in group_units)
     left = powers[spec["strikes"]:] if spec["strikes"] < groups else []
@@ -449,7 +476,13 @@ def build(spec):
     chains = spec.get("chains", [3] * groups)
     for g, count in enumerate(chains[:groups]):
         if count > 0:
-            level.barrel_chain(centres[g], count, toward=(0, -spec["size"] * 0.5),
+            toward = (0, -spec["size"] * 0.5)
+            if g < len(spec.get("stops", [])):
+                # Behind the first stop of an authored route, where the squad stands at the start.
+                first = spec["stops"][g][0]
+                toward = (first[0], first[1] + spec["size"])
+                centres[g] = first
+            level.barrel_chain(centres[g], count, toward=toward,
                                fuel=spec.get("fuel", False) and g == groups - 1)
     for kind, amount in spec.get("props", {"crate": 2, "sandbags": 2}).items():
         zone = (-spec["size"] * 0.5 + 6, spec["size"] * 0.5 - 6, -4, spec["size"] * 0.5 - 6)
@@ -485,7 +518,11 @@ def build(spec):
 # groups (tier, tanks, helicopters), shorter barrel chains, more cover.
 CAMPAIGN = [
     # name, file, groups, strikes, tier, extra
-    ("OpenField", "open_field", 1, 1, 0, {"chains": [5], "lead": 0.62, "route": 4, "theme": "farm", "spread": 2.8,
+    ("OpenField", "open_field", 1, 1, 0, {"chains": [5], "lead": 0.62, "theme": "farm", "size": 70,
+                                          # one squad walking a wide triangle, easy to follow
+                                          "stops": [[(0, 20), (-12, 10), (10, 12)]],
+                                          "units": [["rifleman"] * 4 + ["officer"]],
+                                          "placed": [[(-3, 20), (-1, 20), (1, 20), (3, 20), (0, 23)]],
                                           "props": {"crate": 3, "sandbags": 2}}),
     ("FirstContact", "first_contact", 1, 1, 0, {"chains": [4], "lead": 0.66, "theme": "farm", "spread": 2.6}),
     ("Village", "village", 2, 1, 0, {"chains": [4, 3], "lead": 1.2, "theme": "farm",
@@ -500,8 +537,8 @@ CAMPAIGN = [
     ("FuelDepot", "fuel_depot", 3, 2, 1, {"chains": [5, 2, 3], "lead": 1.3, "fuel": True, "theme": "dry",
                                           "size": 86, "buildings": {"bunker": 2}}),
     ("TwoSquads", "two_squads", 2, 1, 1, {"chains": [3, 2], "lead": 1.2, "layout": "deep", "theme": "dry"}),
-    ("Farmstead", "farmstead", 3, 2, 1, {"chains": [2, 3, 2], "lead": 1.4, "theme": "farm", "size": 86,
-                                         "buildings": {"house": 3}, "route_style": "triangle"}),
+    ("Farmstead", "farmstead", 2, 1, 1, {"chains": [2, 3], "lead": 1.3, "theme": "farm", "size": 86,
+                                         "buildings": {"house": 3}}),
     ("TankColumn", "tank_column", 3, 2, 2, {"chains": [2, 2, 2], "lead": 1.25, "heavy": ["tank", "tank"],
                                             "theme": "dry", "size": 90, "layout": "deep"}),
     ("Supply Road", "supply_road", 3, 2, 2, {"chains": [3, 2, 2], "lead": 1.3, "heavy": ["tank"],
@@ -530,7 +567,7 @@ CAMPAIGN = [
                                                    "theme": "farm", "size": 100, "buildings": {"house": 3}}),
     ("Snowfield", "snowfield", 4, 3, 3, {"terrain": "hills", "chains": [1, 2, 1, 2], "lead": 1.4, "theme": "snow", "size": 100,
                                          "layout": "arc"}),
-    ("Radar Station", "radar_station", 4, 3, 3, {"chains": [2, 1, 2, 1], "lead": 1.4,
+    ("Radar Station", "radar_station", 4, 3, 3, {"chains": [2, 1, 2, 1], "lead": 1.55,
                                                  "heavy": ["helicopter", None, "tank"], "theme": "snow",
                                                  "size": 100, "buildings": {"bunker": 3}}),
     ("Pass", "pass", 4, 3, 3, {"terrain": "highland", "chains": [1, 1, 2, 1], "lead": 1.4, "theme": "hill", "size": 100,
@@ -591,7 +628,7 @@ CATALOGUES = [("main_catalog", CAMPAIGN), ("hills_catalog", HILLS), ("rivers_cat
 MOST_GROUPS = 2
 # Strikes rarely break a whole group, so the player's lead over what is left
 # is wider than a clean sweep would need.
-LEAD_FOR_FEWER_GROUPS = 0.85
+LEAD_FOR_FEWER_GROUPS = 0.75
 LEAD_FOR_TWO_GROUPS = 1.2
 
 

@@ -24,6 +24,7 @@
 #include "explosions/ExplosionVFX.h"
 #include "flow/GameContent.h"
 #include "levels/Level.h"
+#include "levels/LevelGround.h"
 #include "levels/LevelUnits.h"
 #include "levels/LevelsCatalog.h"
 
@@ -56,8 +57,13 @@ struct ShippedContent {
             app.RunFrame();
         }
     }
+    // As the level builder does: what is authored at y = 0 stands on the
+    // level's terrain, if it has one.
     GameObject& Build(const Template& level) {
-        return app.GetScene().Instantiate(level, nullptr, [this](GameObject& root) { Inject(root); });
+        GameObject& root =
+            app.GetScene().Instantiate(level, nullptr, [this](GameObject& root) { Inject(root); });
+        LevelGround::StandOnTerrain(root);
+        return root;
     }
     void Inject(GameObject& root) {
         std::vector<ExplodeDynamicProps*> explosive;
