@@ -1,5 +1,7 @@
 #include "economy/Wallet.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "framework/InvalidOperationException.h"
@@ -15,7 +17,9 @@ void Wallet::Add(int value) {
     if (value < 0) {
         throw Gantry::InvalidOperationException("Can't add less than zero money value");
     }
-    _gameStorage.Money.SetValue(_gameStorage.Money.Value() + value);
+    // A balance cannot wrap round to a debt: it stops at the largest int.
+    const long long sum = static_cast<long long>(_gameStorage.Money.Value()) + value;
+    _gameStorage.Money.SetValue(static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max())));
 }
 
 bool Wallet::IsEnough(int value) const {

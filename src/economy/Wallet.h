@@ -15,7 +15,8 @@ public:
     // The stored balance: its current value at once, then every setting.
     const Engine::IReadOnlyReactiveProperty<int>& Value() const;
 
-    // Throws Gantry::InvalidOperationException for a negative value.
+    // Throws Gantry::InvalidOperationException for a negative value. The
+    // balance stops at the largest int.
     void Add(int value);
     bool IsEnough(int value) const;
     // Throws Gantry::InvalidOperationException for a negative value or one

@@ -142,6 +142,17 @@ void GameSceneConfig::Describe(Engine::AssetDescription<GameSceneConfig>& descri
         .Range(0, 1000)
         .Field("minMaxClamp", &GameSceneConfig::MinMaxClamp)
         .Range(-90, 90)
+        .Check([](const GameSceneConfig& config, Engine::ReadContext& context) {
+            // A missile that cannot turn or pitch cannot be steered at all.
+            if (config.RotationSpeed.x == 0.0f || config.RotationSpeed.y == 0.0f) {
+                auto scope = context.Enter("rotationSpeed");
+                context.Fail("the missile must turn: x and y cannot be 0");
+            }
+            if (config.MinMaxClamp.x >= config.MinMaxClamp.y) {
+                auto scope = context.Enter("minMaxClamp");
+                context.Fail("the lowest pitch must be below the highest");
+            }
+        })
         .Field("flightMargin", &GameSceneConfig::FlightMargin)
         .Range(0, 1000)
         .Field("flightCeiling", &GameSceneConfig::FlightCeiling)

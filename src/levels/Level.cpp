@@ -1,5 +1,6 @@
 #include "levels/Level.h"
 
+#include <stdexcept>
 #include <vector>
 
 #include "engine/content/ComponentDescription.h"
@@ -17,6 +18,12 @@ void Level::Startup() {
     _playerLevelUnits->MarkSide(_playerColour);
     _enemyLevelUnits->Init();
     _playerLevelUnits->Init();
+}
+
+void Level::Awake() {
+    if (_enemyLevelUnits != nullptr && _enemyLevelUnits == _playerLevelUnits) {
+        throw std::invalid_argument("_playerLevelUnits: names the same army as _enemyLevelUnits");
+    }
 }
 
 LevelPoints* Level::GetLevelPoints() const {

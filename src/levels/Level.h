@@ -35,6 +35,10 @@ public:
 
     static void Describe(Engine::ComponentDescription<Level>& description);
 
+protected:
+    // Refuses a level whose two armies are one: it could never be decided.
+    void Awake() override;
+
 private:
     LevelUnits* _enemyLevelUnits = nullptr;
     LevelUnits* _playerLevelUnits = nullptr;

@@ -222,6 +222,12 @@ const std::vector<Case>& Cases() {
              root["components"][agent]["radius"] = 1e6;
              return "/root/components/" + std::to_string(agent) + "/radius";
          })},
+        // Two armies that are one could never be decided.
+        {"BothArmiesTheSame", EditLevel([](json& root) {
+             root["components"][ComponentIndex(root, "Level")]["_playerLevelUnits"] = "Enemy";
+             return std::string(
+                 "the level cannot be built: _playerLevelUnits: names the same army as _enemyLevelUnits");
+         })},
         {"PlayerWithoutSquads", EditLevel([](json& root) {
              std::string pointer = "/root";
              Child(root, "Player", pointer)["components"][0]["_squads"] = json::array();
@@ -284,6 +290,19 @@ const std::vector<Case>& Cases() {
              return "ui/main_canvas.json: " + pointer + "/components/" + std::to_string(rect) +
                     "/anchorMax/0";
          }},
+        // A missile that cannot be steered leaves the player nothing to do.
+        {"MissileThatCannotTurn",
+         EditAsset("game/game_scene.json",
+                   [](json& asset) {
+                       asset["rotationSpeed"] = {0, 0, 0};
+                       return std::string("/rotationSpeed: the missile must turn: x and y cannot be 0");
+                   })},
+        {"MissilePitchRangeEmpty",
+         EditAsset("game/game_scene.json",
+                   [](json& asset) {
+                       asset["minMaxClamp"] = {10, 10};
+                       return std::string("/minMaxClamp: the lowest pitch must be below the highest");
+                   })},
         {"CatalogueListingAUnitAsALevel",
          EditAsset("levels/main_catalog.json",
                    [](json& asset) {

@@ -1,15 +1,14 @@
 #pragma once
-// AudioClip: a sound decoded into memory in the format of the audio device
-// that was current when it was made (a generated clip also keeps its samples,
-// which is what an offline device mixes). Clips are shared by the sources that play
-// them; freeing a clip silences any voice still playing it. Without an open
-// device a clip is silent but keeps its name and, when generated, its length.
+// AudioClip: a sound held in memory as mono samples, which is what the
+// device's mixer plays. Clips are shared by the sources that play them;
+// freeing a clip silences any voice still playing it. A file is decoded by the
+// output device that is current when it loads; without one (no device, or an
+// offline one) a loaded file is silent, with length 0, but keeps its name.
+// Generated clips always keep their samples.
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
-
-struct Mix_Chunk;
 
 namespace Engine {
 
@@ -33,13 +32,11 @@ public:
 private:
     friend class AudioDevice;
 
-    AudioClip(std::string name, Mix_Chunk* chunk, float length);
+    AudioClip(std::string name, float length);
 
     std::string _name;
-    Mix_Chunk* _chunk;  // null when silent
     float _length;
-    // A generated clip keeps its samples for the offline mixer.
-    std::vector<float> _samples;
+    std::vector<float> _samples;  // empty when silent
     int _sampleRate = 0;
 };
 

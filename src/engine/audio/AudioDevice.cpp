@@ -39,7 +39,9 @@ bool OpenOutput(const AudioDevice::Options& options) {
         return false;
     }
     Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder; a missing OGG one fails at load time
-    if (Mix_OpenAudio(options.Frequency, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, BufferFrames) != 0) {
+    // Mono floats, as our mixer makes them; the platform converts to what
+    // the sound card wants.
+    if (Mix_OpenAudioDevice(options.Frequency, AUDIO_F32SYS, 1, BufferFrames, nullptr, 0) != 0) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -49,7 +51,8 @@ bool OpenOutput(const AudioDevice::Options& options) {
 
 }  // namespace
 
-AudioDevice::AudioDevice(const Options& options) : _mixer([this] { LevelAll(); }) {
+AudioDevice::AudioDevice(const Options& options) : _mixer([this] { LevelGroups(); }) {
+    LevelGroups();
     if (s_anyOpen) {
         return;
     }
@@ -69,8 +72,12 @@ AudioDevice::AudioDevice(const Options& options) : _mixer([this] { LevelAll(); }
     }
     _open = true;
     s_anyOpen = true;
-    int voices = std::max(1, options.Voices);
-    _channels.resize(static_cast<std::size_t>(_offline ? voices : Mix_AllocateChannels(voices)));
+    _channels.resize(static_cast<std::size_t>(std::max(1, options.Voices)));
+    if (!_offline) {
+        // The platform's own channels stay unused: every voice is ours.
+        Mix_AllocateChannels(0);
+        Mix_HookMusic(&AudioDevice::OutputCallback, this);
+    }
 }
 
 AudioDevice::~AudioDevice() {
@@ -81,73 +88,70 @@ AudioDevice::~AudioDevice() {
     if (_offline) {
         return;
     }
-    Mix_HaltChannel(-1);
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool AudioDevice::ChannelPlaying(int index) const {
-    if (_offline) {
-        return _channels[index].Clip != nullptr;
-    }
-    return Mix_Playing(index) != 0;
+void AudioDevice::OutputCallback(void* device, std::uint8_t* stream, int bytes) {
+    auto& self = *static_cast<AudioDevice*>(device);
+    std::span<float> out(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float));
+    auto lock = self.Lock();
+    self.MixChannels(out);
 }
 
 void AudioDevice::Halt(int index) {
-    if (!_offline) {
-        Mix_HaltChannel(index);
-    }
     _channels[index].Clip = nullptr;
     _channels[index].Owner = nullptr;
 }
 
 AudioDevice::Voice AudioDevice::Play(const AudioClip& clip, const AudioSource* owner, AudioGroup group,
                                      float volume, float scale, bool loop) {
-    if (!_open || (_offline ? clip._samples.empty() : clip._chunk == nullptr)) {
+    if (!_open || clip._samples.empty()) {
         return {};
     }
+    auto lock = Lock();
     for (int i = 0; i < static_cast<int>(_channels.size()); ++i) {
-        if (ChannelPlaying(i)) {
+        Channel& channel = _channels[i];
+        if (channel.Clip != nullptr) {
             continue;
         }
-        Channel& channel = _channels[i];
         channel = Channel{owner,
                           group,
                           std::clamp(volume, 0.0f, 1.0f),
                           std::clamp(scale, 0.0f, 1.0f),
                           channel.Generation + 1,
                           1.0f,
-                          nullptr,
+                          &clip,
                           0.0,
                           loop};
-        if (_offline) {
-            channel.Clip = &clip;
-            return Voice{i, channel.Generation};
-        }
-        // Levelled before it starts, so the first samples are already right.
-        Level(i);
-        if (Mix_PlayChannel(i, clip._chunk, loop ? -1 : 0) != i) {
-            channel.Owner = nullptr;
-            return {};
-        }
         return Voice{i, channel.Generation};
     }
     return {};
 }
 
 bool AudioDevice::IsPlaying(Voice voice) const {
-    return _open && voice.IsValid() && voice.Channel < static_cast<int>(_channels.size()) &&
-           _channels[voice.Channel].Generation == voice.Generation && ChannelPlaying(voice.Channel);
+    if (!_open || !voice.IsValid() || voice.Channel >= static_cast<int>(_channels.size())) {
+        return false;
+    }
+    auto lock = Lock();
+    const Channel& channel = _channels[voice.Channel];
+    return channel.Generation == voice.Generation && channel.Clip != nullptr;
 }
 
 void AudioDevice::Stop(Voice voice) {
-    if (IsPlaying(voice)) {
+    if (!IsPlaying(voice)) {
+        return;
+    }
+    auto lock = Lock();
+    if (_channels[voice.Channel].Generation == voice.Generation) {
         Halt(voice.Channel);
     }
 }
 
 void AudioDevice::StopAll(const AudioSource* owner) {
+    auto lock = Lock();
     for (int i = 0; i < static_cast<int>(_channels.size()); ++i) {
         if (_channels[i].Owner == owner) {
             Halt(i);
@@ -156,9 +160,10 @@ void AudioDevice::StopAll(const AudioSource* owner) {
 }
 
 int AudioDevice::PlayingVoices(const AudioSource* owner) const {
+    auto lock = Lock();
     int count = 0;
-    for (int i = 0; i < static_cast<int>(_channels.size()); ++i) {
-        if (_channels[i].Owner == owner && ChannelPlaying(i)) {
+    for (const Channel& channel : _channels) {
+        if (channel.Owner == owner && channel.Clip != nullptr) {
             ++count;
         }
     }
@@ -166,15 +171,16 @@ int AudioDevice::PlayingVoices(const AudioSource* owner) const {
 }
 
 void AudioDevice::SetVolume(const AudioSource* owner, float volume) {
-    for (int i = 0; i < static_cast<int>(_channels.size()); ++i) {
-        if (_channels[i].Owner == owner) {
-            _channels[i].Volume = std::clamp(volume, 0.0f, 1.0f);
-            Level(i);
+    auto lock = Lock();
+    for (Channel& channel : _channels) {
+        if (channel.Owner == owner) {
+            channel.Volume = std::clamp(volume, 0.0f, 1.0f);
         }
     }
 }
 
 void AudioDevice::SetPitch(const AudioSource* owner, float pitch) {
+    auto lock = Lock();
     for (Channel& channel : _channels) {
         if (channel.Owner == owner) {
             channel.Pitch = std::max(0.0f, pitch);
@@ -183,6 +189,7 @@ void AudioDevice::SetPitch(const AudioSource* owner, float pitch) {
 }
 
 void AudioDevice::SetGroupPitch(AudioGroup group, float pitch) {
+    auto lock = Lock();
     _groupPitch[static_cast<int>(group)] = std::max(0.0f, pitch);
 }
 
@@ -191,13 +198,19 @@ void AudioDevice::Mix(std::span<float> out) {
     if (!_offline) {
         return;
     }
+    auto lock = Lock();
+    MixChannels(out);
+}
+
+void AudioDevice::MixChannels(std::span<float> out) {
+    std::fill(out.begin(), out.end(), 0.0f);
     for (Channel& channel : _channels) {
         if (channel.Clip == nullptr) {
             continue;
         }
         const std::vector<float>& samples = channel.Clip->_samples;
         const auto size = static_cast<double>(samples.size());
-        const float gain = channel.Volume * channel.Scale * _mixer.GroupVolume(channel.Group);
+        const float gain = channel.Volume * channel.Scale * _groupVolume[static_cast<int>(channel.Group)];
         const double rate = static_cast<double>(channel.Clip->_sampleRate) / _frequency * channel.Pitch *
                             _groupPitch[static_cast<int>(channel.Group)];
         for (float& sample : out) {
@@ -222,6 +235,7 @@ void AudioDevice::Mix(std::span<float> out) {
 }
 
 void AudioDevice::Forget(const AudioClip& clip) {
+    auto lock = Lock();
     for (int i = 0; i < static_cast<int>(_channels.size()); ++i) {
         if (_channels[i].Clip == &clip) {
             Halt(i);
@@ -233,27 +247,15 @@ float AudioDevice::OutputVolume(Voice voice) const {
     if (!IsPlaying(voice)) {
         return 0.0f;
     }
-    if (_offline) {
-        const Channel& channel = _channels[voice.Channel];
-        return channel.Volume * channel.Scale * _mixer.GroupVolume(channel.Group);
-    }
-    return static_cast<float>(Mix_Volume(voice.Channel, -1)) / MIX_MAX_VOLUME;
+    auto lock = Lock();
+    const Channel& channel = _channels[voice.Channel];
+    return channel.Volume * channel.Scale * _groupVolume[static_cast<int>(channel.Group)];
 }
 
-void AudioDevice::Level(int index) const {
-    if (_offline) {
-        return;  // the offline mixer reads the levels as it mixes
-    }
-    const Channel& channel = _channels[index];
-    float level = channel.Volume * channel.Scale * _mixer.GroupVolume(channel.Group);
-    Mix_Volume(index, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
-}
-
-void AudioDevice::LevelAll() const {
-    for (int i = 0; i < static_cast<int>(_channels.size()); ++i) {
-        if (_channels[i].Owner != nullptr) {
-            Level(i);
-        }
+void AudioDevice::LevelGroups() {
+    auto lock = Lock();
+    for (AudioGroup group : {AudioGroup::Sound, AudioGroup::Music}) {
+        _groupVolume[static_cast<int>(group)] = _mixer.GroupVolume(group);
     }
 }
 

@@ -12,13 +12,15 @@
 // Voices are the device's playback channels. A source asks for one per clip
 // it plays; when all are busy the new sound is dropped.
 //
-// An offline device mixes in memory with our own mixer instead: nothing
+// Every voice is mixed by our own mixer, whatever the output: the platform's
+// audio thread pulls the mix through the device, so a window follows pitch (a
+// voice's own and its group's: slow motion lowers what plays) exactly as the
+// offline mix does. An offline device mixes in memory instead: nothing
 // reaches a sound card, and Mix renders what would be heard, as many samples
 // as asked, so a headless run can write its sound to a file frame by frame.
-// Only the offline mixer follows pitch (a voice's own and its group's):
-// the output device plays every clip at its own pitch.
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -78,14 +80,15 @@ public:
     void SetVolume(const AudioSource* owner, float volume);
     // 0..1 as sent to the output, after the group's level.
     float OutputVolume(Voice voice) const;
-    // Playback rate factors (1: as recorded), for the offline mixer: each
-    // voice of the owner, and every voice of the group.
+    // Playback rate factors (1: as recorded): each voice of the owner, and
+    // every voice of the group.
     void SetPitch(const AudioSource* owner, float pitch);
     void SetGroupPitch(AudioGroup group, float pitch);
     float GroupPitch(AudioGroup group) const { return _groupPitch[static_cast<int>(group)]; }
 
     // Offline only: replaces `out` with the next out.size() samples of the
-    // mix (mono, -1..1 before clipping). Allocates nothing.
+    // mix (mono, -1..1 before clipping). Allocates nothing. An output device
+    // mixes on its own, as its audio thread asks.
     void Mix(std::span<float> out);
     // A clip going away stops the voices that play it.
     void Forget(const AudioClip& clip);
@@ -98,22 +101,29 @@ private:
         float Scale = 1.0f;  // a one-shot's own scale, kept when the source's volume changes
         std::uint32_t Generation = 0;
         float Pitch = 1.0f;
-        // The offline mixer's playback of the channel.
+        // What the channel plays; null when it is free.
         const AudioClip* Clip = nullptr;
         double Position = 0.0;
         bool Loop = false;
     };
 
-    bool ChannelPlaying(int index) const;
+    // The audio thread's entry: fills the output buffer with the mix.
+    static void OutputCallback(void* device, std::uint8_t* stream, int bytes);
+    void MixChannels(std::span<float> out);
     void Halt(int index);
-
-    void Level(int channel) const;
-    void LevelAll() const;
+    // Copies the mixer's group levels for the mixing thread.
+    void LevelGroups();
+    // Held by the audio thread while it mixes and by every call that changes
+    // or reads the voices; an offline device has no second thread, but
+    // locking costs nothing measurable there.
+    std::unique_lock<std::mutex> Lock() const { return std::unique_lock<std::mutex>(_lock); }
 
     AudioMixer _mixer;
     std::vector<Channel> _channels;
     std::string _driver;
     std::array<float, 2> _groupPitch{1.0f, 1.0f};
+    std::array<float, 2> _groupVolume{1.0f, 1.0f};
+    mutable std::mutex _lock;
     int _frequency = 0;
     bool _open = false;
     bool _offline = false;

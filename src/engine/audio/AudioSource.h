@@ -26,7 +26,7 @@ public:
     // Takes effect at the next Play.
     void SetLoop(bool loop) { _loop = loop; }
     // Playback rate factor (1: as recorded) of everything the source plays,
-    // at once; only the offline mixer follows it.
+    // at once.
     float Pitch() const { return _pitch; }
     void SetPitch(float pitch);
     AudioGroup Group() const { return _group; }

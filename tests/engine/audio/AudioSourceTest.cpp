@@ -79,6 +79,19 @@ TEST(AudioSource, GeneratedClipPlaysThenStopsAtItsEnd) {
     EXPECT_EQ(world.source.PlayingVoices(), 0);
 }
 
+TEST(AudioSource, TheOutputFollowsTheGroupPitch) {
+    // Slow motion lowers the pitch of what the speakers play, not only of the
+    // offline mix: at a quarter of the rate a clip lasts four times as long.
+    World world;
+    world.device.SetGroupPitch(AudioGroup::Sound, 0.25f);
+    world.source.SetClip(Tone(0.05f));
+    world.source.Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // twice the clip's own length
+    EXPECT_TRUE(world.source.IsPlaying());
+    world.device.SetGroupPitch(AudioGroup::Sound, 1.0f);
+    EXPECT_TRUE(WaitFor([&] { return !world.source.IsPlaying(); }));
+}
+
 TEST(AudioSource, LoopingClipPlaysUntilStopped) {
     World world;
     world.source.SetClip(Tone(0.02f));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ TEST(Wallet, RulesForEarningAndSpendingWithTheirMessages) {
         {"add", 7, [](Wallet& w) { w.Add(3); }, "", 10},
         {"add zero", 7, [](Wallet& w) { w.Add(0); }, "", 7},
         {"add negative", 7, [](Wallet& w) { w.Add(-1); }, "Can't add less than zero money value", 7},
+        {"add beyond the largest", std::numeric_limits<int>::max() - 1, [](Wallet& w) { w.Add(5); }, "",
+         std::numeric_limits<int>::max()},
+        {"add the largest to a debt", -5, [](Wallet& w) { w.Add(std::numeric_limits<int>::max()); }, "",
+         std::numeric_limits<int>::max() - 5},
     };
     for (const auto& c : cases) {
         WalletWorld world(c.Balance);
