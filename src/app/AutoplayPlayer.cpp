@@ -1,5 +1,6 @@
 #include "app/AutoplayPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,20 +12,25 @@
 #include "engine/di/Container.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "explosions/ExplodeDynamicProps.h"
 #include "flow/GameStateMachine.h"
 #include "levels/Level.h"
 #include "levels/LevelBuilder.h"
+#include "levels/LevelPoints.h"
 #include "levels/LevelUnits.h"
 #include "progress/LevelResultService.h"
 #include "progress/LevelStorage.h"
 #include "screens/FightStarterUI.h"
 #include "screens/WinscreenUI.h"
+#include "strike/Missile.h"
 #include "strike/MissileService.h"
 #include "units/MilitantUnit.h"
 #include "units/UnitConfig.h"
@@ -35,10 +41,39 @@ namespace {
 using Engine::Vector2;
 using Engine::Vector3;
 
-// Enemies within this distance of a unit count towards its cluster.
-constexpr float ClusterRadius = 6.0f;
-// Own units near a cluster weigh against it this many times an enemy.
-constexpr float OwnUnitWeight = 3.0f;
+// A person's aim is off by up to this much, in metres, each way.
+constexpr float JitterMetres = 0.75f;
+// Frames between two looks at the battlefield while the missile flies.
+constexpr int RetargetFrames = 8;
+// Frames of flight after which the bot gives up on its aim and dives.
+constexpr int MaxFlightFrames = 60 * 20;
+// Closer than this to the point it flies round an obstacle by, in metres,
+// the bot turns onto the aim.
+constexpr float WaypointReachedMetres = 4.0f;
+// Closer than this to the aim, in metres, the bot no longer changes it.
+constexpr float FinalApproachMetres = 12.0f;
+// A new target replaces the one aimed at only when worth this much more.
+constexpr float SwitchShare = 1.15f;
+// A hit short of the aim is as good as the aim when worth this share of it.
+constexpr float ClearShare = 0.85f;
+// A strike flown round an obstacle counts for this share of a straight one.
+constexpr float DetourShare = 0.95f;
+// Metres past the aim that a line cast still looks for the ground.
+constexpr float ApproachOvershoot = 1.5f;
+// Heights above the aim, in metres, tried to come down on it from over an obstacle.
+constexpr float OverTheTopHeights[] = {6.0f, 10.0f, 16.0f, 28.0f};
+// Metres below the line to a point over an obstacle that must be clear too.
+constexpr float DetourMargin = 2.0f;
+// Units closer than this to the missile's line, in metres, may be clipped by it.
+constexpr float ClipClearance = 1.5f;
+// How many of the best points get their approach checked.
+constexpr int ApproachesTried = 12;
+// Rough flight speeds, in metres per second, with the finger down and lifted:
+// enough to guess how far the units walk before the blast.
+constexpr float SlowSpeedGuess = 10.0f;
+constexpr float FastSpeedGuess = 30.0f;
+// Motion further ahead than this is too uncertain to lead.
+constexpr float MaxLeadSeconds = 1.5f;
 // Frames a person takes to read the buttons before tapping.
 constexpr int ReactionFrames = 20;
 // Frames the result stays on screen before the bot closes it.
@@ -122,7 +157,8 @@ void AutoplayPlayer::WatchGameState() {
         const int index = _levelStorage.LevelIndex().Value();
         NoteStrikeMoney();
         _reports.push_back({index, won, _strikes, _time.GameTime() - _levelStartTime,
-                            _time.UnscaledTime() - _levelStartRealTime, _startShare, _strikeMoney});
+                            _time.UnscaledTime() - _levelStartRealTime, _startShare, _strikeMoney,
+                            _strikeOwnLoss});
         char line[160];
         std::snprintf(line, sizeof line, "level %lld (index %d): %s after %d strike%s, %.1f s game time",
                       static_cast<long long>(index) + 1, index, won ? "won" : "lost", _strikes,
@@ -148,7 +184,9 @@ void AutoplayPlayer::StartLevel() {
     const double all = player + _balance.EnemyPower();
     _startShare = all > 0.0 ? player / all : 0.0;
     _enemyCostAtStart = AliveEnemyCost();
+    _ownCostAtStart = AliveOwnCost();
     _strikeMoney = -1;
+    _strikeOwnLoss = 0;
 }
 
 uint64_t AutoplayPlayer::StateHash(const Level& level) {
@@ -185,9 +223,20 @@ int64_t AutoplayPlayer::AliveEnemyCost() const {
     return cost;
 }
 
+int64_t AutoplayPlayer::AliveOwnCost() const {
+    Level* level = _levelBuilder.CurrentLevel();
+    int64_t cost = 0;
+    if (level != nullptr) {
+        level->PlayerLevelUnits().GetAliveUnits().ForEach(
+            [&](MilitantUnit& unit) { cost += unit.Config().Cost(); });
+    }
+    return cost;
+}
+
 void AutoplayPlayer::NoteStrikeMoney() {
     if (_strikeMoney < 0) {
         _strikeMoney = _enemyCostAtStart - AliveEnemyCost();
+        _strikeOwnLoss = _ownCostAtStart - AliveOwnCost();
     }
 }
 
@@ -212,9 +261,9 @@ void AutoplayPlayer::PlayButtons() {
         return;
     }
     _buttonsShownFrames = 0;
-    const bool strikeAgain = _strikes < _maxStrikes && !_balance.IsPlayerMorePowerful();
-    // The first strike always flies, unless the bot was told not to strike.
-    if (strikeAgain || (_strikes == 0 && _maxStrikes > 0)) {
+    // The share as the power bar shows it.
+    const bool ahead = _balance.PlayerToEnemyFactor.Value() >= StopShare;
+    if (_strikes < _maxStrikes && !ahead && WorthAStrike()) {
         if (TapIfShown(_fightStarter.FireButton())) {
             ++_strikes;
         }
@@ -251,6 +300,12 @@ void AutoplayPlayer::PlayMissile() {
     }
     if (!_script.IsIdle()) {
         return;
+    }
+    const Vector3 before = _target;
+    FollowTarget();
+    if (Engine::Math::Distance(before, _target) > 1e-3f) {
+        // The error jumps with the target, not with the last drag: learn nothing from it.
+        _lastDrag = {0.0f, 0.0f};
     }
     const Vector2 error = AimError(*camera);
     if (_phase == Phase::Coasting) {
@@ -309,42 +364,203 @@ Vector2 AutoplayPlayer::AimError(const Engine::Camera& camera) const {
     return {yaw, pitch};
 }
 
-void AutoplayPlayer::ChooseTarget() {
+float AutoplayPlayer::BlastRadius() const {
+    return _missile.GetMissile().AuthoredExplosion().Radius;
+}
+
+void AutoplayPlayer::SeeLevel(float lead) {
+    _aim.Clear();
     Level* level = _levelBuilder.CurrentLevel();
     if (level == nullptr) {
         return;
     }
-    const UnitSequence enemies = level->EnemyLevelUnits().GetAliveUnits();
-    const UnitSequence players = level->PlayerLevelUnits().GetAliveUnits();
-    float bestScore = -1e9f;
-    Vector3 best = _missile.Position() + Vector3(0.0f, -10.0f, 30.0f);
-    enemies.ForEach([&](MilitantUnit& candidate) {
-        const Vector3 centre = candidate.GetTransform().Position();
-        float score = 0.0f;
-        Vector3 sum{0.0f};
-        int count = 0;
-        enemies.ForEach([&](MilitantUnit& other) {
-            const Vector3 position = other.GetTransform().Position();
-            if (Engine::Math::Distance(position, centre) <= ClusterRadius) {
-                score += 1.0f;
-                sum += position;
-                ++count;
-            }
-        });
-        players.ForEach([&](MilitantUnit& own) {
-            if (Engine::Math::Distance(own.GetTransform().Position(), centre) <= ClusterRadius + 2.0f) {
-                score -= OwnUnitWeight;
-            }
-        });
-        if (score > bestScore) {
-            bestScore = score;
-            best = sum / static_cast<float>(count);
+    auto seen = [lead](MilitantUnit& unit) {
+        Vector3 position = unit.GetTransform().Position();
+        if (lead > 0.0f) {
+            position += unit.Agent().Velocity() * lead;
         }
+        return position;
+    };
+    level->EnemyLevelUnits().GetAliveUnits().ForEach([&](MilitantUnit& unit) {
+        _aim.AddEnemy(seen(unit), static_cast<float>(unit.Config().Cost()), unit.Radius());
     });
-    // A person never aims at exactly the same spot twice.
-    best.x += _random.Range(-1.0f, 1.0f);
-    best.z += _random.Range(-1.0f, 1.0f);
-    _target = best;
+    level->PlayerLevelUnits().GetAliveUnits().ForEach([&](MilitantUnit& unit) {
+        _aim.AddOwn(seen(unit), static_cast<float>(unit.Config().Cost()), unit.Radius());
+    });
+    _props.clear();
+    level->GetGameObject().GetComponentsInChildren(_props);
+    for (const ExplodeDynamicProps* prop : _props) {
+        // A prop whose fuse burns goes off anyway; one without a body never does.
+        if (prop->IsExploded() || !prop->GetGameObject().ActiveInHierarchy() ||
+            prop->GetGameObject().GetComponent<Engine::Rigidbody>() == nullptr) {
+            continue;
+        }
+        _aim.AddExplodable(prop->GetTransform().Position(), prop->GetExplosionData().Radius);
+    }
+}
+
+bool AutoplayPlayer::Linecast(const Vector3& from, const Vector3& to, Vector3& hit) const {
+    const Engine::PhysicsWorld& world = Engine::PhysicsWorld::Current();
+    const int own = _missile.GetMissile().GetGameObject().Layer();
+    uint32_t mask = 0;
+    for (int layer = 0; layer < Engine::PhysicsWorld::LayerCount; ++layer) {
+        if (layer != own && world.LayersCollide(own, layer)) {
+            mask |= Engine::PhysicsWorld::LayerBit(layer);
+        }
+    }
+    Engine::RaycastHit found;
+    if (!world.Linecast(from, to, mask, found)) {
+        return false;
+    }
+    hit = found.Point;
+    return true;
+}
+
+AutoplayPlayerAim::Strike AutoplayPlayer::Approach(const Vector3& from,
+                                                   const AutoplayPlayerAim::Strike& strike,
+                                                   Vector3& steer) const {
+    const float radius = BlastRadius();
+    const Vector3 aim = strike.Point;
+    steer = aim;
+    // Whether a missile flying the line from `start` through the aim goes off
+    // close enough to it; `achieved` is what it does where it hits.
+    auto reaches = [&](const Vector3& start, AutoplayPlayerAim::Strike& achieved) {
+        const Vector3 direction = aim - start;
+        const float length = Engine::Math::Magnitude(direction);
+        if (length < 1e-3f) {
+            achieved = strike;
+            return true;
+        }
+        Vector3 hit{0.0f};
+        // A little past the aim, so that the ground under it counts as reached.
+        if (!Linecast(start, aim + direction / length * ApproachOvershoot, hit)) {
+            hit = aim;
+        }
+        achieved = _aim.Evaluate(hit, radius);
+        if (achieved.Score < strike.Score * ClearShare) {
+            return false;
+        }
+        // The line misses every unit now, but may not once they scatter.
+        const AutoplayPlayerAim::Strike clip = _aim.WorstClip(start, aim, radius, ClipClearance);
+        if (clip.Score < strike.Score * ClearShare) {
+            achieved = clip;
+            return false;
+        }
+        return true;
+    };
+    AutoplayPlayerAim::Strike direct;
+    if (reaches(from, direct)) {
+        return strike;
+    }
+    // Something stands in the way: come down on the aim from above it.
+    for (const float height : OverTheTopHeights) {
+        const Vector3 above = aim + Vector3(0.0f, height, 0.0f);
+        // The missile sags below the straight line as it turns: keep a margin under it.
+        const Vector3 margin(0.0f, DetourMargin, 0.0f);
+        Vector3 hit{0.0f};
+        AutoplayPlayerAim::Strike dive;
+        if (!Linecast(from, above, hit) && !Linecast(from - margin, above - margin, hit) &&
+            reaches(above, dive)) {
+            steer = above;
+            AutoplayPlayerAim::Strike detour = strike;
+            // A longer way round gives the crowd more time to move.
+            detour.Score *= DetourShare;
+            return detour;
+        }
+    }
+    steer = direct.Point;
+    return direct;
+}
+
+AutoplayPlayerAim::Strike AutoplayPlayer::ChooseStrike(const Vector3& from, Vector3& steer,
+                                                       const Vector3* keep) {
+    _aim.Candidates(BlastRadius(), _candidates, keep);
+    AutoplayPlayerAim::Strike best;
+    best.Score = -1e30f;
+    steer = from;
+    // The candidates come best first; only the few best are worth the line casts.
+    const size_t tried = std::min(_candidates.size(), static_cast<size_t>(ApproachesTried));
+    for (size_t i = 0; i < tried; ++i) {
+        if (_candidates[i].Score <= best.Score) {
+            break;
+        }
+        Vector3 candidateSteer{0.0f};
+        const AutoplayPlayerAim::Strike achieved = Approach(from, _candidates[i], candidateSteer);
+        if (achieved.Score > best.Score) {
+            best = achieved;
+            steer = candidateSteer;
+        }
+    }
+    return best;
+}
+
+bool AutoplayPlayer::WorthAStrike() {
+    Level* level = _levelBuilder.CurrentLevel();
+    const LevelPoints* points = level != nullptr ? level->GetLevelPoints() : nullptr;
+    if (points == nullptr || points->MissileSpawn == nullptr) {
+        return true;
+    }
+    SeeLevel(0.0f);
+    Vector3 steer{0.0f};
+    const AutoplayPlayerAim::Strike best = ChooseStrike(points->MissileSpawn->Position(), steer, nullptr);
+    return best.EnemyValue > 0.0f && best.Score > 0.0f;
+}
+
+void AutoplayPlayer::ChooseTarget() {
+    const Vector3 from = _missile.Position();
+    SeeLevel(0.0f);
+    Vector3 steer{0.0f};
+    _aimed = ChooseStrike(from, steer, nullptr);
+    if (_aimed.Score <= -1e29f) {
+        // Nothing to aim at: fly on, down and ahead.
+        _aimed.Point = from + Vector3(0.0f, -10.0f, 30.0f);
+        steer = _aimed.Point;
+    }
+    _jitter =
+        Vector3(_random.Range(-JitterMetres, JitterMetres), 0.0f, _random.Range(-JitterMetres, JitterMetres));
+    _target = steer + _jitter;
+    _framesSinceChoice = 0;
+    _flightFrames = 0;
+}
+
+void AutoplayPlayer::FollowTarget() {
+    const Vector3 from = _missile.Position();
+    if (++_flightFrames > MaxFlightFrames) {
+        // Whatever went wrong, a strike that never ends helps nobody: dive.
+        _target = from + Vector3(0.0f, -30.0f, 0.0f);
+        return;
+    }
+    const bool detour = Engine::Math::Distance(_target, _aimed.Point + _jitter) > 0.5f;
+    if (detour) {
+        // Over the obstacle first, then straight down onto the aim: turning
+        // down early lets the missile sag into what it flies over.
+        if (Engine::Math::Distance(from, _target) < WaypointReachedMetres) {
+            _target = _aimed.Point + _jitter;
+        }
+        return;
+    }
+    const float distance = Engine::Math::Distance(from, _aimed.Point);
+    // On the last stretch the aim stays put: a late swerve misses everything.
+    if (distance < FinalApproachMetres || ++_framesSinceChoice < RetargetFrames) {
+        return;
+    }
+    _framesSinceChoice = 0;
+    // Where the units will be when the missile gets there, as their motion shows.
+    const float speed = _phase == Phase::Coasting ? FastSpeedGuess : SlowSpeedGuess;
+    SeeLevel(std::min(distance / speed, MaxLeadSeconds));
+    const Vector3 kept = _aimed.Point;
+    Vector3 steer{0.0f};
+    Vector3 keptSteer{0.0f};
+    const AutoplayPlayerAim::Strike best = ChooseStrike(from, steer, &kept);
+    const AutoplayPlayerAim::Strike still = Approach(from, _aim.Evaluate(kept, BlastRadius()), keptSteer);
+    // A new target must be clearly better, or the missile would dither.
+    if (best.Score > still.Score * SwitchShare + 1.0f) {
+        _aimed = best;
+        _target = steer + _jitter;
+        return;
+    }
+    _aimed = still;
+    _target = keptSteer + _jitter;
 }
 
 }  // namespace Volley

@@ -1,16 +1,20 @@
 #pragma once
 // The built-in player of --autoplay. It plays through the same input path as
 // a person, by queueing taps and drags on a scripted input source, and only
-// reads the game to decide what to do: it taps Fire, steers the missile with
-// drags towards the densest cluster of enemy units away from its own, lifts
-// the finger once on course, strikes until its side holds half of the power
-// (or after a few strikes; a missile that leaves the battlefield without
-// hitting anything counts as one), taps Fight, and taps the win screen's button.
-// One line per decided level goes to `out`.
+// reads what the screen and the game's public state show to decide what to
+// do. It taps Fire and steers the missile with drags to the point where a
+// blast destroys the most enemy value (prices as the banners show them, the
+// chains of barrels and fuel tanks included) for the least loss of its own
+// units, over the top of whatever stands in the way; it lifts the finger once
+// on course, strikes until the power bar clearly favours its side or no target
+// is worth a missile (or after a few strikes; a missile that leaves the
+// battlefield without hitting anything counts as one), taps Fight, and taps
+// the win screen's button. One line per decided level goes to `out`.
 #include <cstdint>
 #include <iosfwd>
 #include <vector>
 
+#include "app/AutoplayPlayerAim.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "screens/WinscreenUI.h"
@@ -26,6 +30,7 @@ class Time;
 
 namespace Volley {
 
+class ExplodeDynamicProps;
 class FightStarterUI;
 class GameStateMachine;
 class Level;
@@ -37,7 +42,10 @@ class UnitsBalanceService;
 class AutoplayPlayer final {
 public:
     // Strikes per level at most, before the bot lets the armies fight.
-    static constexpr int MaxStrikes = 3;
+    static constexpr int MaxStrikes = 6;
+    // The power bar's share for the player at which the bot stops striking
+    // and lets the armies fight: a clear lead, not a coin toss.
+    static constexpr float StopShare = 0.6f;
 
     // What the bot saw of one decided level.
     struct LevelReport {
@@ -53,6 +61,8 @@ public:
         // The cost of the enemy units that the strikes destroyed, before the
         // armies fought.
         int64_t StrikeMoney = 0;
+        // The cost of the player's own units that the strikes destroyed.
+        int64_t StrikeOwnLoss = 0;
     };
 
     // `maxStrikes` 0 taps Fight at once, without a strike.
@@ -85,13 +95,34 @@ private:
     void StartLevel();
     void PlayButtons();
     void PlayMissile();
+    // Reads the level into `_aim`: living units with their prices and the
+    // intact explosive props. `lead` seconds of each unit's visible motion
+    // are added to where it stands.
+    void SeeLevel(float lead);
+    // The best strike for a missile at `from`, and the point to steer to for
+    // it (the aim itself, or a point above it when something stands in the
+    // way). `keep`, when given, is the point aimed at so far.
+    AutoplayPlayerAim::Strike ChooseStrike(const Engine::Vector3& from, Engine::Vector3& steer,
+                                           const Engine::Vector3* keep);
+    // What a missile flown from `from` at `strike.Point` actually achieves,
+    // given what it meets on the way; sets `steer` to the point to fly to.
+    AutoplayPlayerAim::Strike Approach(const Engine::Vector3& from, const AutoplayPlayerAim::Strike& strike,
+                                       Engine::Vector3& steer) const;
+    // The first thing the missile would hit on the line, if any.
+    bool Linecast(const Engine::Vector3& from, const Engine::Vector3& to, Engine::Vector3& hit) const;
+    // Picks the first target of a strike, then follows it while flying.
     void ChooseTarget();
+    void FollowTarget();
+    // Whether any target is worth a missile from the level's spawn point.
+    bool WorthAStrike();
+    float BlastRadius() const;
     // Signed yaw and pitch, in degrees, from the camera's view to the target.
     Engine::Vector2 AimError(const Engine::Camera& camera) const;
     void Steer(const Engine::Camera& camera);
     bool TapIfShown(Engine::Button* button);
     // The cost of the enemy side's living units now.
     int64_t AliveEnemyCost() const;
+    int64_t AliveOwnCost() const;
     void NoteStrikeMoney();
 
     GameStateMachine& _gameStateMachine;
@@ -118,13 +149,25 @@ private:
     double _levelStartRealTime = 0.0;
     double _startShare = 0.0;
     int64_t _enemyCostAtStart = 0;
+    int64_t _ownCostAtStart = 0;
     // Noted when Fight is tapped, or when the level ends without a fight.
     int64_t _strikeMoney = -1;
+    int64_t _strikeOwnLoss = 0;
     int _buttonsShownFrames = 0;
     int _winscreenShownFrames = 0;
 
     Phase _phase = Phase::Waiting;
+    // Where the missile is steered now: the aim, or a point on the way to it.
     Engine::Vector3 _target{0.0f};
+    // The blast point aimed at, and the strike it is worth.
+    AutoplayPlayerAim::Strike _aimed;
+    // A person never aims at exactly the same spot twice: drawn once a strike.
+    Engine::Vector3 _jitter{0.0f};
+    int _framesSinceChoice = 0;
+    int _flightFrames = 0;
+    AutoplayPlayerAim _aim;
+    std::vector<AutoplayPlayerAim::Strike> _candidates;
+    std::vector<ExplodeDynamicProps*> _props;
     Engine::Vector2 _finger{0.0f};
     Engine::Vector2 _lastDrag{0.0f};
     Engine::Vector2 _lastError{0.0f};
