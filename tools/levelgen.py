@@ -311,8 +311,9 @@ class Level:
                       {"name": "MissileSpawn", "position": v3(0, 30, -back),
                        "rotation": [r1(math.degrees(math.atan2(30, back))), 0, 0]},
                       {"name": "FightCamera", "position": v3(0, 20, -26), "rotation": [35, 0, 0]},
-                      {"name": "StartCamera", "position": v3(0, 22 + size * 0.08, -size * 0.5 - 2),
-                       "rotation": [32, 0, 0]}]}
+                      # High and far enough back to hold both armies, looking at the middle.
+                      {"name": "StartCamera", "position": v3(0, 26 + size * 0.08, -size * 0.5 - 12),
+                       "rotation": [r1(math.degrees(math.atan2(26 + size * 0.08, size * 0.5 + 18))), 0, 0]}]}
         root = {"name": self.name,
                 "components": [{"type": "Level", "_enemyLevelUnits": "Enemy", "_playerLevelUnits": "Player"}],
                 "children": [{"name": "Environment", "components": [{"type": "LevelEnvironment"}],
@@ -388,7 +389,8 @@ def route_for(centre, rng, length, style):
 def shape_ground(level, kind, centres, rng):
     """Hills under some enemy groups, a ridge behind their lines or a river
     between the armies. Slopes stay gentle where units and props stand
-    (about 15 degrees), so a barrel stays where it was put."""
+    (well under the 45 degrees a unit can climb), and props stay off them
+    (see `on_flat_ground`)."""
     size = level.size
     half = size * 0.5
     features = []
@@ -396,16 +398,16 @@ def shape_ground(level, kind, centres, rng):
         for g, (x, z) in enumerate(centres):
             if kind == "highland" or g % 2 == 0:
                 features.append({"kind": "hill", "at": [r1(x), r1(z)], "radius": 22,
-                                 "height": r1(rng.uniform(3.0, 4.5))})
+                                 "height": r1(rng.uniform(5.0, 7.0))})
         features.append({"kind": "hill", "at": [r1(rng.uniform(-half + 15, half - 15)), r1(-half + 10)],
                          "radius": 14, "height": 2})
     if kind in ("ridge", "highland"):
         z = half - 6
         features.append({"kind": "ridge", "from": [r1(-half + 8), r1(z)], "to": [r1(half - 8), r1(z - 3)],
-                         "width": 14, "height": 5})
+                         "width": 16, "height": 7})
         if kind == "ridge":
             x, zc = centres[len(centres) // 2]
-            features.append({"kind": "hill", "at": [r1(x), r1(zc)], "radius": 20, "height": 3})
+            features.append({"kind": "hill", "at": [r1(x), r1(zc)], "radius": 20, "height": 5})
     if kind == "river":
         points = []
         for k in range(6):
@@ -469,7 +471,8 @@ def build(spec):
     for s in range(squads):
         part = units[s::squads]
         x = (-1 + 2 * (s + 0.5) / squads) * min(16, 8 * squads)
-        z = -spec["size"] * 0.5 + 14
+        # Near enough to the start camera to show under the enemy, above the buttons.
+        z = -spec["size"] * 0.5 + 22
         stops = [(x, z), (x + 4, z + 4)] if spec.get("player_route", True) else [(x, z)]
         level.squad("Player", "P%d" % s, part, stops, 0, ((s - (squads - 1) * 0.5) * 9, -fight_z, 0))
     # Barrels beside the groups; the first group's chain is the longest.
