@@ -6,7 +6,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/AutoplayPlayerAim.h"
 #include "app/GameSession.h"
 #include "engine/app/HeadlessPlatform.h"
 
@@ -50,3 +52,31 @@ static void BM_AutoplayedLevel(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_AutoplayedLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The built-in player's weighing of one look at a battlefield of `units`
+// enemies in squads of ten, a tenth as many of its own and one explosive prop
+// per squad: every candidate point and its chain, as it does before each strike
+// and every few frames in flight.
+static void BM_AutoplayAim(benchmark::State& state) {
+    const int units = static_cast<int>(state.range(0));
+    Volley::AutoplayPlayerAim aim;
+    for (int i = 0; i < units; ++i) {
+        const int squad = i / 10;
+        const Engine::Vector3 centre(static_cast<float>(squad % 10) * 12.0f, 0.0f,
+                                     static_cast<float>(squad / 10) * 12.0f);
+        aim.AddEnemy(centre + Engine::Vector3(static_cast<float>(i % 5) * 1.6f, 0.0f,
+                                              static_cast<float>(i % 10 / 5) * 1.6f),
+                     100.0f + static_cast<float>(i % 3) * 150.0f, 0.35f);
+        if (i % 10 == 0) {
+            aim.AddExplodable(centre + Engine::Vector3(-3.0f, 0.0f, 0.0f), 6.0f);
+            aim.AddOwn(centre + Engine::Vector3(0.0f, 0.0f, -60.0f), 180.0f, 0.35f);
+        }
+    }
+    std::vector<Volley::AutoplayPlayerAim::Strike> candidates;
+    for (auto _ : state) {
+        aim.Candidates(6.0f, candidates);
+        benchmark::DoNotOptimize(candidates.data());
+    }
+    state.counters["candidates"] = static_cast<double>(candidates.size());
+}
+BENCHMARK(BM_AutoplayAim)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -3,12 +3,21 @@
 // above and behind the armies. The GL benchmarks draw offscreen at 720 × 1280
 // through the software renderer and wait for the frame to finish; the null
 // benchmark measures only the walk over the scene.
+// BM_ShippedLevelRender draws the shipped game itself: the catalogue's
+// biggest level (most mesh renderers) after its start, with the sky, fog,
+// shadows and the UI, as the window would.
 // Set VOLLEY_RENDER_BENCH_PNG=file.png to save the drawn frame once.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 
+#include "ShippedGame.h"
+#include "engine/app/UiOverlay.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -20,6 +29,8 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/FontAtlas.h"
+#include "flow/GameScene.h"
 
 namespace {
 
@@ -180,5 +191,72 @@ void WalkSceneWithoutDrawing(benchmark::State& state) {
     state.counters["parts"] = static_cast<double>(renderer.LastFrame().Meshes);
 }
 BENCHMARK(WalkSceneWithoutDrawing)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// Index in the main catalogue of the level with the most mesh renderers,
+// counted in the level files themselves.
+int BiggestShippedLevel() {
+    auto read = [](const std::string& file) {
+        std::ifstream in(std::string(VOLLEY_CONTENT_DIR) + "/" + file);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    int biggest = 0;
+    std::size_t most = 0;
+    try {
+        nlohmann::json catalogue = nlohmann::json::parse(read("levels/main_catalog.json"));
+        const nlohmann::json& levels = catalogue.at("_levels");
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            std::string text = read(levels[i].get<std::string>());
+            std::size_t count = 0;
+            for (std::size_t at = text.find("\"MeshRenderer\""); at != std::string::npos;
+                 at = text.find("\"MeshRenderer\"", at + 1)) {
+                ++count;
+            }
+            if (count > most) {
+                most = count;
+                biggest = static_cast<int>(i);
+            }
+        }
+    } catch (const std::exception&) {
+        // A broken catalogue shows when the benchmark builds the level.
+    }
+    return biggest;
+}
+
+void BM_ShippedLevelRender(benchmark::State& state) {
+    Engine::GraphicsDevice device({Engine::GraphicsDevice::Mode::Offscreen, 720, 1280, "bench", false});
+    Engine::GlRenderBackend backend(device);
+    Engine::Renderer renderer(backend);
+    Bench::ShippedGame shipped(static_cast<int>(state.range(0)));
+    Engine::Application& application = shipped.Application;
+    {
+        Volley::GameScene game(application.GetScene(), shipped.Content);
+        game.Start();
+        // The level stands and its units have settled into their places.
+        for (int i = 0; i < 60; ++i) {
+            application.RunFrame();
+        }
+        Engine::UiOverlay ui(Engine::FontAtlas::HasCurrent() ? &Engine::FontAtlas::Current() : nullptr);
+        auto frame = [&] {
+            renderer.Render(application.GetScene());
+            ui.Draw(renderer, 720.0f, 1280.0f);
+            device.Finish();
+        };
+        frame();
+        if (const char* png = std::getenv("VOLLEY_RENDER_BENCH_PNG")) {
+            device.SavePng(png);
+        }
+        backend.Present();
+        for (auto _ : state) {
+            frame();
+            backend.Present();
+        }
+        state.counters["parts"] = static_cast<double>(renderer.LastFrame().Meshes);
+        state.counters["samples"] = backend.Samples();
+        if (!backend.LastError().empty()) {
+            state.SkipWithError(backend.LastError().c_str());
+        }
+    }
+}
+BENCHMARK(BM_ShippedLevelRender)->Arg(BiggestShippedLevel())->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,7 +1,11 @@
 #pragma once
 // The shipped content on a headless application, starting at a given level
 // index: what the benchmarks of whole-game frames build their scene on.
+// VOLLEY_BENCH_CONTENT=dir reads another content folder, to compare a change
+// of content against the shipped one on the same build.
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "engine/analytics/MemoryAnalytics.h"
 #include "engine/app/Application.h"
@@ -11,6 +15,11 @@
 #include "flow/GameContent.h"
 
 namespace Bench {
+
+inline std::string ContentDirectory() {
+    const char* other = std::getenv("VOLLEY_BENCH_CONTENT");
+    return other != nullptr && *other != '\0' ? other : VOLLEY_CONTENT_DIR;
+}
 
 struct ShippedGame {
     explicit ShippedGame(int levelIndex) { Preferences.SetInt("LEVELINDEX", levelIndex); }
@@ -26,7 +35,7 @@ struct ShippedGame {
     Engine::AssetRegistry Assets;
     bool Registered =
         (Volley::RegisterGameContent(Components, Assets), true);  // before the database reads files
-    Engine::AssetDatabase Content{VOLLEY_CONTENT_DIR, Components, Assets};
+    Engine::AssetDatabase Content{ContentDirectory(), Components, Assets};
 };
 
 }  // namespace Bench

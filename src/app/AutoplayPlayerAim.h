@@ -8,6 +8,7 @@
 //
 // Nothing here touches the scene, so the weighing can be tested on its own;
 // AutoplayPlayer fills the snapshot and asks for the best point.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -73,14 +74,38 @@ private:
         float Radius = 0.0f;
     };
 
+    // A unit's place in a grid of squares on the ground, sorted by square,
+    // so that a blast looks only at the units near it.
+    struct Cell {
+        uint32_t Key = 0;
+        uint32_t Index = 0;
+    };
+
     void AddCandidate(const Engine::Vector3& point, float radius, std::vector<Strike>& out) const;
+    void Index() const;
+    template <class T>
+    static void IndexInto(const std::vector<T>& things, std::vector<Cell>& cells);
+    // Calls `visit(index)` for every unit of `cells` whose square lies within
+    // `reach` of `point` sideways (and a few beyond: callers check the distance).
+    template <class F>
+    static void ForNear(const std::vector<Cell>& cells, const Engine::Vector3& point, float reach, F&& visit);
 
     std::vector<Seen> _enemies;
     std::vector<Seen> _own;
     std::vector<Explodable> _explodables;
+    float _largestEnemy = 0.0f;
+    float _largestOwn = 0.0f;
+    mutable bool _indexed = false;
+    mutable std::vector<Cell> _enemyCells;
+    mutable std::vector<Cell> _ownCells;
+    mutable std::vector<Cell> _explodableCells;
     // Scratch space of Evaluate, kept to spare allocations between frames.
     mutable std::vector<Blast> _blasts;
     mutable std::vector<char> _set;
+    // A unit already counted by this evaluation carries its number.
+    mutable std::vector<uint32_t> _enemyStamps;
+    mutable std::vector<uint32_t> _ownStamps;
+    mutable uint32_t _stamp = 0;
 };
 
 }  // namespace Volley

@@ -15,7 +15,11 @@ namespace Volley {
 void RegisterExplosionContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
     components.Register<ExplosionVFX>("ExplosionVFX")
         .Field("_radiusScaler", &ExplosionVFX::SetRadiusScaler)
-        .Range(0, 100);
+        .Range(0, 100)
+        .Field("_scorch", &ExplosionVFX::SetScorch)
+        .Field("_scorchSeconds", &ExplosionVFX::SetScorchSeconds)
+        .Range(0, 600)
+        .Field("_groundLayers", &ExplosionVFX::SetGroundLayers);
     components.Register<DynamicProps>("DynamicProps");
     components.Register<ExplodeDynamicProps>("ExplodeDynamicProps")
         .Field("_explosionData", &ExplodeDynamicProps::SetExplosionData)

@@ -1,8 +1,10 @@
 #include <algorithm>
 
 #include "engine/content/AssetDescription.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -94,19 +96,58 @@ void ExplosionVFX::Play(const ExplosionData& data) {
         particles.Effect->SetSettings(settings);
         particles.Effect->Play();
     }
+    LayScorch(data);
+    _age = 0.0f;
     _played = true;
+}
+
+void ExplosionVFX::LayScorch(const ExplosionData& data) {
+    if (_scorch == nullptr) {
+        return;
+    }
+    // A blast on a roof or a soldier's chest still marks the ground below it;
+    // one far above the ground leaves none.
+    Engine::RaycastHit hit;
+    Engine::Vector3 above = data.Point + Engine::Vector3{0.0f, 0.5f, 0.0f};
+    Engine::Vector3 below = data.Point - Engine::Vector3{0.0f, std::max(1.0f, data.Radius), 0.0f};
+    bool grounded = Engine::PhysicsWorld::HasCurrent() &&
+                    Engine::PhysicsWorld::Current().Linecast(above, below, _groundLayers, hit);
+    _scorch->GetGameObject().SetActive(grounded);
+    if (grounded) {
+        // Just above the ground, so the two never flicker through each other.
+        _scorch->SetPosition(hit.Point + hit.Normal * 0.03f);
+        _scorchScale = _scorch->LocalScale();
+    }
+}
+
+bool ExplosionVFX::UpdateScorch() {
+    if (_scorch == nullptr || !_scorch->GetGameObject().ActiveSelf()) {
+        return false;
+    }
+    float left = _scorchSeconds + ScorchFadeSeconds - _age;
+    if (left <= 0.0f) {
+        _scorch->GetGameObject().SetActive(false);
+        return false;
+    }
+    float share = std::min(1.0f, left / ScorchFadeSeconds);
+    _scorch->SetLocalScale(_scorchScale * Engine::Vector3{share, 1.0f, share});
+    return true;
 }
 
 void ExplosionVFX::Update() {
     if (!_played) {
         return;
     }
+    _age += Engine::Time::HasCurrent() ? Engine::Time::Current().Delta() : 0.0f;
+    bool scorched = UpdateScorch();
     for (const Particles& particles : _particles) {
         if (particles.Effect->IsAlive()) {
             return;
         }
     }
-    GetScene().Destroy(GetGameObject());
+    if (!scorched) {
+        GetScene().Destroy(GetGameObject());
+    }
 }
 
 }  // namespace Volley

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/ParticleSettings.h"
@@ -7,20 +8,36 @@
 
 namespace Engine {
 class ParticleEffect;
-}
+class Transform;
+}  // namespace Engine
 
 namespace Volley {
 
 // The root of an explosion's effect: moves to the blast, scales itself to the
-// radius and sets off its particles (fire, smoke, debris on this object and
-// its children). Particles do not follow their object's scale, so each
-// effect's authored sizes, speeds, spread and gravity are scaled with it.
-// Once played, the effect removes itself when its last particle has died.
+// radius and sets off its particles (flash, fireball, smoke, debris on this
+// object and its children). Particles do not follow their object's scale, so
+// each effect's authored sizes, speeds, spread and gravity are scaled with it.
+// An optional scorch mark is laid on the ground under the blast; it stays for
+// its authored time and then shrinks away. Once played, the effect removes
+// itself when its last particle has died and the scorch is gone.
 class ExplosionVFX final : public Engine::Component {
 public:
+    // Seconds a scorch mark takes to shrink away at the end of its time.
+    static constexpr float ScorchFadeSeconds = 1.0f;
+
     // Effect scale per metre of blast radius.
     float RadiusScaler() const { return _radiusScaler; }
     void SetRadiusScaler(float radiusScaler) { _radiusScaler = radiusScaler; }
+
+    // A child laid flat on the ground under the blast; null for none.
+    Engine::Transform* Scorch() const { return _scorch; }
+    void SetScorch(Engine::Transform* scorch) { _scorch = scorch; }
+    // Game seconds the scorch keeps its full size after the blast.
+    float ScorchSeconds() const { return _scorchSeconds; }
+    void SetScorchSeconds(float seconds) { _scorchSeconds = seconds; }
+    // Physics layers the scorch may lie on (the ground, not units).
+    uint32_t GroundLayers() const { return _groundLayers; }
+    void SetGroundLayers(int layers) { _groundLayers = static_cast<uint32_t>(layers); }
 
     // Moves to the point, scales uniformly by Radius × RadiusScaler and plays
     // every particle effect of this object and its children.
@@ -38,8 +55,16 @@ private:
     };
 
     void CollectParticles();
+    void LayScorch(const ExplosionData& data);
+    // False once the scorch has shrunk away (or there is none).
+    bool UpdateScorch();
 
     float _radiusScaler = 1.0f;
+    Engine::Transform* _scorch = nullptr;
+    float _scorchSeconds = 0.0f;
+    uint32_t _groundLayers = 1;
+    Engine::Vector3 _scorchScale{1.0f};
+    float _age = 0.0f;
     std::vector<Particles> _particles;
     bool _collected = false;
     bool _played = false;

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/content/ReadContext.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderEnvironment.h"
 #include "engine/scene/Scene.h"
 #include "flow/Bootstrap.h"
 #include "flow/GameAudio.h"
@@ -20,10 +22,13 @@
 #include "flow/GameSceneConfig.h"
 #include "flow/MainCanvas.h"
 #include "flow/MainCanvasBuilder.h"
+#include "flow/SceneSun.h"
 #include "framework/audio/AudioService.h"
 #include "framework/camera/CameraConstantWidth.h"
 #include "framework/camera/CameraPresenter.h"
 #include "progress/GameStorage.h"
+#include "strike/BlastShake.h"
+#include "strike/FightFraming.h"
 #include "strike/Missile.h"
 
 namespace Volley {
@@ -39,11 +44,16 @@ CameraService& BuildCameraRig(Engine::Scene& scene, Engine::Transform& parent,
     Engine::GameObject& rig = scene.CreateGameObject("CameraRig", &parent);
     rig.AddComponent<Gantry::CameraPresenter>();
     auto& service = rig.AddComponent<CameraService>();
+    rig.AddComponent<BlastShake>().SetSettings(
+        {config.ShakeStrength, config.ShakeDuration, config.ShakeFullRadius, config.ShakeReach});
+    rig.AddComponent<FightFraming>().SetSettings(
+        {config.FightMargin, config.FightMinDistance, config.FightMaxDistance, config.FightSharpness});
     Engine::GameObject& eye = scene.CreateGameObject("MainCamera", &rig.GetTransform());
     auto& camera = eye.AddComponent<Engine::Camera>();
     camera.SetFieldOfView(config.FieldOfView);
     camera.SetNearClip(config.NearClip);
     camera.SetFarClip(config.FarClip);
+    camera.SetParticleFillBudget(config.ParticleFillBudget);
     camera.SetClearColor(Engine::Color::FromVector(config.SkyColour));
     camera.SetMainTag(true);
     eye.AddComponent<Gantry::CameraConstantWidth>();
@@ -52,6 +62,24 @@ CameraService& BuildCameraRig(Engine::Scene& scene, Engine::Transform& parent,
     sun.GetTransform().SetRotation(
         Engine::Math::Euler(config.SunRotation.x, config.SunRotation.y, config.SunRotation.z));
     sun.AddComponent<Engine::DirectionalLight>();
+    sun.AddComponent<SceneSun>().SetDefaults(
+        {config.LightColour, config.LightIntensity, config.SunRotation, config.AmbientColour});
+
+    Engine::RenderSettings& look = sun.AddComponent<Engine::RenderEnvironment>().Settings();
+    look.Sky = true;
+    look.SkyHorizon = Engine::Color::FromVector(config.SkyColour);
+    look.SkyTop = Engine::Color::FromVector(config.SkyTopColour);
+    look.SkyCurve = config.SkyCurve;
+    look.SunGlow = Engine::Color::FromVector(config.SunGlowColour);
+    look.SunGlowPower = config.SunGlowPower;
+    look.Fog = true;
+    look.FogStart = config.FogStart;
+    look.FogEnd = config.FogEnd;
+    look.Shadows = true;
+    look.ShadowDistance = config.ShadowDistance;
+    look.ShadowStrength = config.ShadowStrength;
+    look.ShadowMapSize = config.ShadowMapSize;
+    look.Samples = config.Multisampling;
     return service;
 }
 
@@ -163,8 +191,60 @@ void GameSceneConfig::Describe(Engine::AssetDescription<GameSceneConfig>& descri
         .Range(0.001, 10)
         .Field("farClip", &GameSceneConfig::FarClip)
         .Range(1, 100000)
+        .Field("shakeStrength", &GameSceneConfig::ShakeStrength)
+        .Range(0, 10)
+        .Field("shakeDuration", &GameSceneConfig::ShakeDuration)
+        .Range(0.05, 10)
+        .Field("shakeFullRadius", &GameSceneConfig::ShakeFullRadius)
+        .Range(0.01, 1000)
+        .Field("shakeReach", &GameSceneConfig::ShakeReach)
+        .Range(0, 1000)
+        .Field("fightMargin", &GameSceneConfig::FightMargin)
+        .Range(0, 100)
+        .Field("fightMinDistance", &GameSceneConfig::FightMinDistance)
+        .Range(1, 1000)
+        .Field("fightMaxDistance", &GameSceneConfig::FightMaxDistance)
+        .Range(1, 1000)
+        .Field("fightSharpness", &GameSceneConfig::FightSharpness)
+        .Range(0, 100)
+        .Field("particleFillBudget", &GameSceneConfig::ParticleFillBudget)
+        .Range(0, 100)
         .Field("skyColour", &GameSceneConfig::SkyColour)
-        .Field("sunRotation", &GameSceneConfig::SunRotation);
+        .Range(0, 1)
+        .Field("skyTopColour", &GameSceneConfig::SkyTopColour)
+        .Range(0, 1)
+        .Field("skyCurve", &GameSceneConfig::SkyCurve)
+        .Range(0.05, 20)
+        .Field("sunGlowColour", &GameSceneConfig::SunGlowColour)
+        .Range(0, 4)
+        .Field("sunGlowPower", &GameSceneConfig::SunGlowPower)
+        .Range(1, 10000)
+        .Field("fogStart", &GameSceneConfig::FogStart)
+        .Range(0, 100000)
+        .Field("fogEnd", &GameSceneConfig::FogEnd)
+        .Range(0, 100000)
+        .Field("sunRotation", &GameSceneConfig::SunRotation)
+        .Range(-360, 360)
+        .Field("lightColour", &GameSceneConfig::LightColour)
+        .Range(0, 1)
+        .Field("lightIntensity", &GameSceneConfig::LightIntensity)
+        .Range(0, 10)
+        .Field("ambientColour", &GameSceneConfig::AmbientColour)
+        .Range(0, 1)
+        .Field("shadowDistance", &GameSceneConfig::ShadowDistance)
+        .Range(1, 10000)
+        .Field("shadowStrength", &GameSceneConfig::ShadowStrength)
+        .Range(0, 1)
+        .Field("shadowMapSize", &GameSceneConfig::ShadowMapSize)
+        .Range(256, 4096)
+        .Field("multisampling", &GameSceneConfig::Multisampling)
+        .Range(0, 16)
+        .Check([](const GameSceneConfig& config, Engine::ReadContext& context) {
+            if (config.FogEnd <= config.FogStart) {
+                auto scope = context.Enter("fogEnd");
+                context.Fail("must be greater than fogStart");
+            }
+        });
 }
 
 GameScene::GameScene(Engine::Scene& scene, Engine::AssetDatabase& content)

@@ -5,6 +5,7 @@
 #include "levels/Level.h"
 #include "levels/LevelEnvironment.h"
 #include "levels/LevelLabelUI.h"
+#include "levels/LevelLight.h"
 #include "levels/LevelLoaderUI.h"
 #include "levels/LevelPoints.h"
 #include "levels/LevelUnits.h"
@@ -22,6 +23,7 @@ void RegisterLevelContent(Engine::ComponentRegistry& components, Engine::AssetRe
         .Required()
         .NonEmpty();
     components.Register<LevelEnvironment>("LevelEnvironment");
+    components.Register<LevelLight>("LevelLight");
     components.Register<LevelLabelUI>("LevelLabelUI");
     components.Register<LevelLoaderUI>("LevelLoaderUI");
     assets.Register<LevelsCatalog>("LevelsCatalog");

@@ -9,12 +9,17 @@
 
 namespace Volley {
 
-Engine::Tween MuzzleFlash::Loop(Engine::ParticleEffect* muzzle, float interval, Engine::GameObject& owner) {
+Engine::Tween MuzzleFlash::Loop(Engine::ParticleEffect* muzzle, float interval, Engine::GameObject& owner,
+                                Engine::ParticleEffect* tracer) {
     Engine::Ref<Engine::ParticleEffect> effect(muzzle);
+    Engine::Ref<Engine::ParticleEffect> shot(tracer);
     return Engine::Tweens::Sequence()
-        .AppendCallback([effect] {
+        .AppendCallback([effect, shot] {
             if (effect) {
                 effect->Play();
+            }
+            if (shot) {
+                shot->Play();
             }
         })
         .AppendInterval(std::max(interval, MinInterval))

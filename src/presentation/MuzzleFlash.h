@@ -8,14 +8,16 @@ class ParticleEffect;
 
 namespace Volley {
 
-// The flash loop of a gun or a turret: plays the muzzle at once and then
-// every `interval` seconds of game time, until killed or `owner` is destroyed.
+// The flash loop of a gun or a turret: plays the muzzle (and the tracer, a
+// few fast sparks down the barrel's line) at once and then every `interval`
+// seconds of game time, until killed or `owner` is destroyed.
 struct MuzzleFlash {
     // A loop of no length would never leave the tween update.
     static constexpr float MinInterval = 0.01f;
 
-    // `muzzle` may be null: the loop then only keeps time.
-    static Engine::Tween Loop(Engine::ParticleEffect* muzzle, float interval, Engine::GameObject& owner);
+    // `muzzle` and `tracer` may be null: with neither the loop only keeps time.
+    static Engine::Tween Loop(Engine::ParticleEffect* muzzle, float interval, Engine::GameObject& owner,
+                              Engine::ParticleEffect* tracer = nullptr);
 };
 
 }  // namespace Volley

@@ -22,7 +22,8 @@ void TankTurret::Describe(Engine::ComponentDescription<TankTurret>& description)
         .Range(0, 3600)
         .Field("_shootInterval", &TankTurret::_shootInterval)
         .Range(0.01, 3600)
-        .Field("_muzzle", &TankTurret::_muzzle);
+        .Field("_muzzle", &TankTurret::_muzzle)
+        .Field("_tracer", &TankTurret::_tracer);
 }
 
 void TankTurret::Configure(const Settings& settings, Engine::ParticleEffect* muzzle) {
@@ -35,7 +36,7 @@ void TankTurret::Configure(const Settings& settings, Engine::ParticleEffect* muz
 
 void TankTurret::PlayShooting() {
     StopShooting();
-    _shooting = MuzzleFlash::Loop(_muzzle, _shootInterval, GetGameObject());
+    _shooting = MuzzleFlash::Loop(_muzzle, _shootInterval, GetGameObject(), _tracer);
 }
 
 void TankTurret::StopShooting() {

@@ -57,6 +57,7 @@ private:
     Engine::Vector2 _minMaxWaitDuration{0.5f, 2.0f};
     float _shootInterval = 0.4f;
     Engine::ParticleEffect* _muzzle = nullptr;  // on the turret's own tree
+    Engine::ParticleEffect* _tracer = nullptr;  // likewise; optional
     Engine::RoutineHandle _idleRoutine;
     bool _idleRunning = false;
     Engine::Tween _shooting;

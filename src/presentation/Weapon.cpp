@@ -9,12 +9,13 @@ namespace Volley {
 void Weapon::Describe(Engine::ComponentDescription<Weapon>& description) {
     description.Field("_shootInterval", &Weapon::_shootInterval)
         .Range(0.01, 3600)
-        .Field("_muzzle", &Weapon::_muzzle);
+        .Field("_muzzle", &Weapon::_muzzle)
+        .Field("_tracer", &Weapon::_tracer);
 }
 
 void Weapon::StartShooting() {
     StopShooting();
-    _shooting = MuzzleFlash::Loop(_muzzle, _shootInterval, GetGameObject());
+    _shooting = MuzzleFlash::Loop(_muzzle, _shootInterval, GetGameObject(), _tracer);
 }
 
 void Weapon::StopShooting() {

@@ -24,6 +24,7 @@ public:
     float ShootInterval() const { return _shootInterval; }
     void SetShootInterval(float seconds) { _shootInterval = seconds; }
     void SetMuzzle(Engine::ParticleEffect* muzzle) { _muzzle = muzzle; }
+    void SetTracer(Engine::ParticleEffect* tracer) { _tracer = tracer; }
 
 protected:
     void OnDestroy() override;
@@ -31,6 +32,7 @@ protected:
 private:
     float _shootInterval = 0.2f;                // seconds between two flashes
     Engine::ParticleEffect* _muzzle = nullptr;  // on the gun's own tree, so it lives as long
+    Engine::ParticleEffect* _tracer = nullptr;  // likewise; optional
     Engine::Tween _shooting;
 };
 

@@ -96,6 +96,18 @@ TEST(AutoplayPlayerAim, ABiggerBlastReachesFurtherThanTheMissileOne) {
     EXPECT_FLOAT_EQ(aim.Evaluate({-7.0f, 0.0f, 0.0f}, Radius).EnemyValue, 0.0f);
 }
 
+TEST(AutoplayPlayerAim, ABodyIsCaughtWhereverTheBlastReachesIt) {
+    // A tank's hull reaches 1.6 m from its middle; a soldier's body 0.35 m.
+    AutoplayPlayerAim aim;
+    aim.AddEnemy({0.0f, 0.0f, 0.0f}, 1500.0f, 1.6f);
+    aim.AddEnemy({20.0f, 0.0f, 0.0f}, 100.0f, 0.35f);
+    EXPECT_FLOAT_EQ(aim.Evaluate({6.8f, 0.0f, 0.0f}, Radius).EnemyValue, 1500.0f);
+    EXPECT_FLOAT_EQ(aim.Evaluate({13.2f, 0.0f, 0.0f}, Radius).EnemyValue, 0.0f);
+    // Own bodies count the same way, with the safety margin on top.
+    aim.AddOwn({-10.0f, 0.0f, 0.0f}, 1500.0f, 1.6f);
+    EXPECT_FLOAT_EQ(aim.Evaluate({0.0f, 0.0f, 0.0f}, Radius).OwnValue, 1500.0f);
+}
+
 TEST(AutoplayPlayerAim, KeepsOwnUnitsOutOfTheBlast) {
     AutoplayPlayerAim aim;
     // The biggest crowd has two of our own men at its near edge.

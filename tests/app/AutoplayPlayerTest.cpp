@@ -115,8 +115,9 @@ protected:
             << R"({"type": "LevelsCatalog", "_levels": ["levels/bot_field.json"]})";
     }
 
-    // Plays the level once with a single strike, then the fight.
-    Volley::AutoplayPlayer::LevelReport PlayOneStrike(uint64_t seed) {
+    // Plays the level once with at most `strikes` strikes (unset: the bot's
+    // own limit), then the fight.
+    Volley::AutoplayPlayer::LevelReport Play(uint64_t seed, std::optional<int> strikes) {
         Volley::ProgramOptions options;
         options.Headless = true;
         options.Autoplay = true;
@@ -125,7 +126,7 @@ protected:
         options.Prefs = _scratch->Path() / ("prefs" + std::to_string(seed) + ".json");
         options.Analytics = _scratch->Path() / ("analytics" + std::to_string(seed) + ".jsonl");
         options.Content = _content;
-        options.AutoplayStrikes = 1;
+        options.AutoplayStrikes = strikes;
         std::ostringstream lines;
         Volley::GameSession session(options, std::make_unique<Engine::HeadlessPlatform>(), lines);
         while (session.Step()) {
@@ -137,6 +138,8 @@ protected:
         }
         return session.Player()->Reports().front();
     }
+
+    Volley::AutoplayPlayer::LevelReport PlayOneStrike(uint64_t seed) { return Play(seed, 1); }
 
     std::optional<Testing::ScratchFolder> _scratch;
     fs::path _content;
@@ -215,3 +218,42 @@ TEST_F(AutoplayPlayerLevel, SparesItsOwnUnitsInTheBiggestCrowd) {
 }
 
 }  // namespace
+
+TEST_F(AutoplayPlayerLevel, FightsWithoutAStrikeWhenAheadOrWhenEveryBlastWouldCostItsOwn) {
+    struct Case {
+        const char* Name;
+        std::vector<Squad> Enemies;
+        std::vector<Squad> Players;
+    };
+    const Case cases[] = {
+        // Three assault soldiers (54 power) against two riflemen (20): the bar
+        // already reads 0.73.
+        {"ahead", {Block(Rifleman, 1, 2, 0.0f, 15.0f)}, {Block(Assault, 1, 3, 0.0f, -18.0f)}},
+        // Six riflemen stand close round our two men: no blast takes one
+        // without them.
+        {"entangled",
+         {Block(Rifleman, 1, 3, 0.0f, 13.4f), Block(Rifleman, 1, 3, 0.0f, 16.6f)},
+         {Block(Assault, 1, 2, 0.0f, 15.0f)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteLevel(c.Enemies, c.Players, {});
+        const Volley::AutoplayPlayer::LevelReport report = Play(1, std::nullopt);
+        EXPECT_EQ(report.Strikes, 0);
+        EXPECT_EQ(report.StrikeOwnLoss, 0);
+    }
+}
+
+TEST_F(AutoplayPlayerLevel, StrikesAgainUntilThePowerBarClearlyFavoursIt) {
+    // Three squads of four riflemen, far apart, against one assault soldier:
+    // each strike takes one squad. The bar reads 18 / 98 = 0.18 after one
+    // and 18 / 58 = 0.31 after two, so a third flies too and wins the level
+    // outright.
+    WriteLevel({Block(Rifleman, 2, 2, -20.0f, 15.0f), Block(Rifleman, 2, 2, 0.0f, 25.0f),
+                Block(Rifleman, 2, 2, 20.0f, 15.0f)},
+               OurArmy, {});
+    const Volley::AutoplayPlayer::LevelReport report = Play(1, std::nullopt);
+    EXPECT_GE(report.Strikes, 3);
+    EXPECT_EQ(report.StrikeMoney, 1200);
+    EXPECT_TRUE(report.Won);
+}

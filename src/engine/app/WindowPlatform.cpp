@@ -19,6 +19,12 @@ namespace Engine {
 WindowPlatform::WindowPlatform(const char* title) {
     _device = std::make_unique<GraphicsDevice>(
         GraphicsDevice::Options{GraphicsDevice::Mode::Window, 720, 1280, title, true});
+    // The window shows a frame of plain sky at once: building the GPU
+    // programs, loading the content, building the level and the first real
+    // frame (whose shaders the software renderer compiles as it draws) take
+    // longer than opening it.
+    const Color sky = RenderSettings{}.SkyHorizon;
+    _device->PresentClear(sky.R, sky.G, sky.B);
     _backend = std::make_unique<GlRenderBackend>(*_device);
     _renderer = std::make_unique<Renderer>(*_backend);
 }

@@ -177,6 +177,10 @@ void RegisterParticles(ComponentRegistry& components) {
         .Field<float>("drag", Setting(&ParticleSettings::Drag))
         .Range(0, 1000)
         .Field<ParticleSettings::Blend>("blend", Setting(&ParticleSettings::BlendMode), BlendNames)
+        .Field<float>("maxScreenSize", Setting(&ParticleSettings::MaxScreenSize))
+        .Range(0, 4)
+        .Field<float>("nearFade", Setting(&ParticleSettings::NearFade))
+        .Range(0, 1000)
         .Field<bool>("playOnAwake", Setting(&ParticleSettings::PlayOnAwake))
         .Field<int>("seed", [](ParticleEffect& effect, int seed) {
             Setting (&ParticleSettings::Seed)(effect, static_cast<uint32_t>(seed));

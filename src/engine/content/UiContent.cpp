@@ -72,7 +72,11 @@ void RegisterUiContent(ComponentRegistry& components) {
         .Field("fontSize", &Text::SetFontSize)
         .Range(1, 500)
         .Field("alignment", &Text::SetAlignment, AlignmentNames)
-        .Field("fontStyle", &Text::SetFontStyle, FontStyleNames);
+        .Field("fontStyle", &Text::SetFontStyle, FontStyleNames)
+        .Field("outlineColour", &Text::SetOutlineColour)
+        .Range(0, 1)
+        .Field("outlineWidth", &Text::SetOutlineWidth)
+        .Range(0, 20);
     components.Register<Button>("Button")
         .Field("interactable", &Button::SetInteractable)
         .Field("pressedTint", &Button::SetPressedTint)

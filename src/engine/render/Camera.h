@@ -37,6 +37,10 @@ public:
     void SetAspect(float aspect) { _aspect = aspect; }
     void ResetAspect() { _aspect = 0.0f; }
     const Color& ClearColor() const { return _clearColor; }
+    // How many screens' worth of particles a frame of this camera may blend
+    // (0: no limit); beyond it the renderer shrinks the particles alike.
+    float ParticleFillBudget() const { return _particleFillBudget; }
+    void SetParticleFillBudget(float screens) { _particleFillBudget = screens; }
     void SetClearColor(const Color& color) { _clearColor = color; }
 
     int PixelWidth() const { return _pixelWidth; }
@@ -80,6 +84,7 @@ private:
     float _nearClip = 0.3f;
     float _farClip = 1000.0f;
     float _aspect = 0.0f;  // 0: from the pixel size
+    float _particleFillBudget = 0.0f;
     Color _clearColor{0.19f, 0.30f, 0.47f, 1.0f};
     int _pixelWidth = 720;
     int _pixelHeight = 1280;

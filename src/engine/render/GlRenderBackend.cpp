@@ -22,9 +22,20 @@ enum ScreenAttribute : GLuint { ScreenPosition = 0, ScreenUv = 1, ScreenTint = 2
 // Fog that never starts, for frames without fog.
 constexpr float NoFogStart = 1e30f;
 
-GLuint CompileShader(GLenum type, const char* source) {
+// Version line and defines of the lit program's two variants.
+constexpr const char* LitPlain = "#version 300 es\n";
+constexpr const char* LitShadowed = "#version 300 es\n#define SHADOWS 1\n";
+
+// Depth bias of the shadow pass, in units of the depth format's resolution.
+constexpr float ShadowSlopeBias = 1.5f;
+constexpr float ShadowConstantBias = 2.0f;
+// Shadows fade out over this last share of the shadow distance.
+constexpr float ShadowFadeShare = 0.15f;
+
+GLuint CompileShader(GLenum type, const char* prefix, const char* source) {
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {prefix, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -91,17 +102,95 @@ const char* ErrorName(GLenum error) {
 
 }  // namespace
 
-GlRenderBackend::GlRenderBackend(GraphicsDevice& device) : _device(device) {
+GlRenderBackend::GlRenderBackend(GraphicsDevice& device, int samples)
+    : _device(device), _requestedSamples(std::max(0, samples)) {
     CreateResources();
+    _device.SetResolve([this] { Resolve(); });
 }
 
 GlRenderBackend::~GlRenderBackend() {
+    _device.SetResolve({});
     ReleaseResources();
 }
 
-GlRenderBackend::Program GlRenderBackend::BuildProgram(const char* vertexSource, const char* fragmentSource) {
-    GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexSource);
-    GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource);
+void GlRenderBackend::EnsureColourFramebuffer() {
+    const int wanted = _multisampleRefused ? 0 : std::min(_requestedSamples, _view.Samples);
+    if (wanted < 2) {
+        ReleaseColourFramebuffer();
+        return;
+    }
+    if (_colourFramebuffer != 0 && _colourSize == _frameSize && _colourBuiltFor == wanted) {
+        return;
+    }
+    ReleaseColourFramebuffer();
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    int samples = std::min(wanted, static_cast<int>(most));
+    if (samples < 2 || _frameSize.Width <= 0 || _frameSize.Height <= 0) {
+        _samples = 0;
+        return;
+    }
+    glGenRenderbuffers(2, _colourBuffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, _colourBuffers[0]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, _frameSize.Width, _frameSize.Height);
+    glBindRenderbuffer(GL_RENDERBUFFER, _colourBuffers[1]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, _frameSize.Width,
+                                     _frameSize.Height);
+    glGenFramebuffers(1, &_colourFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _colourFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colourBuffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _colourBuffers[1]);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // A driver that takes the storage but cannot draw into it: draw straight to the drawable.
+    if (!complete || glGetError() != GL_NO_ERROR) {
+        ReleaseColourFramebuffer();
+        _multisampleRefused = true;
+        return;
+    }
+    GLint got = 0;
+    glBindRenderbuffer(GL_RENDERBUFFER, _colourBuffers[0]);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+    _samples = got;
+    _colourSize = _frameSize;
+    _colourBuiltFor = wanted;
+}
+
+void GlRenderBackend::ReleaseColourFramebuffer() {
+    if (_colourFramebuffer != 0) {
+        glDeleteFramebuffers(1, &_colourFramebuffer);
+        glDeleteRenderbuffers(2, _colourBuffers);
+    }
+    _colourFramebuffer = 0;
+    _colourBuffers[0] = _colourBuffers[1] = 0;
+    _colourSize = {};
+    _samples = 0;
+}
+
+void GlRenderBackend::Resolve() {
+    // In the screen pass the frame is already in the drawable.
+    if (!_ready || _screenPass) {
+        return;
+    }
+    // A frame read before its particles or screen draws still has its sky.
+    DrawBackground();
+    if (_colourFramebuffer == 0) {
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _colourFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, _colourSize.Width, _colourSize.Height, 0, 0, _colourSize.Width,
+                      _colourSize.Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Reads (screenshots) see the drawable; draws that follow in the same
+    // frame go on into the multisampled frame.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _colourFramebuffer);
+}
+
+GlRenderBackend::Program GlRenderBackend::BuildProgram(const char* vertexSource, const char* fragmentSource,
+                                                       const char* prefix) {
+    GLuint vertex = CompileShader(GL_VERTEX_SHADER, prefix, vertexSource);
+    GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, prefix, fragmentSource);
     Program program;
     program.Name = glCreateProgram();
     glAttachShader(program.Name, vertex);
@@ -132,6 +221,14 @@ GlRenderBackend::Program GlRenderBackend::BuildProgram(const char* vertexSource,
     program.Additive = uniform("uAdditive");
     program.PixelToClip = uniform("uPixelToClip");
     program.Texture = uniform("uTexture");
+    program.InverseViewProjection = uniform("uInverseViewProjection");
+    program.SkyTop = uniform("uSkyTop");
+    program.SkyHorizon = uniform("uSkyHorizon");
+    program.SunGlow = uniform("uSunGlow");
+    program.SkyShape = uniform("uSkyShape");
+    program.ShadowViewProjection = uniform("uShadowViewProjection");
+    program.Shadow = uniform("uShadow");
+    program.ShadowMap = uniform("uShadowMap");
     return program;
 }
 
@@ -139,7 +236,7 @@ void GlRenderBackend::CreateResources() {
     if (_ready) {
         return;
     }
-    _lit = BuildProgram(detail::LitVertexShader, detail::LitFragmentShader);
+    _lit = BuildProgram(detail::LitVertexShader, detail::LitFragmentShader, LitPlain);
     _particles = BuildProgram(detail::ParticleVertexShader, detail::ParticleFragmentShader);
     _quads = BuildProgram(detail::QuadVertexShader, detail::QuadFragmentShader);
 
@@ -191,10 +288,23 @@ void GlRenderBackend::ReleaseResources() {
         glDeleteTextures(1, &gpu.Name);
     }
     _textures.clear();
-    for (Program* program : {&_lit, &_particles, &_quads}) {
-        glDeleteProgram(program->Name);
+    for (Program* program : {&_lit, &_litShadowed, &_shadowDepth, &_sky, &_particles, &_quads}) {
+        if (program->Name != 0) {
+            glDeleteProgram(program->Name);
+        }
         *program = Program{};
     }
+    if (_shadowFramebuffer != 0) {
+        glDeleteFramebuffers(1, &_shadowFramebuffer);
+        glDeleteTextures(1, &_shadowMap);
+    }
+    if (_skyArray != 0) {
+        glDeleteVertexArrays(1, &_skyArray);
+    }
+    _shadowFramebuffer = _shadowMap = _skyArray = 0;
+    ReleaseColourFramebuffer();
+    _shadowMapSize = 0;
+    _colourPassStarted = false;
     GLuint buffers[] = {_instanceBuffer,  _particleCorners, _particleBuffer,     _quadBuffer,
                         _quadIndexBuffer, _triangleBuffer,  _triangleIndexBuffer};
     glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
@@ -231,12 +341,175 @@ void GlRenderBackend::BeginFrame(const FrameView& view) {
     }
     _view = view;
     _frameSize = _device.DrawableSize();
-    glViewport(0, 0, _frameSize.Width, _frameSize.Height);
-    glClearColor(view.ClearColor.R, view.ClearColor.G, view.ClearColor.B, view.ClearColor.A);
+    _colourPassStarted = false;
+    _screenPass = false;
+    _screenDepthCleared = false;
+    _skyPending = false;
+    if (!_view.Shadows) {
+        StartColourPass();
+        return;
+    }
+    // The shadow casters come first, into the shadow map; the first draw of
+    // anything else starts the colour pass.
+    EnsureShadowMap(_view.ShadowMapSize);
+    if (_shadowDepth.Name == 0) {
+        _shadowDepth = BuildProgram(detail::ShadowVertexShader, detail::ShadowFragmentShader);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glViewport(0, 0, _shadowMapSize, _shadowMapSize);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(_shadowDepth.Name);
+    glUniformMatrix4fv(_shadowDepth.ViewProjection, 1, GL_FALSE, &_view.ShadowViewProjection[0][0]);
+}
+
+void GlRenderBackend::EnsureShadowMap(int size) {
+    if (_shadowFramebuffer != 0 && _shadowMapSize == size) {
+        return;
+    }
+    if (_shadowFramebuffer != 0) {
+        glDeleteFramebuffers(1, &_shadowFramebuffer);
+        glDeleteTextures(1, &_shadowMap);
+    }
+    glGenTextures(1, &_shadowMap);
+    glBindTexture(GL_TEXTURE_2D, _shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    // Linear filtering of a comparison blends the 2 x 2 nearest results.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &_shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowMap, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && _lastError.empty()) {
+        _lastError = "the shadow map's framebuffer is incomplete";
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    _shadowMapSize = size;
+}
+
+void GlRenderBackend::StartColourPass() {
+    if (_colourPassStarted) {
+        return;
+    }
+    _colourPassStarted = true;
+    EnsureColourFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, _colourFramebuffer);
+    glViewport(0, 0, _frameSize.Width, _frameSize.Height);
+    glClearColor(_view.ClearColor.R, _view.ClearColor.G, _view.ClearColor.B, _view.ClearColor.A);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    if (_view.Sky) {
+        // The sky fills every pixel the meshes leave: only depth needs clearing.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        _skyPending = true;
+    } else {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     SetViewUniforms(_lit);
+    if (_view.Shadows) {
+        if (_litShadowed.Name == 0) {
+            _litShadowed = BuildProgram(detail::LitVertexShader, detail::LitFragmentShader, LitShadowed);
+        }
+        SetViewUniforms(_litShadowed);
+        float fadeLength = std::max(0.01f, _view.ShadowDistance * ShadowFadeShare);
+        glUniformMatrix4fv(_litShadowed.ShadowViewProjection, 1, GL_FALSE, &_view.ShadowViewProjection[0][0]);
+        glUniform4f(_litShadowed.Shadow, _view.ShadowStrength, 1.5f * _view.ShadowTexelSize,
+                    _view.ShadowDistance - fadeLength, 1.0f / fadeLength);
+        glUniform1i(_litShadowed.ShadowMap, 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, _shadowMap);
+        glActiveTexture(GL_TEXTURE0);
+    }
     SetViewUniforms(_particles);
+}
+
+void GlRenderBackend::StartScreenPass() {
+    StartColourPass();
+    if (_screenPass) {
+        return;
+    }
+    DrawBackground();
+    // Screen quads and triangles bring their own smooth edges (font and
+    // shape textures): they go straight into the drawable over the resolved
+    // scene, at a quarter of the cost, with exact scissor boxes.
+    Resolve();
+    _screenPass = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderBackend::StartWorldDraw() {
+    StartColourPass();
+    if (_screenPass && _colourFramebuffer != 0 && !_screenDepthCleared) {
+        // A mesh after the screen pass began lands in the drawable, whose depth was never cleared.
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        _screenDepthCleared = true;
+    }
+}
+
+void GlRenderBackend::DrawBackground() {
+    if (!_ready || !_skyPending) {
+        return;
+    }
+    StartWorldDraw();
+    _skyPending = false;
+    DrawSky();
+}
+
+void GlRenderBackend::DrawSky() {
+    if (_sky.Name == 0) {
+        _sky = BuildProgram(detail::SkyVertexShader, detail::SkyFragmentShader);
+        glGenVertexArrays(1, &_skyArray);
+    }
+    glUseProgram(_sky.Name);
+    glUniformMatrix4fv(_sky.InverseViewProjection, 1, GL_FALSE, &_view.InverseViewProjection[0][0]);
+    glUniform3f(_sky.LightDirection, _view.LightDirection.x, _view.LightDirection.y, _view.LightDirection.z);
+    glUniform3f(_sky.SkyTop, _view.SkyTop.R, _view.SkyTop.G, _view.SkyTop.B);
+    glUniform3f(_sky.SkyHorizon, _view.SkyHorizon.R, _view.SkyHorizon.G, _view.SkyHorizon.B);
+    glUniform3f(_sky.SunGlow, _view.SunGlow.R, _view.SunGlow.G, _view.SunGlow.B);
+    glUniform2f(_sky.SkyShape, _view.SkyCurve, _view.SunGlowPower);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(_skyArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void GlRenderBackend::DrawShadowCasters(const Mesh& mesh, std::span<const MeshInstance> instances) {
+    if (!_ready || !_view.Shadows || _colourPassStarted || instances.empty() || mesh.Indices().empty()) {
+        return;
+    }
+    const GpuMesh& gpu = Upload(mesh);
+    glUseProgram(_shadowDepth.Name);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    // Back faces (from the light) only: the lit faces then never shadow
+    // themselves, and faces turned away are dark anyway.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(ShadowSlopeBias, ShadowConstantBias);
+    glDisable(GL_BLEND);
+    StreamData(_instanceBuffer, instances.data(), instances.size_bytes());
+    glBindVertexArray(gpu.VertexArray);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.IndexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(instances.size()));
+    glBindVertexArray(0);
 }
 
 void GlRenderBackend::DropDeadSources() {
@@ -298,8 +571,9 @@ void GlRenderBackend::DrawMeshes(const Mesh& mesh, std::span<const MeshInstance>
     if (!_ready || instances.empty() || mesh.Indices().empty()) {
         return;
     }
+    StartWorldDraw();
     const GpuMesh& gpu = Upload(mesh);
-    glUseProgram(_lit.Name);
+    glUseProgram(_view.Shadows ? _litShadowed.Name : _lit.Name);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -318,6 +592,8 @@ void GlRenderBackend::DrawParticles(std::span<const ParticleInstance> particles,
     if (!_ready || particles.empty()) {
         return;
     }
+    DrawBackground();
+    StartWorldDraw();
     bool additive = blend == ParticleSettings::Blend::Additive;
     glUseProgram(_particles.Name);
     glUniform1f(_particles.Additive, additive ? 1.0f : 0.0f);
@@ -414,6 +690,7 @@ void GlRenderBackend::DrawScreenQuads(std::span<const ScreenQuad> quads, const T
     if (!_ready || quads.empty()) {
         return;
     }
+    StartScreenPass();
     _quadVertices.clear();
     for (const ScreenQuad& quad : quads) {
         // Counter-clockwise from the bottom left; v = 0 is the image's top row.
@@ -435,6 +712,7 @@ void GlRenderBackend::DrawScreenTriangles(const ScreenTriangles& triangles) {
     if (!_ready || triangles.Commands.empty() || triangles.Indices.empty()) {
         return;
     }
+    StartScreenPass();
     glBindVertexArray(_triangleArray);
     StreamData(_triangleBuffer, triangles.Vertices.data(), triangles.Vertices.size() * sizeof(ScreenVertex));
     // The array holds the index buffer binding, so this fills _triangleIndexBuffer.
@@ -477,6 +755,9 @@ void GlRenderBackend::CheckError(const char* where) {
 
 void GlRenderBackend::Present() {
     if (_ready) {
+        // A frame of nothing but shadow casters still shows its clear colour.
+        StartColourPass();
+        DrawBackground();
         CheckError("drawing the frame");
     }
     _device.SwapBuffers();

@@ -1,6 +1,8 @@
 #pragma once
 // GlRenderBackend: draws through OpenGL ES 3 into a GraphicsDevice. Meshes
-// are instanced (one draw per mesh per frame), particles go in one draw per
+// are instanced (one draw per mesh per frame, and one more into the shadow
+// map when the frame has shadows), the sky is one triangle over the screen,
+// particles go in one draw per
 // blend mode, screen quads in one draw per call, screen triangles in one draw
 // per command from buffers reused every frame. GPU copies of meshes and
 // textures are made on first draw and dropped once their source is gone.
@@ -18,15 +20,25 @@ namespace Engine {
 
 class GlRenderBackend final : public IRenderBackend {
 public:
+    // Multisampling: the most samples per pixel the backend uses (frames ask
+    // for theirs, FrameView::Samples); the backend draws the
+    // scene into a multisampled framebuffer of its own and copies it to the
+    // drawable before the first screen quad or triangle, or before the
+    // device reads or shows the frame. Drivers that cannot give as many
+    // give fewer; below 2 it draws straight into the drawable.
+    static constexpr int DefaultSamples = 4;
+
     // The device's context must be current; builds the GPU resources.
-    explicit GlRenderBackend(GraphicsDevice& device);
+    explicit GlRenderBackend(GraphicsDevice& device, int samples = DefaultSamples);
     ~GlRenderBackend() override;
     GlRenderBackend(const GlRenderBackend&) = delete;
     GlRenderBackend& operator=(const GlRenderBackend&) = delete;
 
     PixelSize DrawableSize() const override { return _device.DrawableSize(); }
     void BeginFrame(const FrameView& view) override;
+    void DrawShadowCasters(const Mesh& mesh, std::span<const MeshInstance> instances) override;
     void DrawMeshes(const Mesh& mesh, std::span<const MeshInstance> instances) override;
+    void DrawBackground() override;
     void DrawParticles(std::span<const ParticleInstance> particles, ParticleSettings::Blend blend) override;
     void DrawScreenQuads(std::span<const ScreenQuad> quads, const Texture* texture) override;
     void DrawScreenTriangles(const ScreenTriangles& triangles) override;
@@ -39,6 +51,9 @@ public:
     // Meshes and textures held on the GPU.
     std::size_t CachedMeshCount() const { return _meshes.size(); }
     std::size_t CachedTextureCount() const { return _textures.size(); }
+    // Samples per pixel of what it draws into: 0 when not multisampled, and
+    // before the first frame (the framebuffer is made at the drawable's size then).
+    int Samples() const { return _samples; }
 
 private:
     struct Program {
@@ -56,6 +71,14 @@ private:
         int Additive = -1;
         int PixelToClip = -1;
         int Texture = -1;
+        int InverseViewProjection = -1;
+        int SkyTop = -1;
+        int SkyHorizon = -1;
+        int SunGlow = -1;
+        int SkyShape = -1;
+        int ShadowViewProjection = -1;
+        int Shadow = -1;
+        int ShadowMap = -1;
     };
     struct GpuMesh {
         Ref<const Mesh> Source;
@@ -72,7 +95,23 @@ private:
     // Screen quads and triangles share one vertex layout and one program.
     using ScreenVertex = ScreenTriangles::Vertex;
 
-    Program BuildProgram(const char* vertexSource, const char* fragmentSource);
+    // `prefix` goes in front of both sources (the lit program's version and defines).
+    Program BuildProgram(const char* vertexSource, const char* fragmentSource, const char* prefix = "");
+    void EnsureShadowMap(int size);
+    // Binds the drawable, clears it, draws the sky; once a frame, on the
+    // first draw that is not a shadow caster.
+    void StartColourPass();
+    // Before screen quads and triangles: resolves the multisampled scene
+    // into the drawable and draws there from then on.
+    void StartScreenPass();
+    // Before meshes and particles.
+    void StartWorldDraw();
+    void DrawSky();
+    // The multisampled framebuffer at the drawable's size, made or remade as needed.
+    void EnsureColourFramebuffer();
+    void ReleaseColourFramebuffer();
+    // Copies the multisampled frame to the drawable.
+    void Resolve();
     void SetViewUniforms(const Program& program) const;
     const GpuMesh& Upload(const Mesh& mesh);
     uint32_t TextureName(const Texture& texture);
@@ -88,6 +127,25 @@ private:
     FrameView _view;
     PixelSize _frameSize;
     Program _lit;
+    // Built on first use: frames without shadows or sky never compile them.
+    Program _litShadowed;
+    Program _shadowDepth;
+    Program _sky;
+    uint32_t _skyArray = 0;
+    uint32_t _shadowFramebuffer = 0;
+    uint32_t _shadowMap = 0;
+    int _shadowMapSize = 0;
+    bool _colourPassStarted = false;
+    bool _screenPass = false;
+    bool _skyPending = false;
+    bool _screenDepthCleared = false;
+    int _requestedSamples = 0;
+    int _colourBuiltFor = 0;
+    bool _multisampleRefused = false;
+    int _samples = 0;
+    uint32_t _colourFramebuffer = 0;
+    uint32_t _colourBuffers[2] = {0, 0};  // colour, depth
+    PixelSize _colourSize;
     Program _particles;
     Program _quads;
     uint32_t _instanceBuffer = 0;

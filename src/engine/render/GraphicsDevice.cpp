@@ -140,6 +140,16 @@ PixelSize GraphicsDevice::DrawableSize() const {
 }
 
 void GraphicsDevice::SwapBuffers() {
+    if (_resolve) {
+        _resolve();
+    }
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
+}
+
+void GraphicsDevice::PresentClear(float red, float green, float blue) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(red, green, blue, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
 }
 
@@ -148,6 +158,9 @@ void GraphicsDevice::Finish() {
 }
 
 void GraphicsDevice::ReadPixels(std::vector<uint8_t>& rgba) const {
+    if (_resolve) {
+        _resolve();
+    }
     PixelSize size = DrawableSize();
     rgba.resize(static_cast<std::size_t>(size.Width) * size.Height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -4,6 +4,7 @@
 // display (the program picks the offscreen video driver itself, so headless
 // runs need no X server). One device per process at a time.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,15 @@ public:
     // The SDL_Window, for the modules that sit on the same window (input, app).
     void* NativeWindow() const { return _window; }
 
+    // Called before every read-back and swap: a backend that draws into a
+    // framebuffer of its own (multisampled) copies it to the drawable there.
+    // Empty for none.
+    void SetResolve(std::function<void()> resolve) { _resolve = std::move(resolve); }
+
     void SwapBuffers();
+    // Shows a frame of one colour straight away (the window's first, while
+    // the program loads), drawing nothing else.
+    void PresentClear(float red, float green, float blue);
     // Waits until every draw issued so far has reached the drawable (for timing).
     void Finish();
 
@@ -55,6 +64,7 @@ private:
     void* _context = nullptr;
     std::string _rendererName;
     std::string _version;
+    std::function<void()> _resolve;
 };
 
 }  // namespace Engine

@@ -24,8 +24,17 @@ public:
 
     // Clears colour and depth and sets up the view every draw of the frame uses.
     virtual void BeginFrame(const FrameView& view) = 0;
+    // Into the frame's shadow map (FrameView::Shadows), before any other
+    // draw of the frame; backends without shadows ignore it.
+    virtual void DrawShadowCasters(const Mesh& mesh, std::span<const MeshInstance> instances) {
+        (void)mesh;
+        (void)instances;
+    }
     // Lit, depth-tested, back faces culled.
     virtual void DrawMeshes(const Mesh& mesh, std::span<const MeshInstance> instances) = 0;
+    // After the meshes, before the particles: whatever fills the pixels the
+    // meshes left (the sky); backends without a sky ignore it.
+    virtual void DrawBackground() {}
     // Depth-tested against the meshes without writing depth.
     virtual void DrawParticles(std::span<const ParticleInstance> particles,
                                ParticleSettings::Blend blend) = 0;

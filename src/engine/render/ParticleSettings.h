@@ -42,6 +42,12 @@ struct ParticleSettings {
     float Drag = 0.0f;
 
     Blend BlendMode = Blend::Additive;
+    // Widest a particle may look, as a share of the screen's height (0: no
+    // limit): a puff that drifts into the lens stays a puff, not a wall.
+    float MaxScreenSize = 0.0f;
+    // Particles nearer the camera than this many metres fade out, and are
+    // not drawn at all within a quarter of it (0: none fade).
+    float NearFade = 0.0f;
     // Play as soon as the object first becomes active.
     bool PlayOnAwake = false;
     // 0 picks a different seed for every effect.

@@ -3,8 +3,9 @@
 
 namespace Engine {
 
-// Scene-wide look that belongs to no object: linear fog, and the ambient
-// light used when the scene has no DirectionalLight.
+// Scene-wide look that belongs to no object: the sky, linear fog, the
+// directional shadow map, and the ambient light used when the scene has no
+// DirectionalLight.
 struct RenderSettings {
     bool Fog = false;
     Color FogColor{0.75f, 0.80f, 0.85f, 1.0f};
@@ -12,6 +13,33 @@ struct RenderSettings {
     float FogStart = 30.0f;
     float FogEnd = 120.0f;
     Color AmbientWithoutLight = Color::White();
+    // Multisampling of the scene, samples per pixel (below 2: none); a
+    // backend gives at most what its driver has.
+    int Samples = 4;
+
+    // A sky behind everything instead of the camera's flat clear colour: a
+    // gradient from SkyHorizon at eye level to SkyTop overhead, and a glow
+    // around the light's source. With the sky on, fog takes SkyHorizon as its
+    // colour, so distant ground melts into the horizon.
+    bool Sky = false;
+    Color SkyTop{0.28f, 0.50f, 0.82f, 1.0f};
+    Color SkyHorizon{0.78f, 0.86f, 0.93f, 1.0f};
+    // Exponent of the gradient over the elevation: below 1 the top colour
+    // comes down closer to the horizon.
+    float SkyCurve = 0.6f;
+    // Added around the sun; the power sets how tight the glow is.
+    Color SunGlow{1.0f, 0.85f, 0.6f, 1.0f};
+    float SunGlowPower = 24.0f;
+
+    // Shadows of every mesh from the scene's light, within ShadowDistance
+    // metres along the view.
+    bool Shadows = false;
+    float ShadowDistance = 90.0f;
+    // Metres towards the light beyond the view that may still cast into it.
+    float ShadowCasterMargin = 60.0f;
+    int ShadowMapSize = 2048;
+    // The share of the direct light that a shadow takes away (1: all of it).
+    float ShadowStrength = 0.8f;
 };
 
 }  // namespace Engine

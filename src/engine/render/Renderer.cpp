@@ -7,6 +7,8 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderEnvironment.h"
+#include "engine/render/ShadowFrustum.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -35,8 +37,12 @@ MeshInstance InstanceOf(const Matrix4& localToWorld, const Material& material) {
 
 bool Renderer::BeginFrame(const Scene& scene) {
     FrameView view;
+    const RenderEnvironment* environment = RenderEnvironment::FirstOf(scene);
+    const RenderSettings& settings = environment != nullptr ? environment->Settings() : _settings;
+    view.Samples = settings.Samples;
     Camera* camera = Camera::MainOf(scene);
     if (camera == nullptr) {
+        _shadowsThisFrame = false;
         _backend.BeginFrame(view);
         return false;
     }
@@ -50,19 +56,46 @@ bool Renderer::BeginFrame(const Scene& scene) {
     view.CameraRight = rotation * Math::Right;
     view.CameraUp = rotation * Math::Up;
     view.ClearColor = camera->ClearColor();
+    _particleView = ParticleScreenLimit::ViewOf(*camera);
+    _particleFillBudget = camera->ParticleFillBudget();
 
-    if (const DirectionalLight* light = DirectionalLight::FirstOf(scene)) {
+    const DirectionalLight* light = DirectionalLight::FirstOf(scene);
+    if (light != nullptr) {
         view.LightDirection = light->Direction();
         view.LightColor = Scaled(light->GetColor(), light->Intensity());
         view.Ambient = light->Ambient();
     } else {
         view.LightColor = Color::Black();
-        view.Ambient = _settings.AmbientWithoutLight;
+        view.Ambient = settings.AmbientWithoutLight;
     }
-    view.Fog = _settings.Fog;
-    view.FogColor = _settings.FogColor;
-    view.FogStart = _settings.FogStart;
-    view.FogEnd = _settings.FogEnd;
+    view.Fog = settings.Fog;
+    view.FogColor = settings.Sky ? settings.SkyHorizon : settings.FogColor;
+    view.FogStart = settings.FogStart;
+    view.FogEnd = settings.FogEnd;
+
+    view.Sky = settings.Sky;
+    if (view.Sky) {
+        view.InverseViewProjection = glm::inverse(view.ViewProjection);
+        view.SkyTop = settings.SkyTop;
+        view.SkyHorizon = settings.SkyHorizon;
+        view.SkyCurve = settings.SkyCurve;
+        // No sun, no glow.
+        view.SunGlow = light != nullptr ? settings.SunGlow : Color::Black();
+        view.SunGlowPower = settings.SunGlowPower;
+    }
+
+    view.Shadows = settings.Shadows && light != nullptr && settings.ShadowMapSize > 0 &&
+                   settings.ShadowDistance > camera->NearClip();
+    if (view.Shadows) {
+        ShadowFrustum frustum = ShadowFrustum::Fit(*camera, view.LightDirection, settings.ShadowDistance,
+                                                   settings.ShadowCasterMargin, settings.ShadowMapSize);
+        view.ShadowViewProjection = frustum.ViewProjection;
+        view.ShadowTexelSize = frustum.TexelSize;
+        view.ShadowMapSize = settings.ShadowMapSize;
+        view.ShadowStrength = settings.ShadowStrength;
+        view.ShadowDistance = settings.ShadowDistance;
+    }
+    _shadowsThisFrame = view.Shadows;
     _backend.BeginFrame(view);
     return true;
 }
@@ -108,9 +141,16 @@ void Renderer::CollectParticles(const Scene& scene) {
         if (&effect->GetScene() != &scene) {
             continue;
         }
-        bool additive = effect->Settings().BlendMode == ParticleSettings::Blend::Additive;
-        effect->CollectInstances(additive ? _additive : _blended);
+        const ParticleSettings& settings = effect->Settings();
+        std::vector<ParticleInstance>& list =
+            settings.BlendMode == ParticleSettings::Blend::Additive ? _additive : _blended;
+        std::size_t first = list.size();
+        effect->CollectInstances(list);
+        ParticleScreenLimit::LimitEffect(list, first, _particleView, settings.MaxScreenSize,
+                                         settings.NearFade);
     }
+    _stats.ParticleShrink =
+        ParticleScreenLimit::LimitFill(_blended, _additive, _particleView, _particleFillBudget);
     _stats.Particles = _additive.size() + _blended.size();
 }
 
@@ -120,10 +160,16 @@ void Renderer::Render(const Scene& scene) {
         return;
     }
     CollectMeshes(scene);
+    if (_shadowsThisFrame) {
+        for (const Batch& batch : _batches) {
+            _backend.DrawShadowCasters(*batch.Source, batch.Instances);
+        }
+    }
     for (const Batch& batch : _batches) {
         _backend.DrawMeshes(*batch.Source, batch.Instances);
     }
     _stats.Batches = _batches.size();
+    _backend.DrawBackground();
     CollectParticles(scene);
     _backend.DrawParticles(_blended, ParticleSettings::Blend::Alpha);
     _backend.DrawParticles(_additive, ParticleSettings::Blend::Additive);

@@ -8,8 +8,13 @@
 //   IRenderBackend     where draws go: GlRenderBackend or NullRenderBackend.
 //   Renderer           walks a scene each frame and hands its meshes,
 //                      particles and screen quads to the backend.
-//   Camera, MeshRenderer, DirectionalLight, ParticleEffect
-//                      the scene components it draws; RenderSettings holds fog.
+//   Camera, MeshRenderer, DirectionalLight, ParticleEffect, RenderEnvironment
+//                      the scene components it draws; RenderSettings holds
+//                      the sky, fog and shadows (ShadowFrustum fits the
+//                      shadow map to the view).
+//   ParticleScreenLimit
+//                      keeps what particles cost to draw in proportion to the
+//                      screen (size caps, near fade, the camera's fill budget).
 //   Mesh, Material, Texture
 //                      shared assets; primitives (Mesh::Box() ...) are cached.
 //
@@ -21,6 +26,7 @@
 #include <vector>
 
 #include "engine/render/IRenderBackend.h"
+#include "engine/render/ParticleScreenLimit.h"
 #include "engine/render/RenderSettings.h"
 
 namespace Engine {
@@ -34,18 +40,21 @@ public:
         std::size_t Meshes = 0;
         std::size_t Batches = 0;
         std::size_t Particles = 0;
+        // What the fill budget shrank the particles by (1: not at all).
+        float ParticleShrink = 1.0f;
     };
 
     explicit Renderer(IRenderBackend& backend) : _backend(backend) {}
 
+    // Used for scenes without an enabled RenderEnvironment.
     RenderSettings& Settings() { return _settings; }
     const RenderSettings& Settings() const { return _settings; }
     IRenderBackend& Backend() const { return _backend; }
 
-    // Clears to the main camera's colour and draws the scene's active and
-    // enabled mesh renderers and particle effects from it, lit by the scene's
-    // first light. Sets the camera's pixel size to the drawable's first.
-    // Without a camera the frame is only cleared to black.
+    // Clears to the main camera's colour (or draws the sky) and draws the
+    // scene's active and enabled mesh renderers and particle effects from it,
+    // lit by the scene's first light, every mesh casting shadows when they are on. Sets the camera's pixel
+    // size to the drawable's first. Without a camera the frame is only cleared to black.
     void Render(const Scene& scene);
     // Over what was drawn since Render, in drawable pixels; `texture` may be
     // nullptr for solid colours. The quads need to live only during the call.
@@ -75,7 +84,10 @@ private:
     std::size_t _lastBatch = 0;
     std::vector<ParticleInstance> _additive;
     std::vector<ParticleInstance> _blended;
+    ParticleScreenLimit::View _particleView;
+    float _particleFillBudget = 0.0f;
     FrameStats _stats;
+    bool _shadowsThisFrame = false;
 };
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/detail/SequenceCore.h"
@@ -87,8 +88,14 @@ Tween Scale(Transform& transform, const Vector3& end, float duration) {
 
 Tween ShakePosition(Transform& transform, float duration, const Vector3& strength, int vibrato,
                     float randomness, bool fadeOut) {
-    return Register(
-        std::make_shared<Detail::ShakeTween>(transform, duration, strength, vibrato, randomness, fadeOut));
+    return Register(std::make_shared<Detail::ShakeTween>(transform, duration, strength, vibrato, randomness,
+                                                         fadeOut, Random::Shared(), false));
+}
+
+Tween ShakeLocalPosition(Transform& transform, float duration, float strength, Random& random, int vibrato,
+                         float randomness, bool fadeOut) {
+    return Register(std::make_shared<Detail::ShakeTween>(transform, duration, Vector3{strength}, vibrato,
+                                                         randomness, fadeOut, random, true));
 }
 
 Tween ShakePosition(Transform& transform, float duration, float strength, int vibrato, float randomness,

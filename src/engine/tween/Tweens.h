@@ -26,6 +26,7 @@
 
 namespace Engine {
 
+class Random;
 class Transform;
 
 namespace Tweens {
@@ -61,6 +62,11 @@ Tween ShakePosition(Transform& transform, float duration, const Vector3& strengt
                     float randomness = 90.0f, bool fadeOut = true);
 Tween ShakePosition(Transform& transform, float duration, float strength, int vibrato = 10,
                     float randomness = 90.0f, bool fadeOut = true);
+// The same on the local position, so that a shaken child keeps following its
+// moving parent, with offsets drawn from `random`: a shake that is only for
+// show leaves the game's shared random sequence alone.
+Tween ShakeLocalPosition(Transform& transform, float duration, float strength, Random& random,
+                         int vibrato = 10, float randomness = 90.0f, bool fadeOut = true);
 
 // An empty sequence to build on.
 Engine::Sequence Sequence();

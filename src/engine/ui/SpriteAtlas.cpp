@@ -6,8 +6,8 @@ namespace Engine {
 
 namespace {
 
-constexpr int AtlasWidth = 128;
-constexpr int AtlasHeight = 64;
+constexpr int SpriteAtlasWidth = 128;
+constexpr int SpriteAtlasHeight = 64;
 constexpr int CircleSize = 64;  // cell at x 0..63
 // One empty texel column between cells: bilinear sampling at a cell's edge
 // must not pick up its neighbour.
@@ -19,11 +19,11 @@ constexpr int GradientWidth = 8;
 }  // namespace
 
 SpriteAtlas::SpriteAtlas() {
-    _bitmap.Width = AtlasWidth;
-    _bitmap.Height = AtlasHeight;
-    _bitmap.Pixels.assign(static_cast<std::size_t>(AtlasWidth) * AtlasHeight, 0);
+    _bitmap.Width = SpriteAtlasWidth;
+    _bitmap.Height = SpriteAtlasHeight;
+    _bitmap.Pixels.assign(static_cast<std::size_t>(SpriteAtlasWidth) * SpriteAtlasHeight, 0);
     auto set = [this](int x, int y, float alpha) {
-        _bitmap.Pixels[static_cast<std::size_t>(y) * AtlasWidth + x] =
+        _bitmap.Pixels[static_cast<std::size_t>(y) * SpriteAtlasWidth + x] =
             static_cast<uint8_t>(std::lround(Math::Clamp01(alpha) * 255.0f));
     };
 
@@ -42,19 +42,20 @@ SpriteAtlas::SpriteAtlas() {
             set(x, y, 1.0f);
         }
     }
-    for (int y = 0; y < AtlasHeight; ++y) {
+    for (int y = 0; y < SpriteAtlasHeight; ++y) {
         for (int x = GradientX; x < GradientX + GradientWidth; ++x) {
-            set(x, y, static_cast<float>(y) / (AtlasHeight - 1));  // row 0 (top) transparent
+            set(x, y, static_cast<float>(y) / (SpriteAtlasHeight - 1));  // row 0 (top) transparent
         }
     }
 
-    const Vector2 texel{1.0f / AtlasWidth, 1.0f / AtlasHeight};
+    const Vector2 texel{1.0f / SpriteAtlasWidth, 1.0f / SpriteAtlasHeight};
     Vector2 solid = Vector2{SolidX + SolidSize * 0.5f, SolidSize * 0.5f} * texel;
     _solid = {solid, solid};
     _circle = {Vector2{0.0f, 0.0f}, Vector2{CircleSize * texel.x, CircleSize * texel.y}};
     // Texel centres of the first and last rows, so the ends reach exactly 0 and 1.
     float gradientU = (GradientX + GradientWidth * 0.5f) * texel.x;
-    _gradient = {Vector2{gradientU, 0.5f * texel.y}, Vector2{gradientU, (AtlasHeight - 0.5f) * texel.y}};
+    _gradient = {Vector2{gradientU, 0.5f * texel.y},
+                 Vector2{gradientU, (SpriteAtlasHeight - 0.5f) * texel.y}};
 }
 
 const SpriteAtlas& SpriteAtlas::Shared() {

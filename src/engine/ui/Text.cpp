@@ -19,6 +19,23 @@ void Text::Populate(const UiRect& rect, const Vector2& pixelsPerUnit, const Vect
     if (!FontAtlas::HasCurrent() || _string.empty()) {
         return;
     }
+    if (_outlineWidth > 0.0f && _outlineColour.w > 0.0f && color.w > 0.0f) {
+        // Eight copies around the glyphs, all before the glyphs themselves so
+        // that no rim covers a neighbouring letter.
+        const Vector4 rim{_outlineColour.x, _outlineColour.y, _outlineColour.z, _outlineColour.w * color.w};
+        constexpr float Diagonal = 0.70710678f;
+        const Vector2 directions[] = {{1.0f, 0.0f},          {-1.0f, 0.0f},         {0.0f, 1.0f},
+                                      {0.0f, -1.0f},         {Diagonal, Diagonal},  {-Diagonal, Diagonal},
+                                      {Diagonal, -Diagonal}, {-Diagonal, -Diagonal}};
+        for (const Vector2& direction : directions) {
+            AddGlyphs(rect, pixelsPerUnit, direction * _outlineWidth, rim, out);
+        }
+    }
+    AddGlyphs(rect, pixelsPerUnit, {0.0f, 0.0f}, color, out);
+}
+
+void Text::AddGlyphs(const UiRect& rect, const Vector2& pixelsPerUnit, const Vector2& offset,
+                     const Vector4& color, UiDrawList& out) const {
     const FontAtlas& font = FontAtlas::Current();
     // Layout runs in the element's units from the rectangle's bottom-left
     // corner; quads are then mapped to pixels.
@@ -42,7 +59,7 @@ void Text::Populate(const UiRect& rect, const Vector2& pixelsPerUnit, const Vect
         for (char32_t c; reader.Next(c);) {
             const FontAtlas::Glyph& glyph = font.Find(c, _style);
             if (glyph.Size.x > 0.0f) {
-                Vector2 local = Vector2{penX, baseline} + glyph.Offset * glyphScale;
+                Vector2 local = Vector2{penX, baseline} + glyph.Offset * glyphScale + offset;
                 out.Add({rect.Min() + local * pixelsPerUnit, glyph.Size * glyphScale * pixelsPerUnit,
                          glyph.UvMin, glyph.UvMax, color, UiTexture::Font});
             }

@@ -37,6 +37,18 @@ public:
     FontAtlas::Style FontStyle() const { return _style; }
     void SetFontStyle(FontAtlas::Style style) { _style = style; }
 
+    // A rim of `colour` `width` canvas units wide drawn under the glyphs, so
+    // that text stays readable over a busy or pale scene; width 0 draws none.
+    // The rim fades with the text's own alpha.
+    const Vector4& OutlineColour() const { return _outlineColour; }
+    float OutlineWidth() const { return _outlineWidth; }
+    void SetOutline(const Vector4& colour, float width) {
+        _outlineColour = colour;
+        _outlineWidth = width;
+    }
+    void SetOutlineColour(const Vector4& colour) { _outlineColour = colour; }
+    void SetOutlineWidth(float width) { _outlineWidth = width; }
+
     // The size the text needs, in canvas units; zero without a font atlas.
     Vector2 PreferredSize() const;
 
@@ -45,10 +57,15 @@ protected:
                   UiDrawList& out) const override;
 
 private:
+    void AddGlyphs(const UiRect& rect, const Vector2& pixelsPerUnit, const Vector2& offset,
+                   const Vector4& color, UiDrawList& out) const;
+
     std::string _string;
     float _fontSize = 32.0f;
     Alignment _alignment = Alignment::MiddleCenter;
     FontAtlas::Style _style = FontAtlas::Style::Regular;
+    Vector4 _outlineColour{0.0f, 0.0f, 0.0f, 0.6f};
+    float _outlineWidth = 0.0f;
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -49,10 +50,17 @@ Engine::Sequence CameraPresenter::MoveToAnimated(const Engine::Vector3& pos,
 }
 
 Engine::Tween CameraPresenter::Shake(float duration, float strength) {
+    return Shake(duration, strength, Engine::Random::Shared());
+}
+
+Engine::Tween CameraPresenter::Shake(float duration, float strength, Engine::Random& random) {
     if (_shakeTween) {
         _shakeTween->Kill(true);
     }
-    _shakeTween = Engine::Tweens::ShakePosition(Camera().GetTransform(), duration, strength, 10, 90.0f, true);
+    // Around the camera's place in the rig: a shake that starts while the
+    // rig glides away must not pin the camera to where the glide began.
+    _shakeTween = Engine::Tweens::ShakeLocalPosition(Camera().GetTransform(), duration, strength, random, 10,
+                                                     90.0f, true);
     return *_shakeTween;
 }
 

@@ -13,7 +13,8 @@
 
 namespace Engine {
 class Camera;
-}
+class Random;
+}  // namespace Engine
 
 namespace Gantry {
 
@@ -40,6 +41,8 @@ public:
 
     // Completes the previous shake (the camera back at rest) and starts a new one.
     Engine::Tween Shake(float duration, float strength);
+    // The same with offsets drawn from `random` instead of the shared source.
+    Engine::Tween Shake(float duration, float strength, Engine::Random& random);
 
 private:
     Engine::Camera* camera = nullptr;

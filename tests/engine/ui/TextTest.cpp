@@ -141,3 +141,39 @@ TEST(Text, WithoutAFontAtlasDrawsAndMeasuresNothing) {
     EXPECT_TRUE(list.Quads.empty());
     EXPECT_EQ(label.PreferredSize(), Vector2(0.0f));
 }
+
+// The rim: eight copies of every glyph in the outline colour, shifted by the
+// width in each direction, all before the glyphs, fading with the text.
+TEST_F(TextTest, AnOutlineDrawsShiftedCopiesUnderTheGlyphs) {
+    Scene scene;
+    Canvas& canvas = AddCanvas(scene, Portrait1080);
+    Text& label = AddElement<Text>(scene, canvas, "Label", {{0, 0}, {0, 0}, {0, 0}, {400, 100}, {0, 0}});
+    label.SetString("Ab");
+    label.SetFontSize(40.0f);
+    label.SetColor({1, 1, 1, 0.5f});
+    UiDrawList plain;
+    canvas.BuildDrawList(1080, 2400, plain);
+    ASSERT_EQ(plain.Quads.size(), 2u);
+
+    label.SetOutline({0, 0, 0.2f, 0.8f}, 2.0f);
+    UiDrawList outlined;
+    canvas.BuildDrawList(1080, 2400, outlined);
+    ASSERT_EQ(outlined.Quads.size(), 18u);
+    const float shift = 2.0f * 1.5f;  // canvas units to pixels at this scale
+    for (std::size_t i = 0; i < 16; ++i) {
+        const auto& rim = outlined.Quads[i];
+        EXPECT_EQ(rim.Color, Vector4(0, 0, 0.2f, 0.4f));
+        // Each copy sits one width away from its glyph.
+        const auto& glyph = plain.Quads[i % 2];
+        EXPECT_NEAR(glm::length(rim.Position - glyph.Position), shift, 1e-3f);
+        EXPECT_EQ(rim.Size, glyph.Size);
+    }
+    // The glyphs come last and unchanged, on top of every rim.
+    EXPECT_EQ(outlined.Quads[16].Position, plain.Quads[0].Position);
+    EXPECT_EQ(outlined.Quads[17].Color, Vector4(1, 1, 1, 0.5f));
+
+    label.SetOutlineWidth(0.0f);
+    UiDrawList none;
+    canvas.BuildDrawList(1080, 2400, none);
+    EXPECT_EQ(none.Quads.size(), 2u);
+}

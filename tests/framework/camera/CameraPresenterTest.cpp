@@ -130,3 +130,20 @@ TEST(CameraPresenter, SecondShakeCompletesTheFirstAtRest) {
     EXPECT_FALSE(first.IsActive());
     EXPECT_NEAR(glm::length(world.eye.GetTransform().LocalPosition() - Vector3{0, 1, 0}), 0.0f, 1e-4f);
 }
+
+TEST(CameraPresenter, AShakeFollowsTheRigAsItGlidesAndEndsAtTheCamerasPlaceInIt) {
+    CameraRig world;
+    world.eye.GetTransform().SetLocalPosition({0, 1, 0});
+    Random own(11);
+    Random before = Random::Shared();
+    world.presenter.Shake(0.5f, 0.5f, own);
+    // The game's shared source is not drawn from for a shake with its own.
+    EXPECT_EQ(Random::Shared().Value(), before.Value());
+    world.tweens.Update(0.0f, 0.0f);
+    world.rig.GetTransform().SetPosition({10, 0, 0});
+    world.tweens.Update(0.2f, 0.2f);
+    EXPECT_NEAR(world.eye.GetTransform().Position().x, 10.0f, 0.51f);
+    world.rig.GetTransform().SetPosition({20, 0, 0});
+    world.tweens.Update(0.4f, 0.4f);
+    EXPECT_NEAR(glm::length(world.eye.GetTransform().Position() - Vector3{20, 1, 0}), 0.0f, 1e-4f);
+}

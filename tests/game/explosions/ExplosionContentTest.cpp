@@ -158,7 +158,7 @@ TEST(ExplosionContent, ABarrelSetOffNearTheEnemySetsOffItsNeighbours) {
     }
 }
 
-TEST(ExplosionContent, TheShippedEffectBurnsSmokesAndScattersDebrisThenGoes) {
+TEST(ExplosionContent, TheShippedEffectFlashesBurnsSmokesAndScattersDebrisThenGoes) {
     ShippedContent content;
     content.service->CreateExplosion({{0.0f, 1.0f, 0.0f}, 8.0f, 0.0f, 0.0f});
     std::vector<ExplosionVFX*> effects;
@@ -167,10 +167,21 @@ TEST(ExplosionContent, TheShippedEffectBurnsSmokesAndScattersDebrisThenGoes) {
     EXPECT_EQ(effects[0]->GetTransform().LocalScale(), Vector3(2.0f));
     std::vector<ParticleEffect*> particles;
     effects[0]->GetGameObject().GetComponentsInChildren(particles);
-    EXPECT_EQ(particles.size(), 3u);
+    // Flash, fireball, smoke column, dust, debris, sparks.
+    EXPECT_EQ(particles.size(), 6u);
     for (ParticleEffect* effect : particles) {
         EXPECT_GT(effect->ParticleCount(), 0u);
     }
+    // The fire is long out while the smoke column still stands.
+    content.Run(5.0f);
+    std::size_t lingering = 0;
+    for (ParticleEffect* effect : particles) {
+        lingering += effect->ParticleCount();
+        if (effect->Settings().BlendMode == Engine::ParticleSettings::Blend::Additive) {
+            EXPECT_EQ(effect->ParticleCount(), 0u);
+        }
+    }
+    EXPECT_GT(lingering, 0u);
     content.Run(5.0f);
     effects.clear();
     content.app.GetScene().FindComponents(effects);

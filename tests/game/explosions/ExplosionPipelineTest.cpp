@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ExplosionWorld.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Transform.h"
 
@@ -132,6 +133,57 @@ TEST(ExplosionVFX, PlaysItsChildrensParticlesAndRemovesItselfWhenTheyHaveDied) {
     EXPECT_EQ(world.Effects().size(), 1u);
     world.Run(0.2f);
     EXPECT_TRUE(world.Effects().empty());
+}
+
+// An effect with short particles and a scorch child, over a ground slab
+// whose top lies at y = 0.
+struct ScorchedWorld {
+    ScorchedWorld() {
+        GameObject& ground = world.GetScene().CreateGameObject("Ground");
+        ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+        ground.AddComponent<BoxCollider>().SetSize({40.0f, 1.0f, 40.0f});
+        GameObject& root = world.GetScene().CreateGameObject("Effect");
+        vfx = &root.AddComponent<ExplosionVFX>();
+        ParticleSettings settings = world.particles;
+        settings.LifetimeMin = settings.LifetimeMax = 0.5f;
+        root.AddComponent<ParticleEffect>(settings);
+        scorch = &world.GetScene().CreateGameObject("Scorch", &root.GetTransform()).GetTransform();
+        scorch->SetLocalScale({2.0f, 0.01f, 2.0f});
+        vfx->SetScorch(scorch);
+        vfx->SetScorchSeconds(2.0f);
+        world.Run(ExplosionTesting::Frame);  // the ground joins the physics world
+    }
+
+    ExplosionWorld world;
+    ExplosionVFX* vfx = nullptr;
+    Transform* scorch = nullptr;
+};
+
+TEST(ExplosionVFX, LaysItsScorchOnTheGroundBelowTheBlastThenShrinksItAwayAndGoes) {
+    ScorchedWorld scorched;
+    // A blast at chest height over the ground.
+    scorched.vfx->Play({{3.0f, 1.2f, -2.0f}, 2.0f, 1.0f, 0.0f});
+    EXPECT_TRUE(scorched.scorch->GetGameObject().ActiveSelf());
+    EXPECT_NEAR(scorched.scorch->Position().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(scorched.scorch->Position().y, 0.03f, 1e-3f);
+    EXPECT_NEAR(scorched.scorch->Position().z, -2.0f, 1e-4f);
+    // The particles are gone long before the scorch.
+    scorched.world.Run(1.8f);
+    ASSERT_EQ(scorched.world.Effects().size(), 1u);
+    EXPECT_FLOAT_EQ(scorched.scorch->LocalScale().x, 2.0f);
+    scorched.world.Run(0.7f);
+    EXPECT_LT(scorched.scorch->LocalScale().x, 1.5f);
+    EXPECT_FLOAT_EQ(scorched.scorch->LocalScale().y, 0.01f);
+    scorched.world.Run(0.6f);
+    EXPECT_TRUE(scorched.world.Effects().empty());
+}
+
+TEST(ExplosionVFX, ABlastHighAboveTheGroundLeavesNoScorchAndGoesWithItsParticles) {
+    ScorchedWorld scorched;
+    scorched.vfx->Play({{0.0f, 30.0f, 0.0f}, 2.0f, 1.0f, 0.0f});
+    EXPECT_FALSE(scorched.scorch->GetGameObject().ActiveSelf());
+    scorched.world.Run(0.6f);
+    EXPECT_TRUE(scorched.world.Effects().empty());
 }
 
 }  // namespace

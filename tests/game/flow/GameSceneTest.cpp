@@ -16,10 +16,13 @@
 #include "engine/content/ContentError.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/RenderEnvironment.h"
 #include "engine/scene/Scene.h"
 #include "flow/GameContent.h"
 #include "flow/GameScene.h"
 #include "flow/GameSceneConfig.h"
+#include "levels/LevelLight.h"
 #include "strike/Missile.h"
 #include "strike/MissileService.h"
 #include "strike/MovementControll.h"
@@ -90,5 +93,84 @@ TEST(GameScene, ABadTuningFieldNamesTheFileAndTheField) {
     } catch (const Engine::ContentError& error) {
         EXPECT_EQ(error.File(), GameSceneConfig::File);
         EXPECT_EQ(error.Field(), "/fieldOfView");
+    }
+}
+
+TEST(GameScene, TakesTheSkyFogShadowsAndSunlightFromContent) {
+    TunedContent tuned(
+        R"({"type": "GameSceneConfig", "skyColour": [0.7, 0.8, 0.9], "skyTopColour": [0.1, 0.2, 0.6],
+                          "fogStart": 30, "fogEnd": 90, "shadowDistance": 55, "shadowStrength": 0.5,
+                          "lightColour": [1, 0.9, 0.8], "lightIntensity": 0.7, "ambientColour": [0.3, 0.3, 0.4],
+                          "multisampling": 0})");
+    SceneWorld world(tuned.folder);
+    world.Game = std::make_unique<GameScene>(world.App.GetScene(), world.Content);
+    world.Game->Start();
+    world.App.RunFrame();
+    Engine::Scene& scene = world.App.GetScene();
+    const Engine::RenderEnvironment* environment = Engine::RenderEnvironment::FirstOf(scene);
+    ASSERT_NE(environment, nullptr);
+    const Engine::RenderSettings& look = environment->Settings();
+    EXPECT_TRUE(look.Sky);
+    EXPECT_FLOAT_EQ(look.SkyHorizon.B, 0.9f);
+    EXPECT_FLOAT_EQ(look.SkyTop.B, 0.6f);
+    EXPECT_TRUE(look.Fog);
+    EXPECT_FLOAT_EQ(look.FogStart, 30.0f);
+    EXPECT_FLOAT_EQ(look.FogEnd, 90.0f);
+    EXPECT_TRUE(look.Shadows);
+    EXPECT_FLOAT_EQ(look.ShadowDistance, 55.0f);
+    EXPECT_FLOAT_EQ(look.ShadowStrength, 0.5f);
+    EXPECT_EQ(look.Samples, 0);
+    const Engine::DirectionalLight* sun = Engine::DirectionalLight::FirstOf(scene);
+    ASSERT_NE(sun, nullptr);
+    EXPECT_FLOAT_EQ(sun->Intensity(), 0.7f);
+    EXPECT_FLOAT_EQ(sun->GetColor().B, 0.8f);
+    EXPECT_FLOAT_EQ(sun->Ambient().B, 0.4f);
+}
+
+// A level's light replaces what it gives of the default sun while it stands;
+// once it is gone the default comes back.
+TEST(GameScene, ALevelLightOverridesTheSunWhileItStands) {
+    TunedContent tuned(R"({"type": "GameSceneConfig", "lightColour": [1, 0.9, 0.8], "lightIntensity": 0.7,
+                          "sunRotation": [50, -30, 0]})");
+    SceneWorld world(tuned.folder);
+    world.Game = std::make_unique<GameScene>(world.App.GetScene(), world.Content);
+    world.Game->Start();
+    Engine::Scene& scene = world.App.GetScene();
+    Engine::GameObject& dusk = scene.CreateGameObject("Dusk");
+    LevelLight& light = dusk.AddComponent<LevelLight>();
+    light.Intensity = 0.3f;
+    light.Rotation = Engine::Vector3{20.0f, 90.0f, 0.0f};
+    world.App.RunFrame();
+    const Engine::DirectionalLight* sun = Engine::DirectionalLight::FirstOf(scene);
+    ASSERT_NE(sun, nullptr);
+    EXPECT_FLOAT_EQ(sun->Intensity(), 0.3f);
+    EXPECT_FLOAT_EQ(sun->GetColor().G, 0.9f);  // not given: the default's
+    const Engine::Vector3 along = Engine::Math::Euler(20.0f, 90.0f, 0.0f) * Engine::Math::Forward;
+    EXPECT_NEAR(glm::dot(sun->Direction(), along), 1.0f, 1e-5f);
+
+    // A newer level's light wins over one that has not gone yet.
+    Engine::GameObject& night = scene.CreateGameObject("Night");
+    night.AddComponent<LevelLight>().Intensity = 0.1f;
+    world.App.RunFrame();
+    EXPECT_FLOAT_EQ(sun->Intensity(), 0.1f);
+
+    scene.Destroy(night);
+    scene.Destroy(dusk);
+    world.App.RunFrame();
+    world.App.RunFrame();
+    EXPECT_FLOAT_EQ(sun->Intensity(), 0.7f);
+    const Engine::Vector3 noon = Engine::Math::Euler(50.0f, -30.0f, 0.0f) * Engine::Math::Forward;
+    EXPECT_NEAR(glm::dot(sun->Direction(), noon), 1.0f, 1e-5f);
+}
+
+TEST(GameScene, FogThatEndsBeforeItStartsIsAContentError) {
+    TunedContent tuned(R"({"type": "GameSceneConfig", "fogStart": 100, "fogEnd": 60})");
+    SceneWorld world(tuned.folder);
+    try {
+        GameScene scene(world.App.GetScene(), world.Content);
+        FAIL() << "the scene was built";
+    } catch (const Engine::ContentError& error) {
+        EXPECT_EQ(error.File(), GameSceneConfig::File);
+        EXPECT_EQ(error.Field(), "/fogEnd");
     }
 }

@@ -56,6 +56,16 @@ TEST_F(InfantryPresenterTest, ShootingFlashesTheGunUntilStopped) {
     EXPECT_FALSE(soldier.weapon->IsShooting());
 }
 
+TEST_F(InfantryPresenterTest, EveryFlashFiresATracerWhenTheGunHasOne) {
+    ParticleEffect& tracer =
+        PresentationWorld::CountingMuzzle(world.Create("Tracer", &soldier.weapon->GetTransform()));
+    soldier.weapon->SetTracer(&tracer);
+    presenter.PlayShooting();
+    world.Frames(61);  // flashes at 0, 0.5 s and 1.0 s
+    EXPECT_EQ(soldier.muzzle->ParticleCount(), 3u);
+    EXPECT_EQ(tracer.ParticleCount(), 3u);
+}
+
 TEST_F(InfantryPresenterTest, StartingTwiceLeavesOneFlashLoop) {
     soldier.weapon->StartShooting();
     soldier.weapon->StartShooting();

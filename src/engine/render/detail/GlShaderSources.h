@@ -1,14 +1,18 @@
 #pragma once
 // GLSL ES 3.00 programs of the GL backend. Attribute locations are fixed
-// here and in GlRenderBackend.cpp's vertex layouts.
+// here and in GlRenderBackend.cpp's vertex layouts. The lit program's
+// sources start without a version line: the backend puts it in front,
+// with the defines of the variant.
 
 namespace Engine::detail {
 
 // Faceted, lit meshes, one instance per placement. Lighting runs per vertex:
 // the primitives have one normal per face, so it is exact and cheap on
-// software renderers; fog runs per fragment because large faces (the ground)
-// span the whole fog range.
-inline constexpr const char* LitVertexShader = R"(#version 300 es
+// software renderers; fog and the shadow lookup run per fragment because
+// large faces (the ground) span the whole fog range and catch shadows of
+// many small things. The program is built twice, with and without SHADOWS
+// defined after the version line.
+inline constexpr const char* LitVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec4 aRow0;
@@ -22,8 +26,15 @@ uniform vec3 uCameraForward;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec3 vColor;
+out vec3 vAmbient;
+out vec3 vDirect;
+out float vSaturation;
 out float vDepth;
+#ifdef SHADOWS
+uniform mat4 uShadowViewProjection;
+uniform vec4 uShadow;  // strength, normal offset in metres, fade start, 1 / fade length
+out vec3 vShadow;
+#endif
 void main() {
     vec4 local = vec4(aPosition, 1.0);
     vec3 world = vec3(dot(aRow0, local), dot(aRow1, local), dot(aRow2, local));
@@ -34,24 +45,112 @@ void main() {
                       vec3(1e-12));
     vec3 normal = normalize(linear * (aNormal / scale2));
     float diffuse = max(dot(normal, -uLightDirection), 0.0);
-    vec3 lit = aBaseColor.rgb * (uAmbient + uLightColor * diffuse) + aEmissionSaturation.rgb;
-    float luminance = dot(lit, vec3(0.299, 0.587, 0.114));
-    vColor = mix(vec3(luminance), lit, aEmissionSaturation.w);
+    vAmbient = aBaseColor.rgb * uAmbient + aEmissionSaturation.rgb;
+    vDirect = aBaseColor.rgb * uLightColor * diffuse;
+    vSaturation = aEmissionSaturation.w;
     vDepth = dot(world - uCameraPosition, uCameraForward);
+#ifdef SHADOWS
+    // Looked up a little off the surface, so that faces do not shadow themselves.
+    vec4 shadow = uShadowViewProjection * vec4(world + normal * uShadow.y, 1.0);
+    vShadow = shadow.xyz * 0.5 + 0.5;
+#endif
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
-inline constexpr const char* LitFragmentShader = R"(#version 300 es
+inline constexpr const char* LitFragmentShader = R"(
 precision highp float;
-in vec3 vColor;
+in vec3 vAmbient;
+in vec3 vDirect;
+in float vSaturation;
 in float vDepth;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / (end - start)
 out vec4 fragColor;
+#ifdef SHADOWS
+precision highp sampler2DShadow;
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uShadow;
+// One filtered tap: the sampler blends the 2 x 2 nearest comparisons, which
+// softens the edges over a texel at a quarter of the cost of four taps (the
+// software renderer pays for every fetch).
+float Lit() {
+    if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) {
+        return 1.0;
+    }
+    float visible = texture(uShadowMap, vShadow);
+    float fade = clamp((vDepth - uShadow.z) * uShadow.w, 0.0, 1.0);
+    return mix(1.0 - uShadow.x * (1.0 - visible), 1.0, fade);
+}
+#endif
 void main() {
+#ifdef SHADOWS
+    vec3 lit = vAmbient + vDirect * Lit();
+#else
+    vec3 lit = vAmbient + vDirect;
+#endif
+    float luminance = dot(lit, vec3(0.299, 0.587, 0.114));
+    vec3 color = mix(vec3(luminance), lit, vSaturation);
     float fog = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0);
-    fragColor = vec4(mix(vColor, uFogColor, fog), 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog), 1.0);
+}
+)";
+
+// Depth only, from the light, into the shadow map.
+inline constexpr const char* ShadowVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aRow0;
+layout(location = 4) in vec4 aRow1;
+layout(location = 5) in vec4 aRow2;
+uniform mat4 uViewProjection;
+void main() {
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(aRow0, local), dot(aRow1, local), dot(aRow2, local));
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* ShadowFragmentShader = R"(#version 300 es
+precision mediump float;
+void main() {
+}
+)";
+
+// The sky: one triangle over the whole screen at the far plane, drawn after
+// the meshes so that it shades only the pixels they left (depth test less
+// or equal against the cleared depth). Each corner carries its view
+// direction (far point minus near point, so orthographic views work too);
+// directions interpolate linearly across the screen.
+inline constexpr const char* SkyVertexShader = R"(#version 300 es
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* SkyFragmentShader = R"(#version 300 es
+precision highp float;
+in vec3 vDirection;
+uniform vec3 uLightDirection;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSunGlow;
+uniform vec2 uSkyShape;  // gradient exponent, glow power
+out vec4 fragColor;
+void main() {
+    vec3 direction = normalize(vDirection);
+    float elevation = clamp(direction.y, 0.0, 1.0);
+    vec3 color = mix(uSkyHorizon, uSkyTop, pow(elevation, uSkyShape.x));
+    float towardsSun = max(dot(direction, -uLightDirection), 0.0);
+    // A wide halo and a tight bright core.
+    color += uSunGlow * (0.45 * pow(towardsSun, uSkyShape.y) + 0.8 * pow(towardsSun, uSkyShape.y * 24.0));
+    fragColor = vec4(color, 1.0);
 }
 )";
 

@@ -36,11 +36,10 @@ int ShakeTween::SegmentCount(float duration, int vibrato) {
 }
 
 ShakeTween::ShakeTween(Transform& transform, float duration, const Vector3& strength, int vibrato,
-                       float randomness, bool fadeOut)
-    : TweenCore(duration), _transform(transform) {
+                       float randomness, bool fadeOut, Random& random, bool local)
+    : TweenCore(duration), _transform(transform), _local(local) {
     int segments = SegmentCount(duration, vibrato);
     _points.assign(static_cast<std::size_t>(segments) + 1, Vector3{0.0f});
-    Random& random = Random::Shared();
     Vector3 direction = RandomDirection(random);
     for (int k = 1; k < segments; ++k) {
         if (k > 1) {
@@ -59,7 +58,11 @@ void ShakeTween::Apply(float eased, bool) {
     int index = std::min(static_cast<int>(at), segments - 1);
     auto from = static_cast<std::size_t>(index);
     Vector3 offset = Interpolate(_points[from], _points[from + 1], at - static_cast<float>(index));
-    _transform.SetPosition(_start + offset);
+    if (_local) {
+        _transform.SetLocalPosition(_start + offset);
+    } else {
+        _transform.SetPosition(_start + offset);
+    }
 }
 
 }  // namespace Engine::Detail

@@ -9,14 +9,20 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/detail/TweenCore.h"
 
+namespace Engine {
+class Random;
+}
+
 namespace Engine::Detail {
 
 class ShakeTween final : public TweenCore {
 public:
     // `strength` bounds each axis of an offset; `randomness` (degrees) is how
     // far each new direction may turn away from the reverse of the last one.
+    // The offsets are drawn from `random` at once; `local` shakes the local
+    // position, so a shaken child still follows its moving parent.
     ShakeTween(Transform& transform, float duration, const Vector3& strength, int vibrato, float randomness,
-               bool fadeOut);
+               bool fadeOut, Random& random, bool local);
 
     static int SegmentCount(float duration, int vibrato);
 
@@ -24,11 +30,12 @@ public:
     const std::vector<Vector3>& Points() const { return _points; }
 
 protected:
-    void Begin() override { _start = _transform.Position(); }
+    void Begin() override { _start = _local ? _transform.LocalPosition() : _transform.Position(); }
     void Apply(float eased, bool playing) override;
 
 private:
     Transform& _transform;
+    bool _local;
     Vector3 _start{0.0f};
     std::vector<Vector3> _points;
 };

@@ -1,0 +1,303 @@
+// The scene's look on the GL backend: the sky and its sun glow, fog in the
+// horizon colour, shadows, multisampled edges, and the order in which the
+// renderer feeds a backend.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "OffscreenGraphics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderEnvironment.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using Engine::Color;
+using Engine::Vector3;
+
+constexpr float Tolerance = 3.0f / 255.0f;
+
+void ExpectColorNear(const Color& actual, const Color& expected, float tolerance = Tolerance) {
+    EXPECT_NEAR(actual.R, expected.R, tolerance);
+    EXPECT_NEAR(actual.G, expected.G, tolerance);
+    EXPECT_NEAR(actual.B, expected.B, tolerance);
+}
+
+float Brightness(const Color& c) {
+    return (c.R + c.G + c.B) / 3.0f;
+}
+
+// A camera 20 m above the origin looking straight down (world +x to the
+// right of the image, +z up it), a sun whose light travels down and to +x at
+// 45 degrees, and the scene's own environment.
+class SceneLookTest : public RenderTesting::OffscreenGraphics {
+protected:
+    SceneLookTest() {
+        Engine::GameObject& eye = scene.CreateGameObject("Camera");
+        eye.GetTransform().SetPosition({0.0f, 20.0f, 0.0f});
+        eye.GetTransform().SetRotation(Engine::Math::Euler(90.0f, 0.0f, 0.0f));
+        camera = &eye.AddComponent<Engine::Camera>();
+        camera->SetFieldOfView(40.0f);
+        camera->SetNearClip(0.5f);
+        camera->SetFarClip(100.0f);
+        camera->SetClearColor(Color::Black());
+        Engine::GameObject& sun = scene.CreateGameObject("Sun");
+        sun.GetTransform().SetRotation(
+            Engine::Math::LookRotation(Engine::Math::Normalize({1.0f, -1.0f, 0.0f})));
+        light = &sun.AddComponent<Engine::DirectionalLight>();
+        light->SetAmbient(Color::Grey(0.2f));
+        light->SetIntensity(0.6f);
+        look = &sun.AddComponent<Engine::RenderEnvironment>().Settings();
+    }
+
+    Engine::MeshRenderer& Add(const std::shared_ptr<const Engine::Mesh>& mesh, const Vector3& position,
+                              const Vector3& scale) {
+        Engine::GameObject& object = scene.CreateGameObject("Part");
+        object.GetTransform().SetPosition(position);
+        object.GetTransform().SetLocalScale(scale);
+        return object.AddComponent<Engine::MeshRenderer>(mesh, std::make_shared<Engine::Material>());
+    }
+
+    // The pixel that shows ground point (x, 0, z).
+    Color GroundPixel(float x, float z) {
+        camera->SetPixelSize(Width, Height);
+        Vector3 screen = camera->WorldToScreenPoint({x, 0.0f, z});
+        return PixelAt(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    }
+
+    void RenderFrame() {
+        renderer.Render(scene);
+        ASSERT_EQ(Backend().LastError(), "");
+    }
+
+    Engine::Scene scene;
+    Engine::Renderer renderer{Backend()};
+    Engine::Camera* camera = nullptr;
+    Engine::DirectionalLight* light = nullptr;
+    Engine::RenderSettings* look = nullptr;
+};
+
+// The ground's direct light is 0.6 × cos 45°.
+const Color LitGround = Color::Grey(0.2f + 0.6f * 0.70710678f);
+
+TEST_F(SceneLookTest, ABoxShadowsTheGroundDownTheLightFromIt) {
+    Add(Engine::Mesh::Plane(), {0.0f, 0.0f, 0.0f}, {40.0f, 1.0f, 40.0f});
+    // Its shadow lands 4 m further along +x, at (4, 0, 0), 2 m wide.
+    Add(Engine::Mesh::Box(), {0.0f, 4.0f, 0.0f}, {2.0f, 0.5f, 2.0f});
+    look->Shadows = true;
+    look->ShadowStrength = 1.0f;
+    look->ShadowDistance = 60.0f;
+    RenderFrame();
+    ExpectColorNear(GroundPixel(4.0f, 0.0f), Color::Grey(0.2f));
+    // Half the strength takes half the direct light.
+    look->ShadowStrength = 0.5f;
+    RenderFrame();
+    ExpectColorNear(GroundPixel(4.0f, 0.0f), Color::Grey(0.2f + 0.5f * 0.6f * 0.70710678f));
+    // Beside the shadow, and on the side away from the light, the ground is lit.
+    ExpectColorNear(GroundPixel(4.0f, 2.5f), LitGround);
+    ExpectColorNear(GroundPixel(-4.0f, 0.0f), LitGround);
+    // The lit top of the box does not shadow itself.
+    RenderFrame();
+    ExpectColorNear(CentrePixel(), LitGround);
+
+    look->Shadows = false;
+    RenderFrame();
+    ExpectColorNear(GroundPixel(4.0f, 0.0f), LitGround);
+}
+
+TEST_F(SceneLookTest, ShadowsFadeOutAtTheShadowDistance) {
+    Add(Engine::Mesh::Plane(), {0.0f, 0.0f, 0.0f}, {40.0f, 1.0f, 40.0f});
+    Add(Engine::Mesh::Box(), {0.0f, 4.0f, 0.0f}, {2.0f, 0.5f, 2.0f});
+    look->Shadows = true;
+    look->ShadowStrength = 1.0f;
+    // The ground lies 20 m along the view: past a shadow distance of 15 m.
+    look->ShadowDistance = 15.0f;
+    RenderFrame();
+    ExpectColorNear(GroundPixel(4.0f, 0.0f), LitGround);
+}
+
+TEST_F(SceneLookTest, WithoutALightNothingIsShadowed) {
+    Add(Engine::Mesh::Plane(), {0.0f, 0.0f, 0.0f}, {40.0f, 1.0f, 40.0f});
+    Add(Engine::Mesh::Box(), {0.0f, 4.0f, 0.0f}, {2.0f, 0.5f, 2.0f});
+    look->Shadows = true;
+    look->AmbientWithoutLight = Color::Grey(0.5f);
+    light->SetEnabled(false);
+    RenderFrame();
+    ExpectColorNear(GroundPixel(4.0f, 0.0f), Color::Grey(0.5f));
+}
+
+// Looking level at the horizon: the sky climbs from the horizon colour at
+// the image's middle row to the top colour overhead, and below the horizon
+// stays the horizon colour.
+TEST_F(SceneLookTest, TheSkyIsAGradientOverTheElevation) {
+    camera->GetTransform().SetRotation(Engine::Math::Identity);
+    light->GetTransform().SetRotation(Engine::Math::Identity);  // shining away: no glow in view
+    look->Sky = true;
+    look->SkyHorizon = {0.8f, 0.85f, 0.9f};
+    look->SkyTop = {0.2f, 0.4f, 0.8f};
+    look->SkyCurve = 1.0f;
+    RenderFrame();
+    ExpectColorNear(PixelAt(Width / 2, Height / 2), look->SkyHorizon, 6.0f / 255.0f);
+    ExpectColorNear(PixelAt(Width / 2, 2), look->SkyHorizon);
+    // The top row looks 20 degrees up: sin 20° of the way to the top colour.
+    const float top = std::sin(20.0f * Engine::Math::Deg2Rad);
+    ExpectColorNear(PixelAt(Width / 2, Height - 1), Color::Lerp(look->SkyHorizon, look->SkyTop, top),
+                    6.0f / 255.0f);
+}
+
+TEST_F(SceneLookTest, TheSunGlowsWhereTheLightComesFrom) {
+    look->Sky = true;
+    look->SkyHorizon = look->SkyTop = Color::Grey(0.3f);
+    look->SunGlow = {0.6f, 0.5f, 0.3f};
+    // The camera looks straight up, against the light's direction in its centre.
+    camera->GetTransform().SetRotation(
+        Engine::Math::LookRotation(Engine::Math::Normalize({-1.0f, 1.0f, 0.0f})));
+    RenderFrame();
+    Color centre = CentrePixel();
+    EXPECT_GT(Brightness(centre), 0.3f + 0.2f);
+    // Away from the sun the glow falls off to the plain sky.
+    EXPECT_LT(Brightness(PixelAt(0, 0)), Brightness(centre));
+    // Without a light there is no sun to glow.
+    light->SetEnabled(false);
+    RenderFrame();
+    ExpectColorNear(CentrePixel(), Color::Grey(0.3f));
+}
+
+TEST_F(SceneLookTest, WithTheSkyFogTakesTheHorizonColour) {
+    camera->GetTransform().SetRotation(Engine::Math::Identity);
+    look->Sky = true;
+    look->SkyHorizon = {0.7f, 0.8f, 0.9f};
+    look->Fog = true;
+    look->FogColor = {1.0f, 0.0f, 0.0f};
+    look->FogStart = 5.0f;
+    look->FogEnd = 10.0f;
+    Add(Engine::Mesh::Box(), {0.0f, 20.0f, 40.0f}, {20.0f, 20.0f, 1.0f});
+    RenderFrame();
+    ExpectColorNear(CentrePixel(), look->SkyHorizon);
+}
+
+// The scene's environment wins over the renderer's own settings.
+TEST_F(SceneLookTest, TheScenesEnvironmentOverridesTheRenderersSettings) {
+    camera->SetClearColor({0.1f, 0.2f, 0.3f});
+    renderer.Settings().Sky = true;
+    RenderFrame();
+    ExpectColorNear(CentrePixel(), {0.1f, 0.2f, 0.3f});
+}
+
+// A box turned 30 degrees on black: with multisampling its slanted edges
+// cross pixels that come out between black and white; without, none do.
+TEST_F(SceneLookTest, MultisamplingBlendsTheEdgesWhenTheDeviceHasIt) {
+    light->SetAmbient(Color::White());
+    light->SetIntensity(0.0f);
+    auto& box = Add(Engine::Mesh::Box(), {0.0f, 10.0f, 0.0f}, {4.0f, 1.0f, 4.0f});
+    box.GetTransform().SetRotation(Engine::Math::Euler(0.0f, 30.0f, 0.0f));
+    RenderFrame();
+    if (Backend().Samples() == 0) {
+        GTEST_SKIP() << "the driver gave no multisampling";
+    }
+    std::vector<uint8_t> pixels;
+    Device().ReadPixels(pixels);
+    int blended = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        blended += pixels[i] > 40 && pixels[i] < 215 ? 1 : 0;
+    }
+    int white = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        white += pixels[i] >= 215 ? 1 : 0;
+    }
+    EXPECT_GT(white, 100);
+    EXPECT_GT(blended, 10);
+
+    // A scene that asks for none is drawn straight: hard edges.
+    look->Samples = 0;
+    RenderFrame();
+    EXPECT_EQ(Backend().Samples(), 0);
+    Device().ReadPixels(pixels);
+    blended = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        blended += pixels[i] > 40 && pixels[i] < 215 ? 1 : 0;
+    }
+    EXPECT_EQ(blended, 0);
+}
+
+TEST(GlRenderBackendSamplesTest, MoreSamplesThanTheDriverHasGiveFewerAndNoneDrawsStraight) {
+    Engine::GraphicsDevice device({Engine::GraphicsDevice::Mode::Offscreen, 32, 32, "test", false});
+    Engine::Scene scene;
+    Engine::Camera& camera = scene.CreateGameObject("Camera").AddComponent<Engine::Camera>();
+    camera.SetClearColor({0.2f, 0.4f, 0.6f});
+    for (int asked : {256, 0}) {
+        SCOPED_TRACE(asked);
+        Engine::GlRenderBackend backend(device, asked);
+        Engine::Renderer renderer(backend);
+        renderer.Render(scene);
+        EXPECT_EQ(backend.LastError(), "");
+        EXPECT_LT(backend.Samples(), 256);
+        if (asked == 0) {
+            EXPECT_EQ(backend.Samples(), 0);
+        }
+        // Either way the frame reaches the drawable.
+        std::vector<uint8_t> pixels;
+        device.ReadPixels(pixels);
+        EXPECT_NEAR(pixels[2], 0.6f * 255.0f, 2.0f);
+    }
+}
+
+// What the renderer hands a backend, in order.
+class RecordingBackend final : public Engine::IRenderBackend {
+public:
+    Engine::PixelSize DrawableSize() const override { return {64, 64}; }
+    void BeginFrame(const Engine::FrameView& view) override {
+        Calls.push_back("begin");
+        View = view;
+    }
+    void DrawShadowCasters(const Engine::Mesh&, std::span<const Engine::MeshInstance>) override {
+        Calls.push_back("shadow");
+    }
+    void DrawMeshes(const Engine::Mesh&, std::span<const Engine::MeshInstance>) override {
+        Calls.push_back("mesh");
+    }
+    void DrawBackground() override { Calls.push_back("background"); }
+    void DrawParticles(std::span<const Engine::ParticleInstance>, Engine::ParticleSettings::Blend) override {}
+    void DrawScreenQuads(std::span<const Engine::ScreenQuad>, const Engine::Texture*) override {}
+    void DrawScreenTriangles(const Engine::ScreenTriangles&) override {}
+    void Present() override {}
+    void ReleaseResources() override {}
+    void CreateResources() override {}
+
+    std::vector<std::string> Calls;
+    Engine::FrameView View;
+};
+
+// Casters first, then the meshes, then the background (the sky) into what they left.
+TEST(RendererShadowOrderTest, EveryMeshCastsIntoTheShadowMapBeforeAnyIsDrawn) {
+    Engine::Scene scene;
+    scene.CreateGameObject("Camera").AddComponent<Engine::Camera>();
+    Engine::GameObject& sun = scene.CreateGameObject("Sun");
+    sun.AddComponent<Engine::DirectionalLight>();
+    sun.AddComponent<Engine::RenderEnvironment>().Settings().Shadows = true;
+    scene.CreateGameObject("Box").AddComponent<Engine::MeshRenderer>(Engine::Mesh::Box(),
+                                                                     std::make_shared<Engine::Material>());
+    scene.CreateGameObject("Ball").AddComponent<Engine::MeshRenderer>(Engine::Mesh::Sphere(),
+                                                                      std::make_shared<Engine::Material>());
+    RecordingBackend backend;
+    Engine::Renderer renderer(backend);
+    renderer.Render(scene);
+    EXPECT_EQ(backend.Calls,
+              (std::vector<std::string>{"begin", "shadow", "shadow", "mesh", "mesh", "background"}));
+    EXPECT_TRUE(backend.View.Shadows);
+
+    // Without a light there is nothing to cast from.
+    sun.GetComponent<Engine::DirectionalLight>()->SetEnabled(false);
+    backend.Calls.clear();
+    renderer.Render(scene);
+    EXPECT_EQ(backend.Calls, (std::vector<std::string>{"begin", "mesh", "mesh", "background"}));
+    EXPECT_FALSE(backend.View.Shadows);
+}
+
+}  // namespace
