@@ -1,10 +1,15 @@
 #include "levels/LevelGround.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/terrain/Terrain.h"
 #include "levels/Level.h"
@@ -34,26 +39,29 @@ bool IsGroup(const Engine::GameObject& object) {
     return true;
 }
 
-// A body rests on the highest ground under its footprint, so it settles
-// instead of starting half buried on a slope.
-float GroundUnder(Engine::Terrain& terrain, const Engine::Vector3& at, bool body) {
-    float height = terrain.GroundHeight(at);
-    if (body) {
-        for (const Engine::Vector3& offset :
-             {Engine::Vector3{0.5f, 0.0f, 0.0f}, Engine::Vector3{-0.5f, 0.0f, 0.0f},
-              Engine::Vector3{0.0f, 0.0f, 0.5f}, Engine::Vector3{0.0f, 0.0f, -0.5f}}) {
-            height = std::max(height, terrain.GroundHeight(at + offset));
-        }
+// The ground's slope under a point, as the rotation that turns straight up
+// onto the ground's normal there.
+Engine::Quaternion Tilt(Engine::Terrain& terrain, const Engine::Vector3& at) {
+    const float step = 0.5f;
+    const float dx = terrain.GroundHeight(at + Engine::Vector3{step, 0.0f, 0.0f}) -
+                     terrain.GroundHeight(at - Engine::Vector3{step, 0.0f, 0.0f});
+    const float dz = terrain.GroundHeight(at + Engine::Vector3{0.0f, 0.0f, step}) -
+                     terrain.GroundHeight(at - Engine::Vector3{0.0f, 0.0f, step});
+    const Engine::Vector3 normal = glm::normalize(Engine::Vector3{-dx, 2.0f * step, -dz});
+    const Engine::Vector3 axis = glm::cross(Engine::Math::Up, normal);
+    const float sine = glm::length(axis);
+    if (sine < 1e-5f) {
+        return Engine::Math::Identity;
     }
-    return height;
+    return Engine::Math::AngleAxis(std::asin(std::min(sine, 1.0f)) * Engine::Math::Rad2Deg, axis / sine);
 }
 
 void Place(Engine::GameObject& object, Engine::Terrain& terrain, float baseY) {
-    if (object.GetComponent<Engine::Terrain>() != nullptr ||
-        object.GetComponent<Engine::NavMeshSurface>() != nullptr) {
+    if (object.GetComponent<Engine::NavMeshSurface>() != nullptr) {
         return;
     }
-    if (IsGroup(object)) {
+    // The ground itself stays put; what stands under its object is placed.
+    if (object.GetComponent<Engine::Terrain>() != nullptr || IsGroup(object)) {
         for (Engine::Transform* child : object.GetTransform().Children()) {
             Place(child->GetGameObject(), terrain, baseY);
         }
@@ -64,9 +72,14 @@ void Place(Engine::GameObject& object, Engine::Terrain& terrain, float baseY) {
     if (!terrain.Covers(position)) {
         return;
     }
-    const bool body = object.GetComponent<Engine::Rigidbody>() != nullptr;
-    position.y += GroundUnder(terrain, position, body) - baseY;
-    transform.SetPosition(position);
+    position.y += terrain.GroundHeight(position) - baseY;
+    if (object.GetComponent<Engine::Rigidbody>() != nullptr) {
+        // A loose body stands square on the slope, so it rests instead of
+        // starting half buried and tumbling down the hill.
+        transform.SetPositionAndRotation(position, Tilt(terrain, position) * transform.Rotation());
+    } else {
+        transform.SetPosition(position);
+    }
 }
 
 void WearRoutes(Engine::GameObject& level, Engine::Terrain& terrain) {
@@ -104,11 +117,78 @@ void WearRoutes(Engine::GameObject& level, Engine::Terrain& terrain) {
     }
 }
 
+std::vector<Engine::Vector3> Viewpoints(const Engine::GameObject& level) {
+    std::vector<Engine::Vector3> viewpoints;
+    if (const auto* points = level.GetComponentInChildren<LevelPoints>(true)) {
+        for (const Engine::Transform* point :
+             {points->MissileSpawn, points->FightCamera, points->StartCamera}) {
+            if (point != nullptr) {
+                viewpoints.push_back(point->Position());
+            }
+        }
+    }
+    return viewpoints;
+}
+
+// A level on the flat plane gets the same scenery around its walkable
+// rectangle, so its world does not end at a line either.
+void SurroundFlatGround(Engine::GameObject& level) {
+    std::vector<Engine::NavMeshSurface*> surfaces;
+    level.GetComponentsInChildren(surfaces);
+    if (surfaces.empty()) {
+        return;
+    }
+    Engine::Vector3 low{INFINITY};
+    Engine::Vector3 high{-INFINITY};
+    for (const Engine::NavMeshSurface* surface : surfaces) {
+        const Engine::Vector2 half = surface->Size() * 0.5f;
+        for (const Engine::Vector3& corner :
+             {Engine::Vector3{-half.x, 0.0f, -half.y}, Engine::Vector3{half.x, 0.0f, -half.y},
+              Engine::Vector3{half.x, 0.0f, half.y}, Engine::Vector3{-half.x, 0.0f, half.y}}) {
+            const Engine::Vector3 world = surface->GetTransform().TransformPoint(corner);
+            low = glm::min(low, world);
+            high = glm::max(high, world);
+        }
+    }
+    const Engine::Vector2 size{high.x - low.x, high.z - low.z};
+    if (!(size.x >= 10.0f && size.y >= 10.0f && size.x <= Engine::Terrain::MaxSize &&
+          size.y <= Engine::Terrain::MaxSize)) {
+        return;
+    }
+    Engine::Vector4 colour{0.42f, 0.62f, 0.3f, 1.0f};
+    std::vector<Engine::MeshRenderer*> renderers;
+    level.GetComponentsInChildren(renderers);
+    for (const Engine::MeshRenderer* renderer : renderers) {
+        if (renderer->SharedMaterial()->Name() == "Ground") {
+            colour = renderer->SharedMaterial()->BaseColor().ToVector();
+            break;
+        }
+    }
+    // The same hills for the same level on every run.
+    uint32_t seed = 2166136261u;
+    for (char c : level.Name()) {
+        seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    auto* environment = level.GetComponentInChildren<LevelEnvironment>(true);
+    Engine::Transform& parent = environment != nullptr ? environment->GetTransform() : level.GetTransform();
+    Engine::GameObject& scenery = level.GetScene().CreateGameObject("Scenery", &parent);
+    scenery.SetActive(false);
+    scenery.GetTransform().SetPosition({(low.x + high.x) * 0.5f, low.y, (low.z + high.z) * 0.5f});
+    auto& terrain = scenery.AddComponent<Engine::Terrain>();
+    terrain.SetSceneryOnly(true);
+    terrain.SetSize(size);
+    terrain.SetColour(colour);
+    terrain.SetSeed(static_cast<int>(seed % 1000000u));
+    scenery.SetActive(true);
+    terrain.SetViewpoints(Viewpoints(level));
+}
+
 }  // namespace
 
 void LevelGround::StandOnTerrain(Engine::GameObject& level) {
     auto* terrain = level.GetComponentInChildren<Engine::Terrain>(true);
     if (terrain == nullptr) {
+        SurroundFlatGround(level);
         return;
     }
     terrain->Build();
@@ -117,6 +197,17 @@ void LevelGround::StandOnTerrain(Engine::GameObject& level) {
         Place(child->GetGameObject(), *terrain, baseY);
     }
     WearRoutes(level, *terrain);
+
+    std::vector<Engine::Vector3> viewpoints;
+    if (const auto* points = level.GetComponentInChildren<LevelPoints>(true)) {
+        for (const Engine::Transform* point :
+             {points->MissileSpawn, points->FightCamera, points->StartCamera}) {
+            if (point != nullptr) {
+                viewpoints.push_back(point->Position());
+            }
+        }
+    }
+    terrain->SetViewpoints(viewpoints);
 }
 
 }  // namespace Volley

@@ -9,12 +9,17 @@
 // that carries no component but the level's organising ones (Level,
 // LevelEnvironment, LevelPoints, LevelUnits) and has children is a group: it
 // stays where it is and its children are placed one by one. Every other
-// object is placed whole, children and all. The terrain's own object is left
-// alone, and so is an object with a NavMeshSurface (a deck such as a bridge,
-// whose authored height is its height in the world).
+// object is placed whole, children and all. The terrain's own object stays
+// where it is (its children are placed one by one), and an object with a
+// NavMeshSurface (a deck such as a bridge) keeps its authored height, which
+// is its height in the world.
 //
 // Then the squads' routes (spawn, every stop in order, back to the first,
-// and on to the fight point) are worn into the ground as paths.
+// and on to the fight point) are worn into the ground as paths, and the
+// scenery beyond the field is shaped around the level's camera points.
+//
+// A level on the old flat plane gets the same scenery (hills, trees, rocks)
+// around the rectangle of its walkable surfaces, drawn only.
 #include "engine/scene/GameObject.h"
 
 namespace Volley {

@@ -124,6 +124,20 @@ Mutation SurfaceSize(double side) {
     });
 }
 
+// A terrain on the first level's ground with one bad feature; `field` is the
+// feature's field at fault and `message` what the error says.
+Mutation BadTerrainFeature(json feature, const std::string& field, const std::string& message) {
+    return EditLevel([feature, field, message](json& root) {
+        std::string pointer = "/root";
+        json& environment = Child(root, "Environment", pointer);
+        environment["children"].push_back(
+            {{"name", "Terrain"},
+             {"components", {{{"type", "Terrain"}, {"size", {60, 60}}, {"features", {feature}}}}}});
+        return pointer + "/children/" + std::to_string(environment["children"].size() - 1) +
+               "/components/0/features/0" + field + ": " + message;
+    });
+}
+
 Mutation RootScale(double scale) {
     return EditLevel([scale](json& root) {
         root["scale"] = scale;
@@ -188,6 +202,14 @@ const std::vector<Case>& Cases() {
              Child(root, "Environment", pointer)["scale"] = 1000;
              return std::string("the navigation mesh cannot be built");
          })},
+        {"TerrainHillOfNoRadius",
+         BadTerrainFeature({{"kind", "hill"}, {"at", {0, 0}}, {"radius", 0}, {"height", 3}}, "/radius",
+                           "0 is outside 1..500")},
+        {"TerrainValleyOfOnePoint",
+         BadTerrainFeature({{"kind", "valley"}, {"points", {{0, 0}}}, {"width", 8}, {"depth", 2}}, "/points",
+                           "a valley's points are a list of 2 to 256")},
+        {"TerrainFeatureOfUnknownKind",
+         BadTerrainFeature({{"kind", "crater"}}, "/kind", "unknown terrain feature 'crater'")},
         {"UnitWithoutPresenter", RemoveUnitComponent("InfantryPresenter")},
         {"UnitWithoutAgent", RemoveUnitComponent("NavMeshAgent")},
         // The view sits on the soldier's figure, a template nested in the unit.

@@ -24,6 +24,12 @@ public:
     bool IsTrigger() const { return _isTrigger; }
     void SetTrigger(bool trigger);
 
+    // Surface friction of a collider that stands on its own (not part of a
+    // rigidbody's shape); a contact's friction is the product of both sides'.
+    // Read when the collider enters the world.
+    float Friction() const { return _friction; }
+    void SetFriction(float friction) { _friction = friction; }
+
     // Offset of the shape in the object's local space (scaled with it).
     const Vector3& Center() const { return _center; }
     void SetCenter(const Vector3& center);
@@ -75,6 +81,7 @@ private:
     std::unique_ptr<detail::ColliderState> _state;
     Vector3 _center{0.0f};
     bool _isTrigger = false;
+    float _friction = 0.5f;
     bool _enabledInScene = false;  // between OnEnable and OnDisable
 };
 

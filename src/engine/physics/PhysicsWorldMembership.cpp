@@ -127,6 +127,7 @@ void PhysicsWorld::AddStandalone(Collider& collider) {
     object.setCollisionShape(state.Shape.get());
     object.setUserPointer(&collider);
     object.setUserIndex(detail::ColliderObject);
+    object.setFriction(collider.Friction());
     int flags = collider.IsTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     if (state.Body != nullptr) {
         // Follows its body's transform like a kinematic object.

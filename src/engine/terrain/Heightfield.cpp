@@ -45,8 +45,8 @@ constexpr float WaterReach = 0.6f;
 
 Heightfield::Heightfield(Vector2 size, float cell, int seed, std::vector<TerrainFeature> features)
     : _size(size), _features(std::move(features)) {
-    _cellsX = std::max(1, static_cast<int>(std::lround(size.x / cell)));
-    _cellsZ = std::max(1, static_cast<int>(std::lround(size.y / cell)));
+    _cellsX = std::clamp(static_cast<int>(std::lround(size.x / cell)), 1, MaxCells);
+    _cellsZ = std::clamp(static_cast<int>(std::lround(size.y / cell)), 1, MaxCells);
     // The seed moves the noise pattern: a different seed, a different ground.
     unsigned hash = static_cast<unsigned>(seed) * 2654435761u;
     _noiseOffset = {static_cast<float>(hash % 9973u) * 0.731f,

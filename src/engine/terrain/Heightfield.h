@@ -17,9 +17,12 @@ namespace Engine {
 
 class Heightfield {
 public:
+    static constexpr int MaxCells = 200;
+
     Heightfield() = default;
     // `size` across x and z, centred on the origin; `cell` the wanted grid
-    // spacing (the grid fits a whole number of cells into each side).
+    // spacing (the grid fits a whole number of cells into each side, at most
+    // MaxCells: a larger field gets wider cells, so its cost stays bounded).
     Heightfield(Vector2 size, float cell, int seed, std::vector<TerrainFeature> features);
 
     const Vector2& Size() const { return _size; }

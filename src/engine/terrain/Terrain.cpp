@@ -90,6 +90,11 @@ const Vector3 Sand{0.72f, 0.66f, 0.48f};
 const Vector4 WaterColour{0.24f, 0.46f, 0.62f, 1.0f};
 const Vector4 FoliageColour{0.2f, 0.36f, 0.18f, 1.0f};
 const Vector4 TrunkColour{0.4f, 0.29f, 0.19f, 1.0f};
+constexpr float GroundFriction = 1.4f;
+// How far beyond a camera point the scenery reaches (the cameras' far clip
+// is 250 m), and the most it ever reaches beyond the field.
+constexpr float SightDistance = 260.0f;
+constexpr float MaxSceneryReach = 700.0f;
 const Vector4 RockColour{0.52f, 0.51f, 0.48f, 1.0f};
 
 Vector4 KeyColour(const Vector4& base, int key) {
@@ -139,6 +144,29 @@ MeshRenderer& AddRenderer(GameObject& object, std::shared_ptr<const Mesh> mesh, 
     return object.AddComponent<MeshRenderer>(std::move(mesh), std::move(shared));
 }
 
+// Gives `mesh` to the next renderer of `pool`, adding one when all are used.
+void PlaceRenderer(GameObject& object, std::vector<MeshRenderer*>& pool, std::size_t& used,
+                   std::shared_ptr<const Mesh> mesh, const char* material, const Vector4& colour) {
+    if (used < pool.size()) {
+        MeshRenderer& renderer = *pool[used];
+        auto shared = std::make_shared<Material>(material);
+        shared->SetColor(Material::BaseColorId, Color::FromVector(colour));
+        renderer.SetMesh(std::move(mesh));
+        renderer.SetSharedMaterial(std::move(shared));
+        renderer.SetEnabled(true);
+    } else {
+        pool.push_back(&AddRenderer(object, std::move(mesh), material, colour));
+    }
+    ++used;
+}
+
+// Switches off the renderers of `pool` that a rebuild no longer needs.
+void RetireRenderers(std::vector<MeshRenderer*>& pool, std::size_t used) {
+    for (std::size_t k = used; k < pool.size(); ++k) {
+        pool[k]->SetEnabled(false);
+    }
+}
+
 }  // namespace
 
 void Terrain::Awake() {
@@ -151,6 +179,12 @@ void Terrain::Build() {
     }
     _built = true;
     _heights = Heightfield(_size, _cell, _seed, _features);
+    if (_sceneryOnly) {
+        if (_scenery) {
+            BuildScenery();
+        }
+        return;
+    }
 
     // One collider over the field's triangles, in the object's space.
     std::vector<Vector3> vertices;
@@ -175,6 +209,9 @@ void Terrain::Build() {
         }
     }
     _collider = &GetGameObject().AddComponent<MeshCollider>();
+    // Grass and earth hold what rests on them: crates and barrels stay put on
+    // slopes up to some 35°, where the default would let them slide from 14°.
+    _collider->SetFriction(GroundFriction);
     _collider->SetMesh(std::move(vertices), std::move(indices));
 
     BuildGround();
@@ -203,6 +240,9 @@ bool Terrain::Covers(const Vector3& world) {
 
 void Terrain::SetWornPaths(const std::vector<std::vector<Vector3>>& paths, float width) {
     Build();
+    if (_sceneryOnly) {
+        return;
+    }
     _paths.clear();
     for (const auto& path : paths) {
         std::vector<Vector2> local;
@@ -220,6 +260,9 @@ void Terrain::SetWornPaths(const std::vector<std::vector<Vector3>>& paths, float
 
 void Terrain::AddWalkable(NavMeshBuildInput& input) {
     Build();
+    if (_sceneryOnly) {
+        return;
+    }
     const Transform& transform = GetTransform();
     std::vector<Vector3> vertices;
     std::vector<int> indices;
@@ -316,39 +359,46 @@ void Terrain::BuildGround() {
 
     // Reuse the renderers of an earlier build; switch off the ones left over.
     std::size_t used = 0;
-    auto place = [&](std::shared_ptr<const Mesh> mesh, const char* material, const Vector4& colour) {
-        if (used < _groundRenderers.size()) {
-            MeshRenderer& renderer = *_groundRenderers[used];
-            auto shared = std::make_shared<Material>(material);
-            shared->SetColor(Material::BaseColorId, Color::FromVector(colour));
-            renderer.SetMesh(std::move(mesh));
-            renderer.SetSharedMaterial(std::move(shared));
-            renderer.SetEnabled(true);
-        } else {
-            _groundRenderers.push_back(&AddRenderer(GetGameObject(), std::move(mesh), material, colour));
-        }
-        ++used;
-    };
     for (auto& [key, mesh] : shades) {
         if (!mesh.Empty()) {
-            place(mesh.Build(), "Ground", KeyColour(_colour, key));
+            PlaceRenderer(GetGameObject(), _groundRenderers, used, mesh.Build(), "Ground",
+                          KeyColour(_colour, key));
         }
     }
     if (!water.Empty()) {
-        place(water.Build(), "Water", WaterColour);
+        PlaceRenderer(GetGameObject(), _groundRenderers, used, water.Build(), "Water", WaterColour);
     }
-    for (std::size_t k = used; k < _groundRenderers.size(); ++k) {
-        _groundRenderers[k]->SetEnabled(false);
-    }
+    RetireRenderers(_groundRenderers, used);
 }
 
 void Terrain::BuildScenery() {
     const float halfX = _heights.Size().x * 0.5f;
     const float halfZ = _heights.Size().y * 0.5f;
     const float noiseShift = static_cast<float>(_seed % 89) * 3.7f;
-    // How far the scenery reaches beyond the field, and its grid step.
+    // Rings of grid lines beyond the edge: fine near the field, where
+    // cameras behind it look down on the ground, coarser farther out.
+    std::vector<float> rings;
+    for (float d = 4.0f; d <= 40.0f; d += 4.0f) {
+        rings.push_back(d);
+    }
+    for (float d = 50.0f; d <= 100.0f; d += 10.0f) {
+        rings.push_back(d);
+    }
+    for (float d = 120.0f; d <= 200.0f; d += 20.0f) {
+        rings.push_back(d);
+    }
+    // Past every camera point by more than the farthest the cameras see.
+    float farthest = 0.0f;
+    for (const Vector3& point : _viewpoints) {
+        farthest = std::max(farthest, glm::length(Vector2{std::max(std::abs(point.x) - halfX, 0.0f),
+                                                          std::max(std::abs(point.z) - halfZ, 0.0f)}));
+    }
+    const float reach = std::min(farthest + SightDistance, MaxSceneryReach);
+    for (float d = 240.0f; d < reach + 40.0f; d += 40.0f) {
+        rings.push_back(d);
+    }
+    // Along the field's sides, grid lines about 10 m apart.
     const float step = 10.0f;
-    const float reach = 180.0f;
     auto outside = [&](float x, float z) {
         return glm::length(Vector2{std::max(std::abs(x) - halfX, 0.0f), std::max(std::abs(z) - halfZ, 0.0f)});
     };
@@ -357,21 +407,31 @@ void Terrain::BuildScenery() {
         const float d = outside(x, z);
         const float hills = PerlinNoise::Sample(x * 0.018f + noiseShift, z * 0.018f - noiseShift);
         const float bumps = PerlinNoise::Sample(x * 0.07f - noiseShift, z * 0.07f + 2.0f) - 0.5f;
-        return _heights.HeightAt(x, z) + SmoothStep(2.0f, 60.0f, d) * (8.0f + 14.0f * hills) +
-               std::max(0.0f, d - 60.0f) * 0.12f + SmoothStep(0.0f, 25.0f, d) * bumps * 4.0f;
+        // Around another ground the scenery starts just below it, so the
+        // hills rise out of it with no seam to fight over.
+        const float edge = _sceneryOnly ? -0.3f : _heights.HeightAt(x, z);
+        float h = edge + SmoothStep(8.0f, 75.0f, d) * (5.0f + 9.0f * hills) +
+                  std::max(0.0f, d - 75.0f) * 0.03f + SmoothStep(0.0f, 25.0f, d) * bumps * 3.0f;
+        // Hills stay well below a camera point near them, so no camera
+        // behind the field looks into a hillside, and below the horizon of
+        // every camera point, so the sky shows above them.
+        for (const Vector3& point : _viewpoints) {
+            const float away = glm::length(Vector2{x - point.x, z - point.z});
+            h = std::min(h, point.y - 22.0f + std::max(0.0f, away - 40.0f) * 0.1f);
+        }
+        return h;
     };
     auto coordinates = [&](float half) {
         std::vector<float> values;
-        const int outer = static_cast<int>(std::ceil(reach / step));
-        for (int k = outer; k > 0; --k) {
-            values.push_back(-half - static_cast<float>(k) * step);
+        for (auto ring = rings.rbegin(); ring != rings.rend(); ++ring) {
+            values.push_back(-half - *ring);
         }
         const int inner = std::max(1, static_cast<int>(std::lround(2.0f * half / step)));
         for (int k = 0; k <= inner; ++k) {
             values.push_back(-half + 2.0f * half * static_cast<float>(k) / static_cast<float>(inner));
         }
-        for (int k = 1; k <= outer; ++k) {
-            values.push_back(half + static_cast<float>(k) * step);
+        for (float ring : rings) {
+            values.push_back(half + ring);
         }
         return values;
     };
@@ -394,6 +454,23 @@ void Terrain::BuildScenery() {
         }
     }
 
+    // Nothing stands between a camera point behind the field and the field:
+    // trees there would hide the near units and the missile would fly
+    // through them.
+    auto InSightLane = [&](float x, float z) {
+        for (const Vector3& point : _viewpoints) {
+            if (outside(point.x, point.z) <= 0.0f) {
+                continue;
+            }
+            const Vector2 a{point.x, point.z};
+            const Vector2 ab = -a;
+            const float t = std::clamp(glm::dot(Vector2{x, z} - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+            if (glm::length(Vector2{x, z} - (a + ab * t)) < std::max(halfX, halfZ) * 0.8f) {
+                return true;
+            }
+        }
+        return false;
+    };
     // Tree lines and rocks in the band just beyond the field.
     FacetMesh foliage;
     FacetMesh trunks;
@@ -407,7 +484,7 @@ void Terrain::BuildScenery() {
             const float size = scatter.Range(0.75f, 1.5f);
             const float pick = scatter.Next();
             const float d = outside(px, pz);
-            if (d < 4.0f) {
+            if (d < 4.0f || InSightLane(px, pz)) {
                 continue;
             }
             const float groves = PerlinNoise::Sample(px * 0.045f + noiseShift, pz * 0.045f);
@@ -430,7 +507,6 @@ void Terrain::BuildScenery() {
                         const Vector3 top = bottom + Vector3{0.0f, (tier == 0 ? 3.0f : 2.6f) * size, 0.0f};
                         foliage.Triangle(bottom + r0 * radius, bottom + r1 * radius, top,
                                          (r0 + r1) + Vector3{0.0f, 0.6f, 0.0f});
-                        foliage.Triangle(bottom + r0 * radius, bottom + r1 * radius, bottom, -Math::Up);
                     }
                 }
             } else if (pick > 0.93f && d < 30.0f) {
@@ -455,21 +531,34 @@ void Terrain::BuildScenery() {
     }
 
     GameObject& object = GetGameObject();
+    std::size_t used = 0;
     const float tones[3] = {0.9f, 0.97f, 1.04f};
     for (int k = 0; k < 3; ++k) {
         if (!hillShades[k].Empty()) {
             const Vector4 colour{
                 glm::clamp(Vector3{_colour} * tones[k] * Vector3{1.02f, 0.97f, 0.92f}, 0.0f, 1.0f),
                 _colour.w};
-            _sceneryRenderers.push_back(&AddRenderer(object, hillShades[k].Build(), "Ground", colour));
+            PlaceRenderer(object, _sceneryRenderers, used, hillShades[k].Build(), "Ground", colour);
         }
     }
     if (!foliage.Empty()) {
-        _sceneryRenderers.push_back(&AddRenderer(object, foliage.Build(), "Foliage", FoliageColour));
-        _sceneryRenderers.push_back(&AddRenderer(object, trunks.Build(), "Bark", TrunkColour));
+        PlaceRenderer(object, _sceneryRenderers, used, foliage.Build(), "Foliage", FoliageColour);
+        PlaceRenderer(object, _sceneryRenderers, used, trunks.Build(), "Bark", TrunkColour);
     }
     if (!rocks.Empty()) {
-        _sceneryRenderers.push_back(&AddRenderer(object, rocks.Build(), "Rock", RockColour));
+        PlaceRenderer(object, _sceneryRenderers, used, rocks.Build(), "Rock", RockColour);
+    }
+    RetireRenderers(_sceneryRenderers, used);
+}
+
+void Terrain::SetViewpoints(const std::vector<Vector3>& points) {
+    Build();
+    _viewpoints.clear();
+    for (const Vector3& point : points) {
+        _viewpoints.push_back(GetTransform().InverseTransformPoint(point));
+    }
+    if (_scenery) {
+        BuildScenery();
     }
 }
 

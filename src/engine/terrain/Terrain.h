@@ -35,6 +35,10 @@ public:
     void SetSeed(int seed) { _seed = seed; }
     void SetFeatures(std::vector<TerrainFeature> features) { _features = std::move(features); }
     void SetScenery(bool scenery) { _scenery = scenery; }
+    // Only the scenery, around a rectangle of ground drawn by something else
+    // (a flat plane at the object's height): no ground meshes, no collider,
+    // nothing walkable.
+    void SetSceneryOnly(bool sceneryOnly) { _sceneryOnly = sceneryOnly; }
 
     static constexpr float MaxSize = 500.0f;
 
@@ -50,6 +54,10 @@ public:
     // Paths worn along routes: lines of world points, drawn `width` metres
     // wide in a dirt colour. Replaces earlier paths.
     void SetWornPaths(const std::vector<std::vector<Vector3>>& paths, float width);
+
+    // Where the level's cameras stand (world points): the scenery reaches
+    // far enough beyond them and keeps its hills below them. Rebuilds it.
+    void SetViewpoints(const std::vector<Vector3>& points);
 
     // World-space walkable triangles (those not under water).
     void AddWalkable(NavMeshBuildInput& input);
@@ -71,11 +79,13 @@ private:
     Vector4 _colour{0.42f, 0.62f, 0.3f, 1.0f};
     int _seed = 0;
     bool _scenery = true;
+    bool _sceneryOnly = false;
     std::vector<TerrainFeature> _features;
 
     bool _built = false;
     Heightfield _heights;
     std::vector<std::vector<Vector2>> _paths;
+    std::vector<Vector3> _viewpoints;
     float _pathWidth = 0.0f;
     MeshCollider* _collider = nullptr;
     std::vector<MeshRenderer*> _groundRenderers;

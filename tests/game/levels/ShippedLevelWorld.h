@@ -4,6 +4,7 @@
 // controller waits for a button that nobody presses, so the level patrols for
 // as long as the test runs frames.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,12 @@ namespace LevelsTest {
 struct ShippedLevelWorld {
     explicit ShippedLevelWorld(int levelIndex, std::uint64_t seed = 1) {
         Engine::Random::Shared().Seed(seed);
+        preferences.SetInt("LEVELINDEX", levelIndex);
+    }
+    // The same game on another content folder (a copy with levels of a test's own).
+    ShippedLevelWorld(const std::filesystem::path& contentFolder, int levelIndex)
+        : content{contentFolder, components, assets} {
+        Engine::Random::Shared().Seed(1);
         preferences.SetInt("LEVELINDEX", levelIndex);
     }
     ~ShippedLevelWorld() {

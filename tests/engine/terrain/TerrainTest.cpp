@@ -1,0 +1,258 @@
+#include "engine/terrain/Terrain.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/nav/NavMeshBuildInput.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavTestWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/terrain/Heightfield.h"
+
+namespace {
+
+using Engine::Heightfield;
+using Engine::Terrain;
+using Engine::TerrainFeature;
+using Engine::Vector2;
+using Engine::Vector3;
+
+TerrainFeature Hill(Vector2 at, float radius, float height) {
+    TerrainFeature hill;
+    hill.Kind = TerrainFeature::Shape::Hill;
+    hill.At = at;
+    hill.Radius = radius;
+    hill.Height = height;
+    return hill;
+}
+
+TerrainFeature Ridge(Vector2 from, Vector2 to, float width, float height) {
+    TerrainFeature ridge;
+    ridge.Kind = TerrainFeature::Shape::Ridge;
+    ridge.From = from;
+    ridge.To = to;
+    ridge.Width = width;
+    ridge.Height = height;
+    return ridge;
+}
+
+TerrainFeature Valley(std::vector<Vector2> points, float width, float depth, bool water) {
+    TerrainFeature valley;
+    valley.Kind = TerrainFeature::Shape::Valley;
+    valley.Points = std::move(points);
+    valley.Width = width;
+    valley.Depth = depth;
+    valley.Water = water;
+    return valley;
+}
+
+// A terrain on an object that wakes once its settings are in place, as a
+// level's terrain does when the level is built.
+Terrain& AddTerrain(Engine::Scene& scene, Vector2 size, std::vector<TerrainFeature> features,
+                    bool scenery = false, float cell = 1.0f, int seed = 3) {
+    auto& object = scene.CreateGameObject("Ground");
+    object.SetActive(false);
+    auto& terrain = object.AddComponent<Terrain>();
+    terrain.SetSize(size);
+    terrain.SetCell(cell);
+    terrain.SetSeed(seed);
+    terrain.SetFeatures(std::move(features));
+    terrain.SetScenery(scenery);
+    object.SetActive(true);
+    return terrain;
+}
+
+}  // namespace
+
+// Each shape adds (or takes) exactly its own height to the same ground noise.
+TEST(HeightfieldTest, ShapesRaiseAndSinkTheGroundByTheirAuthoredAmount) {
+    struct Case {
+        std::string Name;
+        TerrainFeature Feature;
+        Vector2 Top;      // where the full height or depth is reached
+        Vector2 Outside;  // beyond the shape's reach
+        float Change;
+    };
+    const std::vector<Case> cases{
+        {"hill", Hill({5.0f, -4.0f}, 10.0f, 6.0f), {5.0f, -4.0f}, {5.0f, 7.0f}, 6.0f},
+        {"ridge", Ridge({-10.0f, 0.0f}, {10.0f, 0.0f}, 8.0f, 4.0f), {3.0f, 0.0f}, {3.0f, 4.5f}, 4.0f},
+        {"sunken hill", Hill({0.0f, 0.0f}, 6.0f, -2.0f), {0.0f, 0.0f}, {0.0f, 6.5f}, -2.0f},
+    };
+    const Heightfield flat({40.0f, 40.0f}, 1.0f, 9, {});
+    for (const Case& c : cases) {
+        const Heightfield shaped({40.0f, 40.0f}, 1.0f, 9, {c.Feature});
+        EXPECT_NEAR(shaped.Evaluate(c.Top.x, c.Top.y) - flat.Evaluate(c.Top.x, c.Top.y), c.Change, 1e-4f)
+            << c.Name;
+        EXPECT_NEAR(shaped.Evaluate(c.Outside.x, c.Outside.y), flat.Evaluate(c.Outside.x, c.Outside.y), 1e-5f)
+            << c.Name;
+    }
+    // A valley's floor lies level at its depth, whatever the noise around it.
+    const Heightfield valley({40.0f, 40.0f}, 1.0f, 9,
+                             {Valley({{-20.0f, 0.0f}, {20.0f, 0.0f}}, 10.0f, 3.0f, false)});
+    for (float x : {-12.0f, -3.0f, 8.5f}) {
+        EXPECT_NEAR(valley.Evaluate(x, 0.0f), -3.0f, 1e-5f) << x;
+    }
+}
+
+TEST(HeightfieldTest, GroundHeightLiesOnTheGridTrianglesAndMatchesTheShapeAtTheVertices) {
+    const Heightfield field({20.0f, 20.0f}, 2.0f, 1, {Hill({1.0f, 1.0f}, 8.0f, 5.0f)});
+    ASSERT_EQ(field.CellsX(), 10);
+    for (int j = 0; j <= field.CellsZ(); j += 3) {
+        for (int i = 0; i <= field.CellsX(); i += 3) {
+            const Vector3 p = field.Point(i, j);
+            EXPECT_NEAR(field.HeightAt(p.x, p.z), field.Evaluate(p.x, p.z), 1e-4f);
+        }
+    }
+    // Between vertices the height is the plane of the triangle under the point.
+    const Vector3 a = field.Point(4, 4);
+    const Vector3 b = field.Point(5, 4);
+    const Vector3 c = field.Point(5, 5);
+    const float u = 0.75f;
+    const float v = 0.25f;  // below the diagonal: triangle a-b-c
+    EXPECT_NEAR(field.HeightAt(a.x + 2.0f * u, a.z + 2.0f * v), a.y + (b.y - a.y) * u + (c.y - b.y) * v,
+                1e-4f);
+    // Beyond the edge the edge's height holds.
+    EXPECT_NEAR(field.HeightAt(30.0f, 0.0f), field.HeightAt(10.0f, 0.0f), 1e-5f);
+}
+
+TEST(TerrainTest, AnAgentWalkingOverAHillClimbsItAndKeepsToTheGround) {
+    Engine::Scene scene;
+    Terrain& terrain = AddTerrain(scene, {60.0f, 30.0f}, {Hill({0.0f, 0.0f}, 14.0f, 4.0f)});
+    Engine::NavMeshBuildInput input = Engine::NavMeshBuildInput::FromScene(scene);
+    ASSERT_FALSE(input.Indices.empty());
+
+    NavTest::World world(input);
+    const Vector3 start{-24.0f, terrain.GroundHeight({-24.0f, 0.0f, 0.0f}), 0.0f};
+    auto& agent = world.AddAgent(start);
+    world.Step();
+    ASSERT_TRUE(agent.IsOnNavMesh());
+    ASSERT_TRUE(agent.SetDestination({24.0f, 0.0f, 0.0f}));
+    float highest = -INFINITY;
+    float worstGap = 0.0f;
+    world.RunUntil(
+        [&] {
+            const Vector3 at = agent.GetTransform().Position();
+            highest = std::max(highest, at.y);
+            worstGap = std::max(worstGap, std::abs(at.y - terrain.GroundHeight(at)));
+            return at.x > 20.0f;
+        },
+        30.0f);
+    EXPECT_GT(agent.GetTransform().Position().x, 20.0f) << "the agent did not cross the hill";
+    EXPECT_GT(highest, start.y + 3.0f) << "the path went round the hill or the agent stayed low";
+    // The mesh's height detail is a few decimetres off a curved slope.
+    EXPECT_LT(worstGap, 0.5f) << "the agent left the ground";
+}
+
+TEST(TerrainTest, SlopesTooSteepAndWaterAreNotWalkable) {
+    Engine::Scene scene;
+    // A spike 20 m high on a 6 m radius, and a river 12 m wide across the field.
+    Terrain& terrain = AddTerrain(
+        scene, {60.0f, 60.0f},
+        {Hill({-15.0f, -15.0f}, 6.0f, 20.0f), Valley({{-30.0f, 12.0f}, {30.0f, 12.0f}}, 12.0f, 3.0f, true)});
+    NavTest::World world(Engine::NavMeshBuildInput::FromScene(scene));
+    Engine::NavMeshHit hit;
+    auto walkable = [&](float x, float z) {
+        const Vector3 at{x, terrain.GroundHeight({x, 0.0f, z}), z};
+        return world.Mesh->SamplePosition(at, 0.3f, -1, hit);
+    };
+    EXPECT_TRUE(walkable(10.0f, -10.0f)) << "open ground";
+    EXPECT_FALSE(walkable(-15.0f + 3.0f, -15.0f)) << "the spike's flank";
+    EXPECT_FALSE(walkable(0.0f, 12.0f)) << "the river bed";
+    EXPECT_TRUE(walkable(0.0f, 12.0f + 6.5f)) << "the bank beyond the water";
+}
+
+TEST(TerrainTest, TheColliderMatchesTheGroundHeight) {
+    Engine::PhysicsWorld physics;
+    Engine::Scene scene;
+    Terrain& terrain =
+        AddTerrain(scene, {40.0f, 40.0f}, {Ridge({-10.0f, 5.0f}, {10.0f, -5.0f}, 10.0f, 5.0f)});
+    physics.SyncTransforms();
+    for (const Vector2& p : {Vector2{0.0f, 0.0f}, Vector2{3.3f, 7.1f}, Vector2{-12.5f, -2.25f}}) {
+        Engine::RaycastHit hit;
+        ASSERT_TRUE(physics.Linecast({p.x, 50.0f, p.y}, {p.x, -50.0f, p.y}, ~0u, hit));
+        EXPECT_NEAR(hit.Point.y, terrain.GroundHeight({p.x, 0.0f, p.y}), 1e-3f);
+    }
+}
+
+TEST(TerrainTest, GroundColoursVaryAndWornPathsAddADirtShade) {
+    Engine::Scene scene;
+    Terrain& terrain = AddTerrain(scene, {60.0f, 60.0f}, {Hill({0.0f, 0.0f}, 12.0f, 3.0f)}, true);
+    auto shades = [&] {
+        std::vector<Engine::Color> colours;
+        for (const Engine::MeshRenderer* renderer : terrain.GroundRenderers()) {
+            if (renderer->Component::Enabled()) {
+                colours.push_back(renderer->SharedMaterial()->BaseColor());
+            }
+        }
+        return colours;
+    };
+    const std::size_t before = shades().size();
+    EXPECT_GE(before, 3u) << "the ground has too few tones to read as varied";
+    terrain.SetWornPaths({{Vector3{-25.0f, 0.0f, -25.0f}, Vector3{25.0f, 0.0f, 25.0f}}}, 3.0f);
+    EXPECT_GT(shades().size(), before) << "a path adds its own colour";
+    EXPECT_FALSE(terrain.SceneryRenderers().empty()) << "scenery is built beyond the edge";
+}
+
+// River Crossing's river and bridge: the only way over the water is the deck.
+TEST(TerrainTest, ARiverIsCrossedOnlyOverABridgeDeck) {
+    Engine::Scene scene;
+    AddTerrain(scene, {110.0f, 110.0f},
+               {Valley({{-60.0f, 2.0f}, {-25.0f, -1.0f}, {0.0f, 0.0f}, {25.0f, 2.0f}, {60.0f, -1.0f}}, 14.0f,
+                       3.0f, true)},
+               false, 2.0f, 11);
+    auto& deck = scene.CreateGameObject("Bridge");
+    deck.GetTransform().SetPosition({0.0f, 0.2f, 0.0f});
+    deck.GetTransform().SetLocalScale({8.0f, 0.3f, 18.0f});
+    deck.AddComponent<Engine::NavMeshSurface>().SetSize({1.0f, 1.0f});
+
+    NavTest::World world(Engine::NavMeshBuildInput::FromScene(scene));
+    auto& agent = world.AddAgent({-20.0f, 0.0f, -22.0f});
+    world.Step();
+    ASSERT_TRUE(agent.IsOnNavMesh());
+    ASSERT_TRUE(agent.SetDestination({-20.0f, 0.0f, 22.0f}));
+    world.Step();
+    EXPECT_EQ(agent.PathStatus(), Engine::NavMeshPathStatus::Complete);
+    // The way over leads across the deck, 20 m aside.
+    bool overTheDeck = false;
+    std::vector<Vector3> corners;
+    agent.PathCorners(corners);
+    for (const Vector3& corner : corners) {
+        overTheDeck = overTheDeck || (std::abs(corner.x) < 4.0f && std::abs(corner.z) < 9.0f);
+    }
+    EXPECT_TRUE(overTheDeck);
+    EXPECT_TRUE(world.RunUntil([&] { return agent.GetTransform().Position().z > 20.0f; }, 40.0f))
+        << "the agent never got over the river";
+}
+
+// A camera far behind the field still sees ground all round, and no hillside
+// rises in front of it.
+TEST(TerrainTest, SceneryReachesPastACameraFarBehindTheFieldAndStaysBelowIt) {
+    Engine::Scene scene;
+    Terrain& terrain = AddTerrain(scene, {60.0f, 60.0f}, {}, true);
+    const Vector3 camera{0.0f, 30.0f, -200.0f};
+    terrain.SetViewpoints({camera});
+    float farthestBehind = 0.0f;
+    float highestNear = -INFINITY;
+    for (const Engine::MeshRenderer* renderer : terrain.SceneryRenderers()) {
+        if (!renderer->Component::Enabled() || renderer->SharedMaterial()->Name() != "Ground") {
+            continue;
+        }
+        farthestBehind = std::min(farthestBehind, renderer->GetMesh()->BoundsMin().z);
+        for (const Engine::Mesh::Vertex& vertex : renderer->GetMesh()->Vertices()) {
+            if (std::hypot(vertex.Position.x - camera.x, vertex.Position.z - camera.z) < 40.0f) {
+                highestNear = std::max(highestNear, vertex.Position.y);
+            }
+        }
+    }
+    EXPECT_LT(farthestBehind, camera.z - 250.0f) << "the ground ends within the cameras' sight";
+    ASSERT_GT(highestNear, -INFINITY) << "no scenery under the camera";
+    EXPECT_LT(highestNear, camera.y - 15.0f);
+}
