@@ -230,16 +230,14 @@ std::vector<std::pair<std::string, std::string>> Catalogues(const std::filesyste
 }  // namespace
 
 std::vector<std::pair<std::filesystem::path, std::string>> CaseRunner::NarrowCatalogues(
-    const ContentMutation& mutation, const std::string& original, const std::vector<std::string>& users,
-    int level) const {
+    const ContentMutation& mutation, const std::vector<std::string>& users, int& level) const {
     std::vector<std::pair<std::filesystem::path, std::string>> saved;
-    // Damage to a catalogue or to the game's entry is checked on the whole.
-    if (original.find("LevelsCatalog") != std::string::npos ||
-        original.find("ConfigAssetsInstaller") != std::string::npos) {
-        return saved;
-    }
     const auto catalogues = Catalogues(_content);
     for (size_t c = 0; c < catalogues.size(); ++c) {
+        // A damaged catalogue is checked whole, as damaged.
+        if (catalogues[c].first == mutation.File) {
+            continue;
+        }
         const nlohmann::json document = nlohmann::json::parse(catalogues[c].second, nullptr, false);
         if (!document.contains("_levels") || !document["_levels"].is_array() || document["_levels"].empty()) {
             continue;
@@ -247,9 +245,10 @@ std::vector<std::pair<std::filesystem::path, std::string>> CaseRunner::NarrowCat
         const nlohmann::json& levels = document["_levels"];
         nlohmann::json kept = levels.front();
         if (c == 0) {
-            // The level that the game plays.
+            // The level that the game plays, first in its catalogue now.
             kept =
                 levels[static_cast<size_t>(std::clamp<int>(level, 0, static_cast<int>(levels.size()) - 1))];
+            level = 0;
         } else {
             for (const auto& entry : levels) {
                 if (entry.is_string() &&
@@ -273,10 +272,7 @@ CaseResult CaseRunner::Run(const ContentMutation& mutation, const std::string& o
     // Each catalogue keeps one level, one that is or uses the changed file
     // where there is one: the check and the play stay as sharp, and a case
     // no longer costs more with every level shipped.
-    const auto narrowed = NarrowCatalogues(mutation, original, users, level);
-    if (!narrowed.empty()) {
-        level = 0;
-    }
+    const auto narrowed = NarrowCatalogues(mutation, users, level);
     const std::filesystem::path target = _content / mutation.File;
     if (mutation.Removed) {
         std::filesystem::remove(target);

@@ -55,12 +55,11 @@ public:
                             const std::vector<std::string>& users, double timeout);
 
 private:
-    // Writes each level catalogue of the working copy down to one level and
-    // returns the files with their texts to put back; nothing when the case
-    // damages a catalogue or the game's entry.
+    // Writes each level catalogue of the working copy, but the damaged one,
+    // down to one level and returns the files with their texts to put back;
+    // `level`, an index into the first catalogue, follows its level there.
     std::vector<std::pair<std::filesystem::path, std::string>> NarrowCatalogues(
-        const ContentMutation& mutation, const std::string& original, const std::vector<std::string>& users,
-        int level) const;
+        const ContentMutation& mutation, const std::vector<std::string>& users, int& level) const;
 
     std::filesystem::path _work;
     std::filesystem::path _content;
