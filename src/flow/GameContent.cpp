@@ -45,6 +45,7 @@ const Gantry::ConfigAssetsInstaller& LoadGameConfigAssets(Engine::AssetDatabase&
     Need<InfantryWeaponFactoryConfig>(installer, content);
     Need<ExplosionImpactServiceConfig>(installer, content);
     Need<ExplosionPresenterServiceConfig>(installer, content);
+    Need<SoundLibrary>(installer, content);
     return installer;
 }
 

@@ -2,9 +2,11 @@
 // `volley validate` and the game itself must refuse it with exit status 1
 // and a message that names the file and the field, never crash or hang.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -306,6 +308,15 @@ const std::vector<Case>& Cases() {
                    [](json& asset) {
                        asset["_scriptables"].erase(0);
                        return std::string("/_scriptables: lists no LevelsCatalogsCatalog");
+                   })},
+        // The game's sounds come from the library: without it no level can start.
+        {"ConfigAssetsListLackingTheSoundLibrary",
+         EditAsset("game/config_assets.json",
+                   [](json& asset) {
+                       auto& list = asset["_scriptables"];
+                       list.erase(std::remove(list.begin(), list.end(), "configs/sound_library.json"),
+                                  list.end());
+                       return std::string("/_scriptables: lists no SoundLibrary");
                    })},
         // A button laid out at the end of the world is out of every finger's reach.
         {"ScreenAnchoredFarAway",

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 namespace Mutation {
 namespace {
@@ -178,8 +181,98 @@ RunVerdict CaseRunner::Judge(const ChildResult& result, const std::string& file,
     return verdict;
 }
 
+namespace {
+
+// The level catalogues of a content folder, the catalogue of catalogues'
+// order first: relative path -> text.
+std::vector<std::pair<std::string, std::string>> Catalogues(const std::filesystem::path& content) {
+    std::vector<std::pair<std::string, std::string>> catalogues;
+    std::vector<std::string> order;
+    std::map<std::string, std::string> texts;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content, error)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") {
+            continue;
+        }
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string body = text.str();
+        if (body.find("LevelsCatalog") == std::string::npos) {
+            continue;
+        }
+        const nlohmann::json document = nlohmann::json::parse(body, nullptr, false);
+        if (!document.is_object() || !document.contains("type")) {
+            continue;
+        }
+        const std::string name = std::filesystem::relative(entry.path(), content).generic_string();
+        if (document["type"] == "LevelsCatalogsCatalog" && document.contains("_catalogs") &&
+            document["_catalogs"].is_array()) {
+            for (const auto& item : document["_catalogs"]) {
+                if (item.is_string()) {
+                    order.push_back(item.get<std::string>());
+                }
+            }
+        } else if (document["type"] == "LevelsCatalog") {
+            texts[name] = body;
+        }
+    }
+    for (const std::string& name : order) {
+        auto text = texts.find(name);
+        if (text != texts.end()) {
+            catalogues.emplace_back(name, text->second);
+            texts.erase(text);
+        }
+    }
+    return catalogues;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::filesystem::path, std::string>> CaseRunner::NarrowCatalogues(
+    const ContentMutation& mutation, const std::vector<std::string>& users, int& level) const {
+    std::vector<std::pair<std::filesystem::path, std::string>> saved;
+    const auto catalogues = Catalogues(_content);
+    for (size_t c = 0; c < catalogues.size(); ++c) {
+        // A damaged catalogue is checked whole, as damaged.
+        if (catalogues[c].first == mutation.File) {
+            continue;
+        }
+        const nlohmann::json document = nlohmann::json::parse(catalogues[c].second, nullptr, false);
+        if (!document.contains("_levels") || !document["_levels"].is_array() || document["_levels"].empty()) {
+            continue;
+        }
+        const nlohmann::json& levels = document["_levels"];
+        nlohmann::json kept = levels.front();
+        if (c == 0) {
+            // The level that the game plays, first in its catalogue now.
+            kept =
+                levels[static_cast<size_t>(std::clamp<int>(level, 0, static_cast<int>(levels.size()) - 1))];
+            level = 0;
+        } else {
+            for (const auto& entry : levels) {
+                if (entry.is_string() &&
+                    (entry == mutation.File ||
+                     std::find(users.begin(), users.end(), entry.get<std::string>()) != users.end())) {
+                    kept = entry;
+                    break;
+                }
+            }
+        }
+        nlohmann::json narrowed = document;
+        narrowed["_levels"] = nlohmann::json::array({kept});
+        saved.emplace_back(_content / catalogues[c].first, catalogues[c].second);
+        WriteFile(_content / catalogues[c].first, narrowed.dump(2) + "\n");
+    }
+    return saved;
+}
+
 CaseResult CaseRunner::Run(const ContentMutation& mutation, const std::string& original,
                            const std::vector<std::string>& users, int level) const {
+    // Each catalogue keeps one level, one that is or uses the changed file
+    // where there is one: the check and the play stay as sharp, and a case
+    // no longer costs more with every level shipped.
+    const auto narrowed = NarrowCatalogues(mutation, users, level);
     const std::filesystem::path target = _content / mutation.File;
     if (mutation.Removed) {
         std::filesystem::remove(target);
@@ -217,6 +310,9 @@ CaseResult CaseRunner::Run(const ContentMutation& mutation, const std::string& o
     result.Game =
         Judge(RunChild(game, _settings.Environment, _settings.Limits), mutation.File, users, timeout);
     WriteFile(target, original);
+    for (const auto& [file, text] : narrowed) {
+        WriteFile(file, text);
+    }
     return result;
 }
 

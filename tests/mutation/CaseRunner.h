@@ -4,6 +4,7 @@
 // headless, puts the file back, and judges both runs.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -54,6 +55,12 @@ public:
                             const std::vector<std::string>& users, double timeout);
 
 private:
+    // Writes each level catalogue of the working copy, but the damaged one,
+    // down to one level and returns the files with their texts to put back;
+    // `level`, an index into the first catalogue, follows its level there.
+    std::vector<std::pair<std::filesystem::path, std::string>> NarrowCatalogues(
+        const ContentMutation& mutation, const std::vector<std::string>& users, int& level) const;
+
     std::filesystem::path _work;
     std::filesystem::path _content;
     RunSettings _settings;

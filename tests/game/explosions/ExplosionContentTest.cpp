@@ -57,10 +57,11 @@ struct ShippedContent {
             app.RunFrame();
         }
     }
+    // As the level builder does: what is authored at y = 0 stands on the
+    // level's terrain, if it has one.
     GameObject& Build(const Template& level) {
         GameObject& root =
             app.GetScene().Instantiate(level, nullptr, [this](GameObject& root) { Inject(root); });
-        // As the level builder does: what stands on a terrain is placed on it.
         LevelGround::StandOnTerrain(root);
         return root;
     }
