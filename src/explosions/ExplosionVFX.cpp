@@ -1,70 +1,16 @@
+#include "explosions/ExplosionVFX.h"
+
 #include <algorithm>
 
-#include "engine/content/AssetDescription.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "explosions/ExplosionImpactService.h"
-#include "explosions/ExplosionImpactServiceConfig.h"
-#include "explosions/ExplosionPresenterService.h"
-#include "explosions/ExplosionPresenterServiceConfig.h"
-#include "explosions/ExplosionService.h"
-#include "explosions/ExplosionVFX.h"
-#include "explosions/IExplodeInteractable.h"
 
 namespace Volley {
-
-void ExplosionImpactServiceConfig::Describe(
-    Engine::AssetDescription<ExplosionImpactServiceConfig>& description) {
-    description.Field("_explosionLayer", &ExplosionImpactServiceConfig::_explosionLayer);
-}
-
-void ExplosionPresenterServiceConfig::Describe(
-    Engine::AssetDescription<ExplosionPresenterServiceConfig>& description) {
-    description.Field("_vfx", &ExplosionPresenterServiceConfig::_vfx);
-}
-
-void ExplosionService::CreateExplosion(ExplosionData data) {
-    _explosionImpact.ImpactWithExplosion(data);
-    _explosionPresenter.PlayExplosion(data);
-    _onExplosion.OnNext(data);
-}
-
-void ExplosionImpactService::ImpactWithExplosion(const ExplosionData& data) {
-    auto& physics = Engine::PhysicsWorld::Current();
-    // Props thrown this frame and units that moved must be queried where they are.
-    physics.SyncTransforms();
-    physics.OverlapSphere(data.Point, data.Radius, _config.ExplosionLayer(), _colliders);
-    _hit.clear();
-    for (Engine::Collider* collider : _colliders) {
-        auto* interactable = collider->GetGameObject().GetComponentInParent<IExplodeInteractable>();
-        if (interactable != nullptr && std::find(_hit.begin(), _hit.end(), interactable) == _hit.end()) {
-            _hit.push_back(interactable);
-        }
-    }
-    // Explode may destroy or deactivate colliders; the list is already taken.
-    for (IExplodeInteractable* interactable : _hit) {
-        interactable->Explode(data);
-    }
-}
-
-void ExplosionPresenterService::PlayExplosion(const ExplosionData& data) {
-    const Engine::Template* vfx = _config.VFX();
-    if (vfx == nullptr) {
-        return;
-    }
-    Engine::GameObject& effect = _scene.Instantiate(*vfx, nullptr, [&](Engine::GameObject& root) {
-        root.GetTransform().SetPositionAndRotation(data.Point, Engine::Quaternion{});
-    });
-    if (auto* play = effect.GetComponent<ExplosionVFX>()) {
-        play->Play(data);
-    }
-}
 
 void ExplosionVFX::CollectParticles() {
     // Active ones only: an inactive effect never runs out, so the effect would never go.
