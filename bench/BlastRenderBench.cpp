@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ShippedGame.h"
+#include "ShippedLevels.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/GraphicsDevice.h"
@@ -132,7 +133,7 @@ static void BM_BlastRender(benchmark::State& state) {
 // The first shipped level and the biggest of the first catalogue.
 BENCHMARK(BM_BlastRender)
     ->Arg(0)
-    ->Arg(7)
+    ->Arg(Bench::BiggestShippedLevel())
     ->Iterations(FramesAfterBlast)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

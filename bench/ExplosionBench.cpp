@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "ShippedLevels.h"
+
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -96,9 +98,9 @@ static void BM_LevelWideBlastFrames(benchmark::State& state) {
         application.GetScene().Clear();
     }
 }
-// The fuel depot (the most explosive props) and the biggest level.
+// The level with the most explosive props and the biggest level.
 BENCHMARK(BM_LevelWideBlastFrames)
-    ->Arg(3)
-    ->Arg(7)
+    ->Arg(Bench::MostExplosiveShippedLevel())
+    ->Arg(Bench::BiggestShippedLevel())
     ->Iterations(FramesAfterBlast)
     ->Unit(benchmark::kMillisecond);

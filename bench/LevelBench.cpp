@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "ShippedGame.h"
+#include "ShippedLevels.h"
 #include "engine/analytics/MemoryAnalytics.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
@@ -44,9 +45,9 @@ static void BM_ShippedLevelFrame(benchmark::State& state) {
     }
 }
 // The first and the biggest shipped level.
-BENCHMARK(BM_ShippedLevelFrame)->Arg(0)->Arg(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShippedLevelFrame)->Arg(0)->Arg(Bench::BiggestShippedLevel())->Unit(benchmark::kMillisecond);
 
-// The longest frame of a level change on the biggest shipped level, as the
+// The longest frame of a level change on a shipped level, as the
 // windowed game plays it: the game flow's level load (the old level goes, the
 // next is built and started, the strike controller takes over) in one frame,
 // the frames that show the loader while its navigation mesh is carved off the
@@ -67,7 +68,7 @@ static void BM_LevelChangeFrame(benchmark::State& state) {
         }
         application.SetHoldWhileBuilding(true);
         double changeFrame = 0.0;
-        long loaderFrames = 0;
+        double loading = 0.0;
         for (auto _ : state) {
             // What the game flow's Loadlevel state does, inside one frame.
             auto start = Clock::now();
@@ -84,17 +85,23 @@ static void BM_LevelChangeFrame(benchmark::State& state) {
             };
             while (!builder.IsLevelReady()) {
                 measure();
-                ++loaderFrames;
             }
+            loading += std::chrono::duration<double>(Clock::now() - start).count();
             for (int i = 0; i < FramesAfter; ++i) {
                 measure();
             }
             state.SetIterationTime(longest.count());
         }
         state.counters["change_frame_ms"] = 1000.0 * changeFrame / static_cast<double>(state.iterations());
-        // Frames that showed the loader while the mesh was carved.
-        state.counters["loader_frames"] =
-            static_cast<double>(loaderFrames) / static_cast<double>(state.iterations());
+        // How long the loader shows while the mesh is carved (here the frames
+        // that show it run back to back, so their number says nothing).
+        state.counters["loader_ms"] = 1000.0 * loading / static_cast<double>(state.iterations());
     }
 }
-BENCHMARK(BM_LevelChangeFrame)->Arg(7)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+// The biggest level, and the first whose ground is shaped when it is built.
+BENCHMARK(BM_LevelChangeFrame)
+    ->Arg(Bench::BiggestShippedLevel())
+    ->Arg(Bench::FirstTerrainShippedLevel())
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);

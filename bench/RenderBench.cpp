@@ -17,6 +17,7 @@
 #include <string>
 
 #include "ShippedGame.h"
+#include "ShippedLevels.h"
 #include "engine/app/UiOverlay.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -192,36 +193,6 @@ void WalkSceneWithoutDrawing(benchmark::State& state) {
 }
 BENCHMARK(WalkSceneWithoutDrawing)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-// Index in the main catalogue of the level with the most mesh renderers,
-// counted in the level files themselves.
-int BiggestShippedLevel() {
-    auto read = [](const std::string& file) {
-        std::ifstream in(std::string(VOLLEY_CONTENT_DIR) + "/" + file);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    int biggest = 0;
-    std::size_t most = 0;
-    try {
-        nlohmann::json catalogue = nlohmann::json::parse(read("levels/main_catalog.json"));
-        const nlohmann::json& levels = catalogue.at("_levels");
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            std::string text = read(levels[i].get<std::string>());
-            std::size_t count = 0;
-            for (std::size_t at = text.find("\"MeshRenderer\""); at != std::string::npos;
-                 at = text.find("\"MeshRenderer\"", at + 1)) {
-                ++count;
-            }
-            if (count > most) {
-                most = count;
-                biggest = static_cast<int>(i);
-            }
-        }
-    } catch (const std::exception&) {
-        // A broken catalogue shows when the benchmark builds the level.
-    }
-    return biggest;
-}
-
 void BM_ShippedLevelRender(benchmark::State& state) {
     Engine::GraphicsDevice device({Engine::GraphicsDevice::Mode::Offscreen, 720, 1280, "bench", false});
     Engine::GlRenderBackend backend(device);
@@ -257,6 +228,9 @@ void BM_ShippedLevelRender(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_ShippedLevelRender)->Arg(BiggestShippedLevel())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShippedLevelRender)
+    ->Arg(Bench::BiggestShippedLevel())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "AllocationCounter.h"
 #include "ShippedGame.h"
+#include "ShippedLevels.h"
 #include "engine/analytics/MemoryAnalytics.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
@@ -73,4 +74,4 @@ static void BM_StrikeMarchFrame(benchmark::State& state) {
     }
 }
 // The first and the biggest shipped level.
-BENCHMARK(BM_StrikeMarchFrame)->Arg(0)->Arg(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrikeMarchFrame)->Arg(0)->Arg(Bench::BiggestShippedLevel())->Unit(benchmark::kMillisecond);
