@@ -19,9 +19,10 @@ void ExplosionPresenterService::PlayExplosion(const ExplosionData& data) {
     if (vfx == nullptr) {
         return;
     }
-    Engine::GameObject& effect = _scene.Instantiate(*vfx, nullptr, [&](Engine::GameObject& root) {
-        root.GetTransform().SetPositionAndRotation(data.Point, Engine::Quaternion{});
-    });
+    Engine::GameObject& effect = _scene.Instantiate(
+        *vfx, _effectsParent ? &_effectsParent->GetTransform() : nullptr, [&](Engine::GameObject& root) {
+            root.GetTransform().SetPositionAndRotation(data.Point, Engine::Quaternion{});
+        });
     if (auto* play = effect.GetComponent<ExplosionVFX>()) {
         play->Play(data);
     }

@@ -1,6 +1,7 @@
 #include "flow/GameStateMachine.h"
 
 #include "engine/di/Container.h"
+#include "explosions/ExplosionPresenterService.h"
 #include "flow/AnalyticService.h"
 #include "framework/DelegateStateMachine.h"
 #include "levels/LevelBuilder.h"
@@ -30,6 +31,7 @@ const char* ToString(GameStateMachine::State state) {
 void GameStateMachine::Inject(Engine::Container& container) {
     _gameStorage = &container.Resolve<GameStorage>();
     _levelBuilder = &container.Resolve<LevelBuilder>();
+    _explosionPresenter = &container.Resolve<ExplosionPresenterService>();
     _gameControll = &container.Resolve<MovementControll>();
     _levelResult = &container.Resolve<LevelResultService>();
     _levelStorage = &container.Resolve<LevelStorage>();
@@ -67,6 +69,7 @@ void GameStateMachine::InitState(Transitor& stateMachine, Engine::CompositeDispo
 
 void GameStateMachine::LoadLevelState(Transitor& stateMachine, Engine::CompositeDisposable&) {
     _levelBuilder->BuildLevel();
+    _explosionPresenter->SetEffectsParent(&_levelBuilder->CurrentLevel()->GetGameObject());
     _levelBuilder->CurrentLevel()->Startup();
     stateMachine.EnterTo(State::MainMenu);
 }

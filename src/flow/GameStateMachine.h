@@ -16,6 +16,7 @@
 namespace Volley {
 
 class AnalyticService;
+class ExplosionPresenterService;
 class GameStorage;
 class LevelResultService;
 class LevelStorage;
@@ -44,6 +45,7 @@ private:
     std::shared_ptr<Gantry::IStateMachine<State>> _stateMachine;
     GameStorage* _gameStorage = nullptr;
     LevelBuilder* _levelBuilder = nullptr;
+    ExplosionPresenterService* _explosionPresenter = nullptr;
     MovementControll* _gameControll = nullptr;
     LevelResultService* _levelResult = nullptr;
     LevelStorage* _levelStorage = nullptr;

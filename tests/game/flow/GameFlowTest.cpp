@@ -13,9 +13,13 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "explosions/ExplosionData.h"
+#include "explosions/ExplosionPresenterService.h"
 #include "explosions/ExplosionService.h"
+#include "explosions/ExplosionVFX.h"
 #include "flow/AnalyticService.h"
 #include "flow/GameContent.h"
 #include "flow/GameScene.h"
@@ -129,6 +133,23 @@ TEST(GameFlow, WinningWritesTheNextIndexBeforeTheNextLevelIsBuilt) {
     world.application.RunFrame();
     // The old level went at the end of that frame: one level under the builder.
     EXPECT_EQ(world.Services().Resolve<LevelBuilder>().GetTransform().ChildCount(), 1u);
+}
+
+TEST(GameFlow, ABlastsSmokeAndScorchLeaveWithTheirLevel) {
+    // A lingering smoke column must not stand on the next battlefield.
+    GameWorld world(1);
+    world.game->Start();
+    ExplosionData blast;
+    blast.Point = Engine::Vector3(0.0f, 0.5f, 0.0f);
+    blast.Radius = 3.0f;
+    world.Services().Resolve<ExplosionPresenterService>().PlayExplosion(blast);
+    Engine::Ref<ExplosionVFX> effect =
+        world.CurrentLevel()->GetGameObject().GetComponentInChildren<ExplosionVFX>(true);
+    ASSERT_TRUE(effect) << "the effect is not part of the level";
+    world.DecideByFight(true);
+    ASSERT_TRUE(world.CloseWinscreen());
+    world.application.RunFrame();
+    EXPECT_FALSE(effect) << "the old level's effect is still in the scene";
 }
 
 TEST(GameFlow, LosingRebuildsTheSameLevelAndReportsANewStart) {

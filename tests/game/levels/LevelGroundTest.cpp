@@ -17,7 +17,10 @@
 #include "engine/terrain/Terrain.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "explosions/ExplosionVFX.h"
 #include "game/levels/ShippedLevelWorld.h"
+#include "levels/Level.h"
+#include "levels/LevelBuilder.h"
 #include "screens/FightStarterUI.h"
 #include "strike/Missile.h"
 #include "strike/MissileService.h"
@@ -166,11 +169,14 @@ TEST(LevelGround, AMissileThatMeetsTheSlopeExplodesOnIt) {
     const float ground = world.Ground().GroundHeight(last);
     EXPECT_GT(ground, 1.5f) << "not on the slope";
     EXPECT_NEAR(last.y, ground, 1.5f);
-    Engine::GameObject* blast = world.application.GetScene().Find("Explosion");
+    auto* blast = world.game->GetContainer()
+                      .Resolve<LevelBuilder>()
+                      .CurrentLevel()
+                      ->GetGameObject()
+                      .GetComponentInChildren<ExplosionVFX>(true);
     ASSERT_NE(blast, nullptr) << "no explosion was played";
-    EXPECT_LT(
-        std::hypot(blast->GetTransform().Position().x - last.x, blast->GetTransform().Position().z - last.z),
-        2.0f);
+    const Engine::Vector3 at = blast->GetTransform().Position();
+    EXPECT_LT(std::hypot(at.x - last.x, at.z - last.z), 2.0f);
 }
 
 TEST(LevelGround, AFlatLevelWithoutTerrainKeepsItsAuthoredHeightsAndGetsSceneryAlone) {
