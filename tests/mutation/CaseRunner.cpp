@@ -233,6 +233,9 @@ std::vector<std::pair<std::filesystem::path, std::string>> CaseRunner::NarrowCat
     const ContentMutation& mutation, const std::vector<std::string>& users, int& level) const {
     std::vector<std::pair<std::filesystem::path, std::string>> saved;
     const auto catalogues = Catalogues(_content);
+    // The first catalogue's kept level: another catalogue with no level that
+    // uses the changed file keeps it too, and validate plays it only once.
+    nlohmann::json firstKept;
     for (size_t c = 0; c < catalogues.size(); ++c) {
         // A damaged catalogue is checked whole, as damaged.
         if (catalogues[c].first == mutation.File) {
@@ -249,7 +252,11 @@ std::vector<std::pair<std::filesystem::path, std::string>> CaseRunner::NarrowCat
             kept =
                 levels[static_cast<size_t>(std::clamp<int>(level, 0, static_cast<int>(levels.size()) - 1))];
             level = 0;
+            firstKept = kept;
         } else {
+            if (firstKept.is_string()) {
+                kept = firstKept;
+            }
             for (const auto& entry : levels) {
                 if (entry.is_string() &&
                     (entry == mutation.File ||
