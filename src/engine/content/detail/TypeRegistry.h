@@ -28,7 +28,20 @@ public:
         // Throws a null pointer to the type; ContentNeed::Matches catches it
         // to tell whether the type is a kind of the one needed.
         void (*ThrowPointer)() = nullptr;
-        bool Is(const ContentNeed& need) const { return need.Matches(ThrowPointer); }
+        // The answer for each kind of need is kept: a throw costs microseconds
+        // and a level's checks ask the same question tens of thousands of
+        // times. Content is read on one thread.
+        bool Is(const ContentNeed& need) const {
+            for (const auto& [matches, answer] : MatchCache) {
+                if (matches == need.Matches) {
+                    return answer;
+                }
+            }
+            const bool answer = need.Matches(ThrowPointer);
+            MatchCache.emplace_back(need.Matches, answer);
+            return answer;
+        }
+        mutable std::vector<std::pair<bool (*)(void (*)()), bool>> MatchCache;
     };
 
     const Type* Find(std::string_view name) const {
@@ -57,8 +70,8 @@ protected:
         if (const Type* same = Find(std::type_index(typeid(T)))) {
             throw std::logic_error("a type is registered twice, as '" + same->Name + "' and '" + name + "'");
         }
-        _types.push_back(std::make_unique<Type>(
-            Type{std::move(name), typeid(T), std::move(create), {}, [] { throw static_cast<T*>(nullptr); }}));
+        _types.push_back(std::make_unique<Type>(Type{
+            std::move(name), typeid(T), std::move(create), {}, [] { throw static_cast<T*>(nullptr); }, {}}));
         Description description(_types.back()->Fields);
         if constexpr (requires { T::Describe(description); }) {
             T::Describe(description);
