@@ -381,27 +381,25 @@ bool NavWorld::RequestMove(NavMeshAgent& agent, const Vector3& target) {
         !_crowd->requestMoveTarget(agent._crowdIndex, ref, Data(nearest))) {
         return false;
     }
-    agent._requested = target;
-    agent._destination = nearest;
+    StartMoving(agent, target, nearest);
+    return true;
+}
+
+void NavWorld::StartMoving(NavMeshAgent& agent, const Vector3& requested, const Vector3& destination) {
+    agent._requested = requested;
+    agent._destination = destination;
     agent._moving = true;
     agent._finalApproach = false;
     agent._pathPending = true;
     agent._hasPath = false;
     agent._arrived = false;
-    return true;
 }
 
 // What RequestMove would report at once; the nearest mesh point is known
 // only once the mesh is.
 bool NavWorld::DeferMove(NavMeshAgent& agent, const Vector3& target) {
-    agent._requested = target;
-    agent._destination = target;
+    StartMoving(agent, target, target);
     agent._deferredMove = true;
-    agent._moving = true;
-    agent._finalApproach = false;
-    agent._pathPending = true;
-    agent._hasPath = false;
-    agent._arrived = false;
     return true;
 }
 

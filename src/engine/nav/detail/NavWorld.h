@@ -76,6 +76,8 @@ public:
     Vector3 Velocity(const NavMeshAgent& agent) const;
 
 private:
+    // The agent's state from the moment a move is asked for until a path comes.
+    static void StartMoving(NavMeshAgent& agent, const Vector3& requested, const Vector3& destination);
     // Straight paths over the longest corridor the crowd keeps (256 polygons).
     static constexpr int MaxCorners = 260;
 
