@@ -34,24 +34,24 @@ void UnitsPowerBalanceUI::UpdateBar(float factor) {
         return;
     }
     Engine::Ref<Engine::Image> bar = _playerBar;
-    Engine::Tweens::To([bar] { return bar ? bar->FillAmount() : 0.0f; },
-                       [bar](const float& amount) {
-                           if (bar) {
-                               bar->SetFillAmount(amount);
-                           }
-                       },
-                       factor, _animationDuration)
+    Engine::Tweens::To(
+        *this, [bar] { return bar ? bar->FillAmount() : 0.0f; },
+        [bar](const float& amount) {
+            if (bar) {
+                bar->SetFillAmount(amount);
+            }
+        },
+        factor, _animationDuration)
         .SetEase(Engine::Ease::InCubic)
-        .SetUpdate(true)
-        .SetLink(GetGameObject());
+        .SetUpdate(true);
     // The numbers count from where the bar stands before this animation moves it.
     const float from = _playerBar->FillAmount();
     auto value = std::make_shared<float>(from);
-    Engine::Tweens::To([value] { return *value; }, [value](const float& f) { *value = f; }, factor,
-                       _animationDuration)
+    Engine::Tweens::To(
+        *this, [value] { return *value; }, [value](const float& f) { *value = f; }, factor,
+        _animationDuration)
         .SetEase(Engine::Ease::InCubic)
         .SetUpdate(true)
-        .SetLink(GetGameObject())
         .OnUpdate([this, value] { ShowPercentages(*value); });
 }
 

@@ -13,7 +13,7 @@ Engine::Tween MuzzleFlash::Loop(Engine::ParticleEffect* muzzle, float interval, 
                                 Engine::ParticleEffect* tracer) {
     Engine::Ref<Engine::ParticleEffect> effect(muzzle);
     Engine::Ref<Engine::ParticleEffect> shot(tracer);
-    return Engine::Tweens::Sequence()
+    return Engine::Tweens::Sequence(owner)
         .AppendCallback([effect, shot] {
             if (effect) {
                 effect->Play();
@@ -23,8 +23,7 @@ Engine::Tween MuzzleFlash::Loop(Engine::ParticleEffect* muzzle, float interval, 
             }
         })
         .AppendInterval(std::max(interval, MinInterval))
-        .SetLoops(-1, Engine::LoopType::Restart)
-        .SetLink(owner);
+        .SetLoops(-1, Engine::LoopType::Restart);
 }
 
 }  // namespace Volley

@@ -66,7 +66,7 @@ Engine::Tween TankPresenter::RotateTo(const Engine::Quaternion& rotate, float du
 }
 
 Engine::Tween TankPresenter::RotateShootTarget(Engine::Transform& target, float duration) {
-    Engine::Sequence turns = Engine::Tweens::Sequence();
+    Engine::Sequence turns = Engine::Tweens::Sequence(*this);
     for (BaseVehicleSubPresenter* part : SubPresenters()) {
         Engine::Tween turn = part->RotateShootTarget(target, duration);
         if (turn.IsActive()) {

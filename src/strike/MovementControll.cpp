@@ -304,7 +304,7 @@ void MovementControll::ObserveState(Transitor& stateMachine, CompositeDisposable
     _costsNavigator->Hide();
     ObserveExplosionData data = GetObserveExplosionData();
     Gantry::CameraPresenter& presenter = _camera->Presenter();
-    Engine::Sequence path = Engine::Tweens::Sequence();
+    Engine::Sequence path = Engine::Tweens::Sequence(*this);
     path.Append(
         presenter.MoveToAnimated(data.StartPoint.Position, data.StartPoint.Rotation, 2.0f, Ease::InOutCubic));
     path.Append(

@@ -97,7 +97,7 @@ void SequenceCore::Rewind() {
 }
 
 void SequenceCore::RewindItems() {
-    if (!LinkAlive()) {
+    if (!OwnerAlive()) {
         return;
     }
     // Latest first, so the earliest tween's start values are the ones left.
