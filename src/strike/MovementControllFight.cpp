@@ -122,6 +122,9 @@ Engine::Routine MovementControll::FightRoutine(Engine::CompositeDisposable& comp
         }
     }
     sequence.InsertCallback(duration + 1.0f, [this] {
+        // Every death has happened: the arrays of this level's units are let
+        // go before the game flow can replace the level.
+        _fightTargets.reset();
         _balanceService->FinishObserve();
         InvokeFinished();
     });

@@ -31,14 +31,12 @@ UnitsSquad::SquadState KeyOf(const std::weak_ptr<Gantry::IStateMachine<UnitsSqua
 
 }  // namespace
 
-UnitSequence UnitsSquad::AliveUnits() const {
-    return UnitSequence(this, [](const void* source, UnitSequence::Visit visit, void* state) {
-        for (const auto& unit : static_cast<const UnitsSquad*>(source)->_data.Units) {
-            if (unit && !unit->IsDead().Value() && !visit(state, *unit)) {
-                return;
-            }
+void UnitsSquad::VisitUnits(Visitor visit) const {
+    for (const auto& unit : _data.Units) {
+        if (unit && !unit->IsDead().Value() && !visit(*unit)) {
+            return;
         }
-    });
+    }
 }
 
 int UnitsSquad::AliveCount() const {

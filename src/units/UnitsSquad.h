@@ -4,7 +4,8 @@
 // unit a slot, waits until all stand on their slots, lingers for the stop's
 // wait duration and moves on, looping. ToFight sends it to its fight point.
 // The squad never moves a unit itself: it only writes each unit's patrol
-// waypoint.
+// waypoint. It is a scene Object for its liveness alone: views over its
+// units read empty once it is gone.
 //
 //   squad:  Patrol ──ToFight──▶ Fight
 //   route:  (inside Patrol) Walk ──all living units on point──▶ Wait ──WaitDuration──▶ Walk (next stop)
@@ -14,9 +15,11 @@
 
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/ReactiveProperty.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "framework/IStateMachine.h"
 #include "framework/IStateMachineTransitor.h"
+#include "units/IUnitSource.h"
 #include "units/MilitantUnit.h"
 #include "units/SquadWaypoints.h"
 #include "units/UnitSequence.h"
@@ -26,7 +29,7 @@ namespace Volley {
 
 class UnitsWaypoint;
 
-class UnitsSquad final {
+class UnitsSquad final : public Engine::Object, public IUnitSource {
 public:
     enum class SquadState : int { Patrol = 0, Walk = 1, Wait = 2, Fight = 3, Shoot = 4 };
 
@@ -50,7 +53,8 @@ public:
     const Data& GetData() const { return _data; }
 
     // The living units in squad order, re-read at every pass.
-    UnitSequence AliveUnits() const;
+    UnitSequence AliveUnits() const { return UnitSequence(*this); }
+    void VisitUnits(Visitor visit) const override;
     template <class F>
     void ForEachAliveUnit(F&& f) const {
         for (const auto& unit : _data.Units) {
