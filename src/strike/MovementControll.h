@@ -17,6 +17,7 @@
 
 #include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
+#include "engine/core/ScratchBuffer.h"
 #include "engine/di/IInjectable.h"
 #include "engine/routine/Routine.h"
 #include "engine/rx/CompositeDisposable.h"
@@ -166,8 +167,8 @@ private:
     // Bumped by every StartControll, so a turn started from inside the
     // previous turn's start-up is the one that is kept.
     int _turn = 0;
-    // Reused snapshots of units.
-    std::vector<MilitantUnit*> _units;
+    // Reused snapshots of units, empty outside the call that takes one.
+    Engine::ScratchBuffer<MilitantUnit*> _units;
 };
 
 const char* ToString(MovementControll::State state);
