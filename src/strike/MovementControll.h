@@ -100,6 +100,9 @@ public:
     // Missiles launched since the last StartControll.
     int StrikeCount() const { return _strikeCount; }
     FightStarterUI* FightStarter() const { return _fightStarter; }
+    // The fight keeps arrays of both armies' units from its start until
+    // every death has happened, not a frame longer.
+    bool HoldsFightUnits() const { return _fightTargets != nullptr; }
 
     // The steering step of one held-touch event, and the per-frame follow step.
     void ControlMissile(const Gantry::IDeviceInputData& inputData);
