@@ -51,6 +51,14 @@ public:
     // from the first to the third corner.
     static constexpr int CellTriangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
 
+    // The grid's triangles under a convex polygon of local (x, z) points (in
+    // either winding), cut to the polygon and lifted `lift` metres: a mark
+    // that lies on the ground the way the ground lies, with no corner in the
+    // air and none buried. What falls beyond the rectangle or on cells under
+    // water is left out. Appends three points per triangle to `out`, wound
+    // like the ground's own triangles (front facing up).
+    void Drape(const std::vector<Vector2>& polygon, float lift, std::vector<Vector3>& out) const;
+
 private:
     float Vertex(int i, int j) const { return _heights[static_cast<std::size_t>(j * (_cellsX + 1) + i)]; }
 
