@@ -35,8 +35,8 @@ public:
     // builds nothing in a frame).
     static constexpr int ScorchFadeSteps = 6;
     // Metres the lowest mark lies above the ground, and each later one above it.
-    static constexpr float ScorchLift = 0.07f;
-    static constexpr float ScorchLayerLift = 0.02f;
+    static constexpr float ScorchLift = 0.04f;
+    static constexpr float ScorchLayerLift = 0.015f;
 
     // Effect scale per metre of blast radius.
     float RadiusScaler() const { return _radiusScaler; }

@@ -105,7 +105,7 @@ Vector4 KeyColour(const Vector4& base, int key) {
     switch (static_cast<Family>(key / 8)) {
         case Grass:
             // Five grass tones, the darker ones bluer, the lighter ones yellower.
-            colour = c * (0.92f + 0.035f * static_cast<float>(shade)) +
+            colour = c * (0.95f + 0.025f * static_cast<float>(shade)) +
                      Vector3{0.008f, 0.003f, -0.006f} * static_cast<float>(shade - 2);
             break;
         case Steep:
