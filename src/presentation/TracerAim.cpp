@@ -1,7 +1,6 @@
 #include "presentation/TracerAim.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleEffect.h"
@@ -10,26 +9,42 @@
 
 namespace Volley {
 
+namespace {
+
+// The first solid collider in the tree under `object`, depth first; walked
+// by hand because a fight retargets often and the look-up must not allocate.
+Engine::Collider* FirstSolid(const Engine::GameObject& object) {
+    for (const auto& component : object.Components()) {
+        auto* collider = dynamic_cast<Engine::Collider*>(component.get());
+        if (collider != nullptr && !collider->IsTrigger()) {
+            return collider;
+        }
+    }
+    for (const Engine::Transform* child : object.GetTransform().Children()) {
+        if (Engine::Collider* found = FirstSolid(child->GetGameObject())) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void TracerAim::SetTarget(Engine::Transform& target) {
     Engine::GameObject& object = target.GetGameObject();
     _target = &object;
-    _body = nullptr;
     // A soldier's hit box spans his whole figure; a vehicle's first solid
     // collider is its hull.
-    Engine::Collider* first = nullptr;
-    std::vector<Engine::Collider*> colliders;
-    object.GetComponentsInChildren(colliders);
-    for (Engine::Collider* collider : colliders) {
-        if (collider->IsTrigger()) {
-            continue;
+    for (const Engine::Transform* child : target.Children()) {
+        if (child->GetGameObject().Name() == "HitBox") {
+            if (auto* box = child->GetGameObject().GetComponent<Engine::Collider>();
+                box != nullptr && !box->IsTrigger()) {
+                _body = box;
+                return;
+            }
         }
-        if (collider->GetGameObject().Name() == "HitBox") {
-            _body = collider;
-            return;
-        }
-        first = first != nullptr ? first : collider;
     }
-    _body = first;
+    _body = FirstSolid(object);
 }
 
 void TracerAim::ClearTarget() {
