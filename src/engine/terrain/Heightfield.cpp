@@ -83,6 +83,23 @@ Heightfield::Heightfield(Vector2 size, float cell, int seed, std::vector<Terrain
             _heights[static_cast<std::size_t>(j * (_cellsX + 1) + i)] = Evaluate(x, z);
         }
     }
+    const bool water = std::any_of(_features.begin(), _features.end(), [](const TerrainFeature& feature) {
+        return feature.Kind == TerrainFeature::Shape::Valley && feature.Water;
+    });
+    if (water) {
+        _underWater.resize(static_cast<std::size_t>(_cellsX * _cellsZ));
+        for (int j = 0; j < _cellsZ; ++j) {
+            for (int i = 0; i < _cellsX; ++i) {
+                Vector3 a = Point(i, j);
+                Vector3 c = Point(i + 1, j + 1);
+                float level = 0.0f;
+                const bool wet = WaterAt((a.x + c.x) * 0.5f, (a.z + c.z) * 0.5f, level) &&
+                                 std::min({Vertex(i, j), Vertex(i + 1, j), Vertex(i + 1, j + 1),
+                                           Vertex(i, j + 1)}) < level;
+                _underWater[static_cast<std::size_t>(j * _cellsX + i)] = wet ? 1 : 0;
+            }
+        }
+    }
 }
 
 float Heightfield::Evaluate(float x, float z) const {
@@ -166,14 +183,8 @@ bool Heightfield::WaterAt(float x, float z, float& level) const {
 }
 
 bool Heightfield::CellUnderWater(int i, int j) const {
-    Vector3 a = Point(i, j);
-    Vector3 c = Point(i + 1, j + 1);
-    float level = 0.0f;
-    if (!WaterAt((a.x + c.x) * 0.5f, (a.z + c.z) * 0.5f, level)) {
-        return false;
-    }
-    float lowest = std::min({Vertex(i, j), Vertex(i + 1, j), Vertex(i + 1, j + 1), Vertex(i, j + 1)});
-    return lowest < level;
+    return !_underWater.empty() && i >= 0 && j >= 0 && i < _cellsX && j < _cellsZ &&
+           _underWater[static_cast<std::size_t>(j * _cellsX + i)] != 0;
 }
 
 void Heightfield::Drape(const std::vector<Vector2>& polygon, float lift, std::vector<Vector3>& out) const {
@@ -208,6 +219,12 @@ void Heightfield::Drape(const std::vector<Vector2>& polygon, float lift, std::ve
                 Vector2 t[3];
                 for (int k = 0; k < 3; ++k) {
                     t[k] = {corners[triangle[k]].x, corners[triangle[k]].z};
+                }
+                const Vector2 triangleLow = glm::min(t[0], glm::min(t[1], t[2]));
+                const Vector2 triangleHigh = glm::max(t[0], glm::max(t[1], t[2]));
+                if (triangleHigh.x < low.x || triangleLow.x > high.x || triangleHigh.y < low.y ||
+                    triangleLow.y > high.y) {
+                    continue;
                 }
                 const float winding =
                     (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[1].y - t[0].y) * (t[2].x - t[0].x);

@@ -8,6 +8,7 @@
 // with a smooth bump profile (1 - u²)², u being the distance from the centre
 // or crest over the radius or half width; valleys sink with the same profile
 // and flatten the noise towards their floor, so water lies level.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -68,6 +69,10 @@ private:
     Vector2 _noiseOffset{0.0f};
     std::vector<TerrainFeature> _features;
     std::vector<float> _heights;
+    // Per cell, row by row: 1 where the cell lies under water. Worked out
+    // once, as the ground's colours, its walkable triangles and every mark
+    // laid on it ask again and again. Empty when no valley holds water.
+    std::vector<uint8_t> _underWater;
 };
 
 }  // namespace Engine
