@@ -34,8 +34,9 @@ public:
     // Sizes a scorch mark takes on its way out (built with it, so shrinking
     // builds nothing in a frame).
     static constexpr int ScorchFadeSteps = 6;
-    // Metres the lowest mark lies above the ground, and each later one above it.
-    static constexpr float ScorchLift = 0.04f;
+    // Metres the lowest mark lies above the ground (above a worn path too),
+    // and each later one above it.
+    static constexpr float ScorchLift = 0.05f;
     static constexpr float ScorchLayerLift = 0.015f;
 
     // Effect scale per metre of blast radius.

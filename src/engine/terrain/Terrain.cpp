@@ -128,8 +128,8 @@ Vector4 KeyColour(const Vector4& base, int key) {
 // A worn path's bands: the trodden edge and its paler middle, each a little
 // above the ground (the middle above the edge) so neither flickers through
 // what lies under it.
-constexpr float PathEdgeLift = 0.03f;
-constexpr float PathMiddleLift = 0.05f;
+constexpr float PathEdgeLift = 0.02f;
+constexpr float PathMiddleLift = 0.035f;
 constexpr float PathMiddleShare = 0.45f;
 // Metres between two width samples along a path, and the corners of the
 // round patch laid at each of its bends.
