@@ -5,6 +5,7 @@
 
 #include "engine/render/ParticleSettings.h"
 #include "engine/scene/Component.h"
+#include "engine/terrain/Terrain.h"
 #include "explosions/ExplosionData.h"
 
 namespace Engine {
@@ -36,7 +37,7 @@ public:
     static constexpr int ScorchFadeSteps = 6;
     // Metres the lowest mark lies above the ground (above a worn path too),
     // and each later one above it.
-    static constexpr float ScorchLift = 0.05f;
+    static constexpr float ScorchLift = Engine::Terrain::PathClearance + 0.015f;
     static constexpr float ScorchLayerLift = 0.015f;
 
     // Effect scale per metre of blast radius.

@@ -129,7 +129,7 @@ Vector4 KeyColour(const Vector4& base, int key) {
 // above the ground (the middle above the edge) so neither flickers through
 // what lies under it.
 constexpr float PathEdgeLift = 0.02f;
-constexpr float PathMiddleLift = 0.035f;
+constexpr float PathMiddleLift = Terrain::PathClearance;
 constexpr float PathMiddleShare = 0.45f;
 // Metres between two width samples along a path, and the corners of the
 // round patch laid at each of its bends.

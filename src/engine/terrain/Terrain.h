@@ -42,6 +42,9 @@ public:
     void SetSceneryOnly(bool sceneryOnly) { _sceneryOnly = sceneryOnly; }
 
     static constexpr float MaxSize = 500.0f;
+    // Highest a worn path lies above the ground, metres: a mark meant to
+    // show on a path lies higher.
+    static constexpr float PathClearance = 0.035f;
 
     // Builds now if the object has not woken yet; building twice does nothing.
     void Build();

@@ -278,7 +278,7 @@ TEST(TerrainTest, AWornPathIsASmoothBandAlongItsLineOnTheGround) {
             const Vector2 offset = Vector2{p.x, p.z} - a;
             const float aside = std::abs(offset.x * along.y - offset.y * along.x);
             EXPECT_LT(aside, width * 0.5f * 1.2f + 1e-3f) << "a point of the path lies off its band";
-            EXPECT_LT(p.y - terrain.Heights().HeightAt(p.x, p.z), 0.1f);
+            EXPECT_LE(p.y - terrain.Heights().HeightAt(p.x, p.z), Terrain::PathClearance + 1e-4f);
             ++points;
         }
         area += AreaFromAbove(triangles);
