@@ -185,9 +185,9 @@ void ExplosionVFX::LayScorch(const ExplosionData& data) {
             }
             mark.Sizes.push_back(MarkMesh(triangles, hit.Point));
         }
-        mark.Renderer->SetMesh(mark.Sizes.back());
+        mark.Renderer->SetMesh(mark.Sizes.front());
     }
-    _markSize = ScorchFadeSteps - 1;
+    _markSize = 0;
 }
 
 bool ExplosionVFX::UpdateScorch() {
@@ -199,7 +199,7 @@ bool ExplosionVFX::UpdateScorch() {
         _scorch->GetGameObject().SetActive(false);
         return false;
     }
-    const float share = std::min(1.0f, left / ScorchFadeSeconds);
+    const float share = std::min({1.0f, left / ScorchFadeSeconds, (_age + 1e-4f) / ScorchGrowSeconds});
     const int size =
         std::clamp(static_cast<int>(std::ceil(share * ScorchFadeSteps)) - 1, 0, ScorchFadeSteps - 1);
     if (size != _markSize) {

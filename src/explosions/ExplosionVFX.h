@@ -22,7 +22,8 @@ namespace Volley {
 // object and its children). Particles do not follow their object's scale, so
 // each effect's authored sizes, speeds, spread and gravity are scaled with it.
 // An optional scorch mark is laid on the ground under the blast; it stays for
-// its authored time and then shrinks away. Its marks (the renderers under the
+// its authored time and then shrinks away. It spreads from the blast's
+// centre to its full size in ScorchGrowSeconds. Its marks (the renderers under the
 // scorch object, authored as flat discs 1 m across before scale, later ones
 // on top) are rebuilt as ragged patches that lie on the ground: cut to the
 // terrain's slopes, or flat on the plane that was hit. Once played, the
@@ -32,8 +33,10 @@ class ExplosionVFX final : public Engine::Component {
 public:
     // Seconds a scorch mark takes to shrink away at the end of its time.
     static constexpr float ScorchFadeSeconds = 1.0f;
-    // Sizes a scorch mark takes on its way out (built with it, so shrinking
-    // builds nothing in a frame).
+    // Seconds the burn takes to spread to its full size under the fireball.
+    static constexpr float ScorchGrowSeconds = 0.2f;
+    // Sizes a scorch mark takes on its way in and out (built with it, so
+    // spreading and shrinking build nothing in a frame).
     static constexpr int ScorchFadeSteps = 6;
     // Metres the lowest mark lies above the ground (above a worn path too),
     // and each later one above it.

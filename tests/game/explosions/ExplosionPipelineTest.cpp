@@ -214,6 +214,9 @@ TEST(ExplosionVFX, LaysItsScorchOnTheGroundBelowTheBlastThenShrinksItAwayAndGoes
     const Vector3 blast{3.0f, 1.2f, -2.0f};
     scorched.vfx->Play({blast, 2.0f, 1.0f, 0.0f});
     EXPECT_TRUE(scorched.scorch->GetGameObject().ActiveSelf());
+    // The burn spreads from the middle under the fireball.
+    EXPECT_LT(scorched.Reach(0, blast), 2.0f * 0.5f);
+    scorched.world.Run(ExplosionVFX::ScorchGrowSeconds + 0.05f);
     for (std::size_t mark = 0; mark < 2; ++mark) {
         const float lift =
             ExplosionVFX::ScorchLift + ExplosionVFX::ScorchLayerLift * static_cast<float>(mark);
@@ -247,6 +250,7 @@ TEST(ExplosionVFX, AScorchOnAHillsideFollowsTheSlope) {
     const float ground = scorched.terrain->GroundHeight(blast);
     scorched.vfx->Play({blast + Vector3{0.0f, ground + 1.0f, 0.0f}, 6.0f, 1.0f, 0.0f});
     ASSERT_TRUE(scorched.scorch->GetGameObject().ActiveSelf());
+    scorched.world.Run(ExplosionVFX::ScorchGrowSeconds + 0.05f);
     for (std::size_t mark = 0; mark < 2; ++mark) {
         const float lift =
             ExplosionVFX::ScorchLift + ExplosionVFX::ScorchLayerLift * static_cast<float>(mark);
@@ -262,7 +266,7 @@ TEST(ExplosionVFX, AScorchOnAHillsideFollowsTheSlope) {
         EXPECT_GT(highest - lowest, 1.0f) << "the mark lies across the slope, not flat";
     }
     // Shrinking away keeps it on the ground.
-    scorched.world.Run(2.6f);
+    scorched.world.Run(2.4f);
     for (const Vector3& p : scorched.Points(0)) {
         EXPECT_NEAR(p.y, scorched.terrain->GroundHeight(p) + ExplosionVFX::ScorchLift, 2e-3f);
     }
