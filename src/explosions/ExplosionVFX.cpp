@@ -88,7 +88,11 @@ std::shared_ptr<const Engine::Mesh> MarkMesh(const std::vector<Engine::Vector3>&
         const Engine::Vector3& a = triangles[k];
         const Engine::Vector3& b = triangles[k + 1];
         const Engine::Vector3& c = triangles[k + 2];
-        const Engine::Vector3 normal = glm::normalize(glm::cross(c - a, b - a));
+        const Engine::Vector3 cross = glm::cross(c - a, b - a);
+        if (glm::dot(cross, cross) < 1e-12f) {
+            continue;  // a mark of no size has no facing
+        }
+        const Engine::Vector3 normal = glm::normalize(cross);
         for (const Engine::Vector3* p : {&a, &b, &c}) {
             indices.push_back(static_cast<uint32_t>(vertices.size()));
             vertices.push_back({*p - origin, normal, Engine::Vector2{p->x, p->z} * 0.1f});
