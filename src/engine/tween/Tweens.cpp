@@ -105,7 +105,7 @@ Tween ShakePosition(Transform& transform, float duration, float strength, int vi
 }
 
 Engine::Sequence Sequence() {
-    auto core = std::make_shared<Detail::SequenceCore>();
+    auto core = MakePooled<Detail::SequenceCore>();
     Engine::Sequence handle(core);
     TweenManager::Current().Add(std::move(core));
     return handle;
