@@ -1,7 +1,6 @@
 #include "economy/UnitsPowerBalanceUI.h"
 
 #include <cstdio>
-#include <memory>
 
 #include "economy/UnitsBalanceService.h"
 #include "engine/content/ComponentDescription.h"
@@ -33,12 +32,14 @@ void UnitsPowerBalanceUI::UpdateBar(float factor) {
     if (!_playerBar) {
         return;
     }
-    Engine::Ref<Engine::Image> bar = _playerBar;
+    // The accessors capture only `this` and the start value, so they fit in
+    // std::function without a heap block; both tweens are owned by this
+    // component and die with it.
     Engine::Tweens::To(
-        *this, [bar] { return bar ? bar->FillAmount() : 0.0f; },
-        [bar](const float& amount) {
-            if (bar) {
-                bar->SetFillAmount(amount);
+        *this, [this] { return _playerBar ? _playerBar->FillAmount() : 0.0f; },
+        [this](const float& amount) {
+            if (_playerBar) {
+                _playerBar->SetFillAmount(amount);
             }
         },
         factor, _animationDuration)
@@ -46,13 +47,11 @@ void UnitsPowerBalanceUI::UpdateBar(float factor) {
         .SetUpdate(true);
     // The numbers count from where the bar stands before this animation moves it.
     const float from = _playerBar->FillAmount();
-    auto value = std::make_shared<float>(from);
     Engine::Tweens::To(
-        *this, [value] { return *value; }, [value](const float& f) { *value = f; }, factor,
+        *this, [from] { return from; }, [this](const float& shown) { ShowPercentages(shown); }, factor,
         _animationDuration)
         .SetEase(Engine::Ease::InCubic)
-        .SetUpdate(true)
-        .OnUpdate([this, value] { ShowPercentages(*value); });
+        .SetUpdate(true);
 }
 
 int UnitsPowerBalanceUI::PlayerPercent(float factor) {

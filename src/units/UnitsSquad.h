@@ -83,6 +83,7 @@ public:
 
 private:
     using Transitor = Gantry::IStateMachineTransitor<SquadState>;
+    class ArrivalWatch;
 
     void PatrolState(Transitor& machine, Engine::CompositeDisposable& composite);
     void WalkState(Transitor& machine, Engine::CompositeDisposable& composite);
@@ -91,7 +92,7 @@ private:
     void HandOut(const SquadWaypoints& waypoints);
     bool AllAliveOnPoint() const;
     int AliveCount() const;
-    static std::vector<Waypoint> Evaluate(const SquadWaypoints& waypoints, int amount);
+    static void Evaluate(const SquadWaypoints& waypoints, int amount, std::vector<Waypoint>& slots);
     static Waypoint Snap(const Waypoint& slot, const MilitantUnit& unit);
 
     Data _data;
@@ -100,6 +101,11 @@ private:
     Engine::ReactiveProperty<bool> _isFight{false};
     std::weak_ptr<Gantry::IStateMachine<SquadState>> _squadMachine;
     std::weak_ptr<Gantry::IStateMachine<SquadState>> _routeMachine;
+    // Reused by every hand-out of slots.
+    mutable std::vector<Waypoint> _slots;
+    mutable bool _slotsInUse = false;
+    // The Walk state's arrival watch, one per squad and reused on every walk.
+    std::shared_ptr<ArrivalWatch> _arrivalWatch;
 };
 
 template <class F>
@@ -111,7 +117,22 @@ void UnitsSquad::GetWayPointsFor(const SquadWaypoints& waypoints, F&& visit) con
         });
         return;
     }
-    std::vector<Waypoint> slots = Evaluate(waypoints, AliveCount());
+    // The squad's own list, unless a hand-out started by this one's visits
+    // is still using it.
+    std::vector<Waypoint> nested;
+    const bool borrowed = !_slotsInUse;
+    std::vector<Waypoint>& slots = borrowed ? _slots : nested;
+    struct Lend {
+        bool& InUse;
+        bool Borrowed;
+        ~Lend() {
+            if (Borrowed) {
+                InUse = false;
+            }
+        }
+    } lend{_slotsInUse, borrowed};
+    _slotsInUse = true;
+    Evaluate(waypoints, AliveCount(), slots);
     std::size_t next = 0;
     ForEachAliveUnit([&](MilitantUnit& unit) {
         if (next < slots.size()) {

@@ -109,7 +109,7 @@ Tween ShakePosition(Transform& transform, float duration, float strength, int vi
 }
 
 Engine::Sequence Sequence(const Object& owner) {
-    auto core = std::make_shared<Detail::SequenceCore>();
+    auto core = MakePooled<Detail::SequenceCore>();
     core->SetOwner(owner);
     Engine::Sequence handle(core);
     TweenManager::Current().Add(std::move(core));

@@ -213,3 +213,28 @@ TEST_F(SequenceTest, ANestedTweenLivesAsLongAsItsSequence) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sequences reuse the item lists of ended ones: a new sequence starts empty,
+// whatever the one before it held.
+TEST_F(SequenceTest, ANewSequenceHoldsNothingOfAnEndedOne) {
+    float a = 0.0f;
+    float b = 0.0f;
+    {
+        Sequence first = Tweens::Sequence(TestOwner());
+        first.Append(Linear(a, 1.0f, 1.0f)).Append(Linear(a, 2.0f, 1.0f)).AppendCallback(Record("first"));
+        Run(3.0f);
+        EXPECT_FALSE(first.IsActive());
+    }
+    Run(0.0f);  // the ended sequence is dropped
+    Sequence second = Tweens::Sequence(TestOwner());
+    second.Append(Linear(b, 1.0f, 0.5f)).AppendCallback(Record("second"));
+    EXPECT_FLOAT_EQ(second.Duration(), 0.5f);
+    Run(1.0f);
+    EXPECT_FLOAT_EQ(b, 1.0f);
+    EXPECT_FLOAT_EQ(a, 2.0f);
+    EXPECT_EQ(fired, (std::vector<std::string>{"first", "second"}));
+}
+
+}  // namespace
