@@ -222,6 +222,8 @@ void BM_ShippedLevelRender(benchmark::State& state) {
             backend.Present();
         }
         state.counters["parts"] = static_cast<double>(renderer.LastFrame().Meshes);
+        state.counters["triangles"] = static_cast<double>(renderer.LastFrame().Triangles);
+        state.counters["shadow_triangles"] = static_cast<double>(renderer.LastFrame().ShadowTriangles);
         state.counters["samples"] = backend.Samples();
         if (!backend.LastError().empty()) {
             state.SkipWithError(backend.LastError().c_str());
