@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Assert.h"
 #include "engine/render/Camera.h"
@@ -157,6 +158,7 @@ void Renderer::CollectMeshes(const Scene& scene) {
     for (Batch& batch : _batches) {
         batch.Instances.clear();
         batch.Casters.clear();
+        batch.Reach = 0.0f;
     }
     const ViewVolume view(_viewProjection);
     const ViewVolume shadowBox(_shadowViewProjection);
@@ -189,7 +191,9 @@ void Renderer::CollectMeshes(const Scene& scene) {
                     drawn = coarse;
                 }
             }
-            BatchOf(*drawn).Instances.push_back(instance);
+            Batch& batch = BatchOf(*drawn);
+            batch.Instances.push_back(instance);
+            batch.Reach = std::max(batch.Reach, bounds.Radius);
             _stats.Triangles += drawn->Indices().size() / 3;
             ++_stats.Meshes;
         }
@@ -204,6 +208,16 @@ void Renderer::CollectMeshes(const Scene& scene) {
     std::erase_if(_batches,
                   [](const Batch& batch) { return batch.Instances.empty() && batch.Casters.empty(); });
     _lastBatch = 0;
+}
+
+void Renderer::OrderForDepthTest() {
+    // An insertion sort: batches keep their places from frame to frame, so this is mostly one
+    // pass over sorted ones, and it allocates nothing (std::stable_sort may).
+    for (std::size_t i = 1; i < _batches.size(); ++i) {
+        for (std::size_t j = i; j > 0 && _batches[j - 1].Reach > _batches[j].Reach; --j) {
+            std::swap(_batches[j - 1], _batches[j]);
+        }
+    }
 }
 
 void Renderer::CollectParticles(const Scene& scene) {
@@ -232,6 +246,7 @@ void Renderer::Render(const Scene& scene) {
         return;
     }
     CollectMeshes(scene);
+    OrderForDepthTest();
     if (_shadowsThisFrame) {
         for (const Batch& batch : _batches) {
             if (!batch.Casters.empty()) {

@@ -77,12 +77,17 @@ private:
         const Mesh* Source;
         std::vector<MeshInstance> Instances;
         std::vector<MeshInstance> Casters;
+        // The largest bounding radius among the instances in the view.
+        float Reach = 0.0f;
     };
 
     bool BeginFrame(const Scene& scene);
     void CollectMeshes(const Scene& scene);
     void CollectParticles(const Scene& scene);
     Batch& BatchOf(const Mesh& mesh);
+    // Small parts first, the ground and the scenery last: what the parts
+    // cover of those is then rejected by the depth test before it is shaded.
+    void OrderForDepthTest();
 
     IRenderBackend& _backend;
     RenderSettings _settings;

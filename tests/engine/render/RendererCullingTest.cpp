@@ -1,6 +1,7 @@
 // What the renderer leaves out before the backend sees it: meshes outside
 // the view, casters whose shadows cannot reach it, and fine round meshes
-// where a coarse one covers the same few pixels.
+// where a coarse one covers the same few pixels; and the order it hands over
+// the rest in.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -159,6 +160,19 @@ TEST_F(RendererCullingTest, DrawsRoundMeshesCoarselyWhereTheyCoverFewPixels) {
     renderer.Render(scene);
     EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, fine), 1u);
     EXPECT_EQ(CountingBackend::CountOf(backend.Cast, fine), 1u);
+}
+
+TEST_F(RendererCullingTest, DrawsTheGroundAfterThePartsStandingOnIt) {
+    Add(Mesh::Plane(), {0.0f, -2.0f, 20.0f}, 10.0f);
+    Add(Mesh::Box(), {0.0f, -1.5f, 20.0f});
+    Add(Mesh::Cylinder(), {1.0f, -1.0f, 20.0f}, 0.5f);
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer.Render(scene);
+        ASSERT_EQ(backend.Drawn.size(), 3u);
+        EXPECT_EQ(backend.Drawn[0].Source, Mesh::Cylinder().get());
+        EXPECT_EQ(backend.Drawn[1].Source, Mesh::Box().get());
+        EXPECT_EQ(backend.Drawn[2].Source, Mesh::Plane().get());
+    }
 }
 
 struct SweepCase {
