@@ -153,7 +153,10 @@ void main() {
 }
 )";
 
-// Camera-facing round particles, one instance per particle.
+// Camera-facing round particles, one instance per particle. The fog is
+// worked out per corner: a sprite's depth changes linearly across it, and it
+// is small against the fog's range, so only the round edge is left to every
+// fragment (blast frames blend many of them).
 inline constexpr const char* ParticleVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
@@ -163,14 +166,19 @@ uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform float uAdditive;
 out vec2 vCorner;
-out vec4 vTint;
-out float vDepth;
+out vec4 vColor;
 void main() {
     vec3 world = aCentreSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aCentreSize.w;
+    float depth = dot(world - uCameraPosition, uCameraForward);
+    float fog = clamp((depth - uFog.x) * uFog.y, 0.0, 1.0);
+    // Added light fades into the fog; blended matter takes the fog's colour.
+    vColor.rgb = mix(mix(aTint.rgb, uFogColor, fog), aTint.rgb, uAdditive);
+    vColor.a = aTint.a * mix(1.0, 1.0 - fog, uAdditive);
     vCorner = aCorner;
-    vTint = aTint;
-    vDepth = dot(world - uCameraPosition, uCameraForward);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -178,19 +186,11 @@ void main() {
 inline constexpr const char* ParticleFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
-in vec4 vTint;
-in float vDepth;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-uniform float uAdditive;
+in vec4 vColor;
 out vec4 fragColor;
 void main() {
     float edge = 1.0 - smoothstep(0.5, 1.0, length(vCorner) * 2.0);
-    float fog = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0);
-    // Added light fades into the fog; blended matter takes the fog's colour.
-    vec3 color = mix(mix(vTint.rgb, uFogColor, fog), vTint.rgb, uAdditive);
-    float alpha = vTint.a * edge * mix(1.0, 1.0 - fog, uAdditive);
-    fragColor = vec4(color, alpha);
+    fragColor = vec4(vColor.rgb, vColor.a * edge);
 }
 )";
 
