@@ -140,17 +140,18 @@ bool Renderer::BeginFrame(const Scene& scene) {
 
 Renderer::Batch& Renderer::BatchOf(const Mesh& mesh) {
     // Scenes use a handful of meshes, and consecutive renderers mostly share one.
-    if (_lastBatch < _batches.size() && _batches[_lastBatch].Source == &mesh) {
+    // A dead batch under the same address belonged to an earlier mesh.
+    if (_lastBatch < _batches.size() && _batches[_lastBatch].Source == &mesh && _batches[_lastBatch].Alive) {
         return _batches[_lastBatch];
     }
     for (std::size_t i = 0; i < _batches.size(); ++i) {
-        if (_batches[i].Source == &mesh) {
+        if (_batches[i].Source == &mesh && _batches[i].Alive) {
             _lastBatch = i;
             return _batches[i];
         }
     }
     _lastBatch = _batches.size();
-    _batches.push_back({&mesh, {}, {}});
+    _batches.push_back({&mesh, Ref<const Mesh>(&mesh), {}, {}});
     return _batches.back();
 }
 
@@ -204,9 +205,7 @@ void Renderer::CollectMeshes(const Scene& scene) {
             _stats.ShadowTriangles += cast->Indices().size() / 3;
         }
     }
-    // Meshes no longer drawn are forgotten, so that the batches never point at dead meshes for long.
-    std::erase_if(_batches,
-                  [](const Batch& batch) { return batch.Instances.empty() && batch.Casters.empty(); });
+    std::erase_if(_batches, [](const Batch& batch) { return !batch.Alive; });
     _lastBatch = 0;
 }
 
@@ -259,7 +258,8 @@ void Renderer::Render(const Scene& scene) {
             _backend.DrawMeshes(*batch.Source, batch.Instances);
         }
     }
-    _stats.Batches = _batches.size();
+    _stats.Batches = static_cast<std::size_t>(std::count_if(
+        _batches.begin(), _batches.end(), [](const Batch& batch) { return !batch.Instances.empty(); }));
     _backend.DrawBackground();
     CollectParticles(scene);
     _backend.DrawParticles(_blended, ParticleSettings::Blend::Alpha);

@@ -28,6 +28,7 @@
 #include "engine/render/IRenderBackend.h"
 #include "engine/render/ParticleScreenLimit.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/scene/Ref.h"
 
 namespace Engine {
 
@@ -39,6 +40,7 @@ public:
     struct FrameStats {
         // Placements drawn in the view (those wholly outside it are left out).
         std::size_t Meshes = 0;
+        // Meshes drawn in the view, one draw each.
         std::size_t Batches = 0;
         // Triangles sent for the view and for the shadow map.
         std::size_t Triangles = 0;
@@ -73,8 +75,12 @@ public:
     const FrameStats& LastFrame() const { return _stats; }
 
 private:
+    // Batches outlive frames in which nothing of theirs is drawn (a mesh
+    // outside the view for a while), so that flying over a level allocates
+    // nothing; they go once their mesh is gone.
     struct Batch {
         const Mesh* Source;
+        Ref<const Mesh> Alive;
         std::vector<MeshInstance> Instances;
         std::vector<MeshInstance> Casters;
         // The largest bounding radius among the instances in the view.

@@ -175,6 +175,32 @@ TEST_F(RendererCullingTest, DrawsTheGroundAfterThePartsStandingOnIt) {
     }
 }
 
+TEST_F(RendererCullingTest, DrawsAMeshAgainWhenItComesBackIntoViewAndForgetsMeshesThatDied) {
+    environment->Settings().Shadows = false;
+    Engine::GameObject& box = Add(Mesh::Box(), {0.0f, 0.0f, 10.0f});
+    auto own = std::make_shared<const Mesh>(Mesh::Box()->Vertices(), Mesh::Box()->Indices());
+    Engine::GameObject& part = Add(own, {0.0f, 1.0f, 10.0f});
+    renderer.Render(scene);
+    EXPECT_EQ(renderer.LastFrame().Batches, 2u);
+
+    box.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    renderer.Render(scene);
+    EXPECT_EQ(renderer.LastFrame().Batches, 1u);
+    box.GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
+    renderer.Render(scene);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, Mesh::Box().get()), 1u);
+
+    // The renderer gives up its mesh; a new one drawn afterwards is drawn whatever its address.
+    scene.Destroy(part);
+    scene.ProcessDestroyed();
+    own.reset();
+    auto fresh = std::make_shared<const Mesh>(Mesh::Box()->Vertices(), Mesh::Box()->Indices());
+    Add(fresh, {0.0f, 1.0f, 10.0f});
+    renderer.Render(scene);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, fresh.get()), 1u);
+    EXPECT_EQ(renderer.LastFrame().Batches, 2u);
+}
+
 struct SweepCase {
     const char* Name;
     Vector3 From;
