@@ -214,6 +214,7 @@ struct StressGame {
     Engine::Application Application{std::make_unique<Engine::HeadlessPlatform>()};
     Engine::PreferenceStore Preferences;
     Engine::MemoryAnalytics Analytics;
+    bool Provided = (Application.Context().Provide(Preferences, Analytics), true);
     Engine::ComponentRegistry Components;
     Engine::AssetRegistry Assets;
     std::optional<Engine::AssetDatabase> Content;

@@ -3,6 +3,8 @@
 #include "economy/UnitCostsNavigatorService.h"
 #include "economy/UnitCostsNavigatorUI.h"
 #include "economy/UnitsBalanceService.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
 #include "explosions/ExplosionImpactService.h"
@@ -29,7 +31,7 @@ namespace Volley {
 using Engine::Container;
 
 void Bootstrap::InstallBindings(Container& container) {
-    Engine::Time::Current().SetTargetFrameRate(TargetFrameRate);
+    GetContext().Get<Engine::Time>().SetTargetFrameRate(TargetFrameRate);
     BindMainServices(container);
     BindLevelServices(container);
 }
@@ -37,7 +39,11 @@ void Bootstrap::InstallBindings(Container& container) {
 void Bootstrap::BindMainServices(Container& container) {
     container.BindFactory<GameStateMachine>([](Container&) { return std::make_unique<GameStateMachine>(); });
     Container::With<Gantry::InputService, Gantry::IInputService>::New<>(container);
-    Container::With<AnalyticService>::New<GameStorage>(container);
+    container.BindFactory<AnalyticService>([](Container& c) {
+        const Engine::EngineContext& engine = c.Context();
+        return std::make_unique<AnalyticService>(c.Resolve<GameStorage>(), engine.Get<Engine::Analytics>(),
+                                                 engine.Get<Engine::FrameStreams>());
+    });
     container.BindInstance<GameStorage>(*_storage, true);
     container.BindInstance<CameraService>(*_camera, true);
 }

@@ -11,17 +11,20 @@
 namespace Engine {
 
 Application::Application(std::unique_ptr<IPlatform> platform) : _platform(std::move(platform)) {
+    _context.Provide(_time, _streams, _input, _routines, _physics, _tweens, _screen, _events);
     try {
         _font = std::make_unique<FontAtlas>();
     } catch (const std::exception& error) {
         // Without the font, texts draw nothing; the game still plays.
         std::fprintf(stderr, "volley: warning: %s\n", error.what());
     }
+    _context.Set(_font.get());
     try {
         _debugGui = std::make_unique<DebugGui>();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "volley: warning: no debug GUI: %s\n", error.what());
     }
+    _context.Set(_debugGui.get());
 }
 
 void Application::ReadScreen() {

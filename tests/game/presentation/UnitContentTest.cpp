@@ -78,7 +78,10 @@ struct UnitRegistries {
 
 class UnitContentTest : public ::testing::Test {
 protected:
-    UnitContentTest() { container.BindInstance<InfantryWeaponFactory>(factory); }
+    UnitContentTest() {
+        container.SetScene(world.GetScene());
+        container.BindInstance<InfantryWeaponFactory>(factory);
+    }
 
     // The checkout's content when ctest names it, else the one compiled in,
     // so the test binary also runs on its own.
