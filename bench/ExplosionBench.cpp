@@ -47,7 +47,8 @@ static void BM_LevelWideBlastFrames(benchmark::State& state) {
     Volley::RegisterGameContent(components, assets);
     Engine::AssetDatabase content(VOLLEY_CONTENT_DIR, components, assets);
     Volley::ExplosionImpactService impact(
-        content.Load<Volley::ExplosionImpactServiceConfig>("configs/explosion_impact.json"));
+        content.Load<Volley::ExplosionImpactServiceConfig>("configs/explosion_impact.json"),
+        application.Physics());
     Volley::ExplosionPresenterService presenter(
         content.Load<Volley::ExplosionPresenterServiceConfig>("configs/explosion_presenter.json"),
         application.GetScene());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
@@ -56,8 +57,8 @@ void ExplosionVFX::LayScorch(const ExplosionData& data) {
     Engine::RaycastHit hit;
     Engine::Vector3 above = data.Point + Engine::Vector3{0.0f, 0.5f, 0.0f};
     Engine::Vector3 below = data.Point - Engine::Vector3{0.0f, std::max(1.0f, data.Radius), 0.0f};
-    bool grounded = Engine::PhysicsWorld::HasCurrent() &&
-                    Engine::PhysicsWorld::Current().Linecast(above, below, _groundLayers, hit);
+    const Engine::PhysicsWorld* world = GetContext().Find<Engine::PhysicsWorld>();
+    bool grounded = world != nullptr && world->Linecast(above, below, _groundLayers, hit);
     _scorch->GetGameObject().SetActive(grounded);
     if (grounded) {
         // Just above the ground, so the two never flicker through each other.

@@ -7,6 +7,7 @@
 #include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "explosions/ExplosionImpactService.h"
 #include "explosions/ExplosionImpactServiceConfig.h"
 #include "explosions/ExplosionPresenterService.h"
@@ -55,7 +56,10 @@ void Bootstrap::BindLevelServices(Container& container) {
     container.BindInstance<LevelBuilder>(*_levelBuilder, true);
     container.BindInstance<MovementControll>(*_movement, true);
     Container::With<UnitCostsNavigatorService>::New<UnitCostsNavigatorUI, LevelBuilder>(container);
-    Container::With<ExplosionImpactService>::New<ExplosionImpactServiceConfig>(container);
+    container.BindFactory<ExplosionImpactService>([](Container& c) {
+        return std::make_unique<ExplosionImpactService>(c.Resolve<ExplosionImpactServiceConfig>(),
+                                                        c.Context().Get<Engine::PhysicsWorld>());
+    });
     // Effects go into the game's own scene, whichever scene was made last.
     container.BindFactory<ExplosionPresenterService>([this](Container& c) {
         return std::make_unique<ExplosionPresenterService>(c.Resolve<ExplosionPresenterServiceConfig>(),

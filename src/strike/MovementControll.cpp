@@ -4,6 +4,7 @@
 
 #include "economy/UnitCostsNavigatorService.h"
 #include "economy/UnitsBalanceService.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -292,9 +293,9 @@ MovementControll::ObserveExplosionData MovementControll::GetObserveExplosionData
     return data;
 }
 
-Vector3 MovementControll::GetLineCastPoint(const Vector3& start, const Vector3& end) {
+Vector3 MovementControll::GetLineCastPoint(const Vector3& start, const Vector3& end) const {
     Engine::RaycastHit hit;
-    if (Engine::PhysicsWorld::Current().Linecast(start, end, Engine::PhysicsWorld::AllLayers, hit)) {
+    if (GetContext().Get<Engine::PhysicsWorld>().Linecast(start, end, Engine::PhysicsWorld::AllLayers, hit)) {
         return hit.Point;
     }
     return end;

@@ -43,7 +43,7 @@ struct ShippedContent {
         RegisterGameContent(components, assets);
         database = std::make_unique<AssetDatabase>(VOLLEY_CONTENT_DIR, components, assets);
         impact = std::make_unique<ExplosionImpactService>(
-            database->Load<ExplosionImpactServiceConfig>("configs/explosion_impact.json"));
+            database->Load<ExplosionImpactServiceConfig>("configs/explosion_impact.json"), app.Physics());
         presenter = std::make_unique<ExplosionPresenterService>(
             database->Load<ExplosionPresenterServiceConfig>("configs/explosion_presenter.json"),
             app.GetScene());

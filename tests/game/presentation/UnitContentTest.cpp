@@ -178,7 +178,7 @@ TEST_F(UnitContentTest, ALivingUnitMeetsQueriesWithOneBoxAndAThrowWakesItsParts)
     for (const HitBoxCase& c : cases) {
         GameObject& unit = Build(c.File);
         unit.GetTransform().SetPosition({x, 0.0f, 0.0f});
-        PhysicsWorld& physics = PhysicsWorld::Current();
+        PhysicsWorld& physics = world.GetScene().Context().Get<PhysicsWorld>();
         physics.SyncTransforms();
         std::vector<Rigidbody*> parts;
         unit.GetComponentsInChildren(parts);

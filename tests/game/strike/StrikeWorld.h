@@ -208,7 +208,7 @@ struct StrikeWorld : UnitsTest::World {
     Volley::WinscreenUI* Winscreen = nullptr;
     Volley::ExplosionImpactServiceConfig ImpactConfig;
     Volley::ExplosionPresenterServiceConfig PresenterConfig;
-    Volley::ExplosionImpactService Impact{ImpactConfig};
+    Volley::ExplosionImpactService Impact{ImpactConfig, App.Physics()};
     Volley::ExplosionPresenterService Presenter{PresenterConfig, App.GetScene()};
     Volley::ExplosionService Explosions{Impact, Presenter};
     Volley::TimeShifter Shifter;
