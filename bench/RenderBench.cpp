@@ -147,6 +147,7 @@ struct Battlefield {
 
     Engine::Time time;
     Engine::Scene scene;
+    bool provided = (scene.Context().Provide(time), true);
     Engine::ParticleEffect* effect = nullptr;
 };
 

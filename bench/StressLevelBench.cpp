@@ -383,7 +383,7 @@ void BM_StressFightFrame(benchmark::State& state) {
     state.counters["march_frames"] = marchFrames;
     state.counters["units"] = before;
     state.counters["deaths"] = before - Alive(*stress.Level);
-    state.counters["time_scale"] = Engine::Time::Current().TimeScale();
+    state.counters["time_scale"] = stress.Application.GetTime().TimeScale();
 }
 // The 4 s in which the deaths fall.
 BENCHMARK(BM_StressFightFrame)->Arg(250)->Arg(1000)->Iterations(239)->Unit(benchmark::kMillisecond);

@@ -220,7 +220,7 @@ void ExplosionVFX::Update() {
     if (!_played) {
         return;
     }
-    _age += Engine::Time::HasCurrent() ? Engine::Time::Current().Delta() : 0.0f;
+    _age += Engine::DeltaOf(GetContext());
     bool scorched = UpdateScorch();
     for (const Particles& particles : _particles) {
         if (particles.Effect->IsAlive()) {

@@ -67,7 +67,8 @@ void Bootstrap::BindLevelServices(Container& container) {
     });
     Container::With<ExplosionService>::New<ExplosionImpactService, ExplosionPresenterService>(container);
     Container::With<UnitsPanicService>::New<MissileService, UnitsPanicServiceConfig>(container);
-    Container::With<TimeShifter>::New<>(container);
+    container.BindFactory<TimeShifter>(
+        [](Container& c) { return std::make_unique<TimeShifter>(c.Context().Get<Engine::Time>()); });
     Container::With<SlowDownEffector>::New<TimeShifter, LevelBuilder>(container);
     container.BindInstance<MissileService>(*_missileService, true);
     Container::With<UnitsBalanceService>::New<LevelBuilder>(container);

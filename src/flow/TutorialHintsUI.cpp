@@ -83,7 +83,7 @@ void TutorialHintsUI::Update() {
     ShowIf(_steerHint, firstLevel && flying && step == Step::Steer);
     ShowIf(_fightHint, firstLevel && buttons && step == Step::Fight);
     if (firstLevel && step != Step::Done) {
-        Animate(static_cast<float>(Engine::Time::Current().UnscaledTime()));
+        Animate(static_cast<float>(GetContext().Get<Engine::Time>().UnscaledTime()));
     }
 }
 

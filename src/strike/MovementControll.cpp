@@ -260,7 +260,7 @@ void MovementControll::WatchFriendlyFire(CompositeDisposable& composite) {
 void MovementControll::ControlMissile(const Gantry::IDeviceInputData& inputData) {
     const Engine::Vector2& screen = Engine::Screen::Current().Size();
     Vector3 delta = inputData.Delta();
-    float deltaTime = Engine::Time::Current().Delta();
+    float deltaTime = GetContext().Get<Engine::Time>().Delta();
     float yaw = _rotationSpeed.x * ((100.0f / screen.x) * delta.x) * deltaTime;
     float pitch = ((100.0f / screen.y) * delta.y) * _rotationSpeed.y * deltaTime;
     float clamped = Engine::Math::Clamp(rotation + pitch, _minMaxClamp.x, _minMaxClamp.y);
@@ -274,7 +274,7 @@ void MovementControll::MoveMissile() {
     Vector3 position = _camera->GetTransform().Position();
     Engine::Quaternion cameraRotation = _camera->Camera().GetTransform().Rotation();
     Missile& missile = _missileService->GetMissile();
-    float fraction = Engine::Math::Clamp01(_rocketRotationFactor * Engine::Time::Current().Delta());
+    float fraction = Engine::Math::Clamp01(_rocketRotationFactor * GetContext().Get<Engine::Time>().Delta());
     Engine::Quaternion turned =
         Engine::Math::Slerp(missile.GetTransform().Rotation(), cameraRotation, fraction);
     _missileService->Move(position + cameraRotation * _rocketOffset, turned);

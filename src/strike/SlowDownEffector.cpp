@@ -60,7 +60,7 @@ Engine::Tween SlowDownEffector::Observe() {
 
 void SlowDownEffector::Rewind() {
     Off();
-    Engine::Time::Current().SetTimeScale(FastTimeScale);
+    _timeShifter.ShiftTimeOnlyTo(FastTimeScale);
 }
 
 void SlowDownEffector::SetSaturation(float value) const {

@@ -1,5 +1,6 @@
 #include "framework/screens/FPSDisplay.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Time.h"
 #include "engine/ui/DebugGui.h"
@@ -8,7 +9,7 @@
 namespace Gantry {
 
 void FPSDisplay::Update() {
-    _frameTime += (Engine::Time::Current().UnscaledDelta() - _frameTime) * 0.1f;
+    _frameTime += (GetContext().Get<Engine::Time>().UnscaledDelta() - _frameTime) * 0.1f;
 }
 
 std::string FPSDisplay::LabelText() const {

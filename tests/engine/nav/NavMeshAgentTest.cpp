@@ -362,6 +362,7 @@ TEST(NavMeshAgentTest, OffTheMeshUntilWarpedOntoIt) {
 TEST(NavMeshAgentTest, JoinsAMeshBuiltAfterItWasEnabled) {
     Engine::Time time;
     Engine::Scene scene;
+    scene.Context().Provide(time);
     auto& object = scene.CreateGameObject("Agent");
     object.GetTransform().SetPosition({3.0f, 0.0f, 3.0f});
     auto& agent = object.AddComponent<NavMeshAgent>();

@@ -16,6 +16,7 @@ inline constexpr float Frame = 1.0f / 60.0f;
 struct World {
     Engine::Time Time;
     Engine::Scene Scene;
+    bool provided = (Scene.Context().Provide(Time), true);
     std::unique_ptr<Engine::NavMesh> Mesh;
 
     explicit World(const Engine::NavMeshBuildInput& input, const Engine::NavCrowdSettings& crowd = {})

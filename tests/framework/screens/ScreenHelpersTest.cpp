@@ -48,6 +48,7 @@ TEST(SafeAreaUI, FitsThePanelAndGivesTheFillersTheStripsAboveAndBelow) {
 TEST(FPSDisplay, ConvergesToTheRealFrameRateWhateverTheTimeScale) {
     Time time;
     Scene scene;
+    scene.Context().Provide(time);
     auto& display = scene.CreateGameObject("Fps").AddComponent<FPSDisplay>();
     time.SetTimeScale(0.1f);
     for (int i = 0; i < 300; ++i) {
@@ -63,6 +64,7 @@ TEST(FPSDisplay, ConvergesToTheRealFrameRateWhateverTheTimeScale) {
 TEST(FPSDisplay, FirstFramesShowALargeRate) {
     Time time;
     Scene scene;
+    scene.Context().Provide(time);
     auto& display = scene.CreateGameObject("Fps").AddComponent<FPSDisplay>();
     time.Advance(1.0f / 60.0f);
     scene.RunStart();
@@ -75,6 +77,7 @@ TEST(FPSDisplay, FirstFramesShowALargeRate) {
 TEST(FPSDisplay, TheMillisecondsRoundHalfUpOnTheirDecimalDigits) {
     Time time;
     Scene scene;
+    scene.Context().Provide(time);
     auto& display = scene.CreateGameObject("Fps").AddComponent<FPSDisplay>();
     time.Advance(0.0275f);
     scene.RunStart();
