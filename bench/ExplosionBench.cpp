@@ -63,6 +63,7 @@ static void BM_LevelWideBlastFrames(benchmark::State& state) {
     {
         Engine::GameObject& root = services.Instantiate(catalog.GetLevel(static_cast<int>(state.range(0))));
         Engine::NavMesh mesh(Engine::NavMeshBuildInput::FromObject(root));
+        application.Context().Provide(mesh);
         auto& level = *root.GetComponent<Volley::Level>();
         level.EnemyLevelUnits().Init();
         level.PlayerLevelUnits().Init();
@@ -97,6 +98,7 @@ static void BM_LevelWideBlastFrames(benchmark::State& state) {
         }
         state.counters["props_exploded"] = exploded;
         application.GetScene().Clear();
+        application.Context().Forget(mesh);
     }
 }
 // The level with the most explosive props and the biggest level.

@@ -310,6 +310,7 @@ void BM_StressLevelStockCrowd(benchmark::State& state) {
 
     Engine::NavMesh mesh(*input, Volley::LevelBuilder::NavMeshSettings(), Engine::NavCrowdSettings::Stock());
     Engine::Scene scene;
+    scene.Context().Provide(mesh);
     std::vector<Engine::NavMeshAgent*> agents;
     for (const AgentStart& start : starts) {
         Engine::GameObject& object = scene.CreateGameObject("Agent");

@@ -58,7 +58,8 @@ std::vector<Waypoint> UnitsSquad::Evaluate(const SquadWaypoints& waypoints, int 
 }
 
 Waypoint UnitsSquad::Snap(const Waypoint& slot, const MilitantUnit& unit) {
-    return Waypoint(NavMeshExtensions::SampleToNavMesh(slot.Position, unit.AreaMask()), slot.Rotation);
+    return Waypoint(NavMeshExtensions::SampleToNavMesh(unit.GetContext(), slot.Position, unit.AreaMask()),
+                    slot.Rotation);
 }
 
 std::string_view ToString(UnitsSquad::SquadState state) {

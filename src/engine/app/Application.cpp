@@ -73,7 +73,8 @@ Application::~Application() {
 }
 
 bool Application::HoldsForBuild() const {
-    return _holdWhileBuilding && NavMesh::HasCurrent() && !NavMesh::Current().BuildFinished();
+    const NavMesh* mesh = _context.Find<NavMesh>();
+    return _holdWhileBuilding && mesh != nullptr && !mesh->BuildFinished();
 }
 
 void Application::RunFrame() {
@@ -89,8 +90,8 @@ void Application::RunFrame() {
 void Application::Step(float unscaledDelta) {
     // Before time advances: what starts with the mesh starts at the same
     // point of the game's time however long the build took.
-    if (NavMesh::HasCurrent()) {
-        NavMesh::Current().FinishBuild();
+    if (NavMesh* mesh = _context.Find<NavMesh>()) {
+        mesh->FinishBuild();
     }
     _time.Advance(unscaledDelta);
 
@@ -108,8 +109,8 @@ void Application::Step(float unscaledDelta) {
     _streams.PublishTimers();
     _tweens.Update(_time.Delta(), _time.UnscaledDelta());
     // A level's navigation mesh exists only while the level does.
-    if (NavMesh::HasCurrent()) {
-        NavMesh::Current().Update(_time.Delta());
+    if (NavMesh* mesh = _context.Find<NavMesh>()) {
+        mesh->Update(_time.Delta());
     }
 
     _scene.RunLateUpdate();

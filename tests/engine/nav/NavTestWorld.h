@@ -20,7 +20,9 @@ struct World {
     std::unique_ptr<Engine::NavMesh> Mesh;
 
     explicit World(const Engine::NavMeshBuildInput& input, const Engine::NavCrowdSettings& crowd = {})
-        : Mesh(std::make_unique<Engine::NavMesh>(input, Engine::NavMeshBuildSettings{}, crowd)) {}
+        : Mesh(std::make_unique<Engine::NavMesh>(input, Engine::NavMeshBuildSettings{}, crowd)) {
+        Scene.Context().Set(Mesh.get());
+    }
 
     Engine::NavMeshAgent& AddAgent(const Engine::Vector3& position, const char* name = "Agent") {
         auto& object = Scene.CreateGameObject(name);

@@ -116,6 +116,7 @@ TEST(ExplosionContent, EveryShippedLevelsPropsStayPutWhileTheSquadsMarch) {
         EXPECT_GE(props.size(), 5u) << source.Name();
         {
             NavMesh mesh(NavMeshBuildInput::FromObject(root));
+            content.app.Context().Provide(mesh);
             Level& level = *root.GetComponent<Level>();
             level.EnemyLevelUnits().Init();
             level.PlayerLevelUnits().Init();
@@ -126,6 +127,7 @@ TEST(ExplosionContent, EveryShippedLevelsPropsStayPutWhileTheSquadsMarch) {
             }
             content.app.GetScene().Destroy(root);
             content.Run(Frame);
+            content.app.Context().Forget(mesh);
         }
     }
 }
