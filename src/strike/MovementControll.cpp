@@ -258,7 +258,7 @@ void MovementControll::WatchFriendlyFire(CompositeDisposable& composite) {
 }
 
 void MovementControll::ControlMissile(const Gantry::IDeviceInputData& inputData) {
-    const Engine::Vector2& screen = Engine::Screen::Current().Size();
+    const Engine::Vector2& screen = GetContext().Get<Engine::Screen>().Size();
     Vector3 delta = inputData.Delta();
     float deltaTime = GetContext().Get<Engine::Time>().Delta();
     float yaw = _rotationSpeed.x * ((100.0f / screen.x) * delta.x) * deltaTime;

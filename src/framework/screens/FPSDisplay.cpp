@@ -25,7 +25,7 @@ void FPSDisplay::LateUpdate() {
     if (!Engine::DebugGui::HasCurrent() || !Engine::DebugGui::Current().InFrame()) {
         return;
     }
-    const Engine::Screen& screen = Engine::Screen::Current();
+    const Engine::Screen& screen = GetContext().Get<Engine::Screen>();
     int w = static_cast<int>(screen.Width());
     int h = LabelHeight(static_cast<int>(screen.Height()));
     // Top-left corner: the rectangle (0, 0, W, h) counted from the top.

@@ -32,6 +32,7 @@ TEST(SafeAreaUI, FitsThePanelAndGivesTheFillersTheStripsAboveAndBelow) {
         Screen screen;
         screen.Set({1080, 2400}, c.safe);
         Scene scene;
+        scene.Context().Provide(screen);
         Canvas& canvas = Testing::AddCanvas(scene, Testing::Portrait1080);
         auto& panel = Testing::AddElement<SafeAreaUI>(scene, canvas, "Panel");
         auto& top = *Testing::AddElement(scene, canvas, "Top").GetComponent<RectTransform>();

@@ -345,7 +345,7 @@ TEST(MovementControll, ADragTurnsTheRigByItsShareOfTheScreenWidthPerSecond) {
         StrikeTest::Click(*world.Strike, "Fire");
         world.Frames(1);
         ASSERT_FLOAT_EQ(world.App.GetTime().Delta(), 1.0f / 60.0f);
-        ASSERT_FLOAT_EQ(Engine::Screen::Current().Width(), 720.0f);
+        ASSERT_FLOAT_EQ(world.App.GetScreen().Width(), 720.0f);
         float before = Yaw(world.Rig());
         float pitch = world.Strike->Rotation();
         world.Strike->ControlMissile(Drag({c.Dx, 0.0f}));
