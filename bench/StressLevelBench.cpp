@@ -214,6 +214,7 @@ struct StressGame {
     Engine::Application Application{std::make_unique<Engine::HeadlessPlatform>()};
     Engine::PreferenceStore Preferences;
     Engine::MemoryAnalytics Analytics;
+    bool Provided = (Application.Context().Provide(Preferences, Analytics), true);
     Engine::ComponentRegistry Components;
     Engine::AssetRegistry Assets;
     std::optional<Engine::AssetDatabase> Content;
@@ -309,6 +310,7 @@ void BM_StressLevelStockCrowd(benchmark::State& state) {
 
     Engine::NavMesh mesh(*input, Volley::LevelBuilder::NavMeshSettings(), Engine::NavCrowdSettings::Stock());
     Engine::Scene scene;
+    scene.Context().Provide(mesh);
     std::vector<Engine::NavMeshAgent*> agents;
     for (const AgentStart& start : starts) {
         Engine::GameObject& object = scene.CreateGameObject("Agent");
@@ -382,7 +384,7 @@ void BM_StressFightFrame(benchmark::State& state) {
     state.counters["march_frames"] = marchFrames;
     state.counters["units"] = before;
     state.counters["deaths"] = before - Alive(*stress.Level);
-    state.counters["time_scale"] = Engine::Time::Current().TimeScale();
+    state.counters["time_scale"] = stress.Application.GetTime().TimeScale();
 }
 // The 4 s in which the deaths fall.
 BENCHMARK(BM_StressFightFrame)->Arg(250)->Arg(1000)->Iterations(239)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "presentation/InfantryPresenter.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -13,7 +14,7 @@
 namespace Volley {
 
 void InfantryPresenter::Awake() {
-    RagdollLayer::ConfigureCurrentWorld();
+    RagdollLayer::ConfigureWorldOf(GetContext());
     // A figure assembled later (in code) keeps its bones in the simulation.
     if (auto* view = GetComponentInChildren<InfantryView>(true)) {
         _hitBox = BodyParts::Rest(GetGameObject(), view->GetGameObject());

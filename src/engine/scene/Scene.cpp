@@ -4,6 +4,8 @@
 
 namespace Engine {
 
+Scene::Scene() : _ownContext(std::make_unique<EngineContext>()), _context(_ownContext.get()) {}
+
 Scene::~Scene() {
     Clear();
 }
