@@ -173,17 +173,21 @@ void MilitantUnit::WalkingState(Transitor& machine, CompositeDisposable& composi
         .AddTo(composite);
     // Stuck check: a unit that did not move at all between two frames, on a
     // path that cannot reach its waypoint, settles for the path's end.
-    auto previous = std::make_shared<std::optional<Engine::Vector3>>();
-    auto progress = std::make_shared<Progress>();
+    // Both checks' memory in one block: a thousand walkers run them every frame.
+    struct Watch {
+        std::optional<Engine::Vector3> Previous;
+        Progress Approach;
+    };
+    auto watch = std::make_shared<Watch>();
     Engine::EveryUpdate()
-        .Subscribe([this, previous, progress](const int64_t&) {
+        .Subscribe([this, watch](const int64_t&) {
             Engine::Vector3 position = GetTransform().Position();
-            if (previous->has_value() &&
-                Engine::Math::Distance(**previous, position) < Engine::Math::SmallestPositive) {
+            if (watch->Previous.has_value() &&
+                Engine::Math::Distance(*watch->Previous, position) < Engine::Math::SmallestPositive) {
                 CheckStuck();
             }
-            *previous = GetTransform().Position();
-            CheckWalledIn(*progress);
+            watch->Previous = GetTransform().Position();
+            CheckWalledIn(watch->Approach);
         })
         .AddTo(composite);
     // WhenTrue, as a plain subscription for the same reason as in Wait.
