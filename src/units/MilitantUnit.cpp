@@ -173,21 +173,25 @@ void MilitantUnit::WalkingState(Transitor& machine, CompositeDisposable& composi
         .AddTo(composite);
     // Stuck check: a unit that did not move at all between two frames, on a
     // path that cannot reach its waypoint, settles for the path's end.
-    // Both checks' memory in one block: a thousand walkers run them every frame.
-    struct Watch {
-        std::optional<Engine::Vector3> Previous;
-        Progress Approach;
-    };
-    auto watch = std::make_shared<Watch>();
+    _walkingPrevious.reset();
+    _walkingProgress = Progress{};
+    const std::uint32_t entry = ++_walkingEntry;
     Engine::EveryUpdate()
-        .Subscribe([this, watch](const int64_t&) {
+        .Subscribe([this, entry](const int64_t&) {
             Engine::Vector3 position = GetTransform().Position();
-            if (watch->Previous.has_value() &&
-                Engine::Math::Distance(*watch->Previous, position) < Engine::Math::SmallestPositive) {
+            Progress progress = _walkingProgress;
+            if (_walkingPrevious.has_value() &&
+                Engine::Math::Distance(*_walkingPrevious, position) < Engine::Math::SmallestPositive) {
                 CheckStuck();
             }
-            watch->Previous = GetTransform().Position();
-            CheckWalledIn(watch->Approach);
+            if (entry != _walkingEntry) {
+                // The stuck check walked the unit out of this state and back
+                // in: the tick ends on this entry's own progress.
+                CheckWalledIn(progress);
+                return;
+            }
+            _walkingPrevious = GetTransform().Position();
+            CheckWalledIn(_walkingProgress);
         })
         .AddTo(composite);
     // WhenTrue, as a plain subscription for the same reason as in Wait.
