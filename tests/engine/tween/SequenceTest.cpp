@@ -135,10 +135,10 @@ TEST_F(SequenceTest, RestartingLoopsRewindEveryTweenAndReplayCallbacks) {
 
 TEST_F(SequenceTest, ANestedSequenceReplaysItsCallbacksEveryRoundAfterTheyFired) {
     // Items that fired are skipped while playing; each new round must play them again.
-    Sequence inner = Tweens::Sequence();
+    Sequence inner = Tweens::Sequence(TestOwner());
     inner.AppendInterval(1.0f).InsertCallback(0.25f, Record("early")).InsertCallback(0.75f, Record("late"));
     inner.SetLoops(3);
-    Tweens::Sequence().Append(inner).AppendCallback(Record("end"));
+    Tweens::Sequence(TestOwner()).Append(inner).AppendCallback(Record("end"));
     for (int frame = 0; frame < 40; ++frame) {
         Run(0.1f);
     }
