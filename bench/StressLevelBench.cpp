@@ -232,15 +232,24 @@ void BM_StressLevelFrame(benchmark::State& state) {
     StressGame stress(units, WarmupFrames);
     Volley::Level& level = *stress.Level;
     long walking = 0;
+    bool settled = false;
     Bench::RunSteadyFrames(state, [&] {
         stress.Application.RunFrame();
+        // The settling frame runs before timing starts; after it, counting
+        // the walkers (a walk over every unit) is kept out of the frame's time.
+        if (!settled) {
+            settled = true;
+            return;
+        }
+        state.PauseTiming();
         walking += Count(level.EnemyLevelUnits().GetAliveUnits(), Volley::MilitantUnit::State::Walking) +
                    Count(level.PlayerLevelUnits().GetAliveUnits(), Volley::MilitantUnit::State::Walking);
+        state.ResumeTiming();
     });
     state.counters["units"] = Alive(level);
     // How busy the battlefield was: the mean share of units on their way.
     state.counters["walking_share"] =
-        static_cast<double>(walking) / (static_cast<double>(state.iterations() + 1) * units);
+        static_cast<double>(walking) / (static_cast<double>(state.iterations()) * units);
     state.counters["us_per_unit"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * units,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

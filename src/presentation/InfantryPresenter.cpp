@@ -29,7 +29,12 @@ InfantryView& InfantryPresenter::View() {
 }
 
 Weapon* InfantryPresenter::FindWeapon() const {
-    return GetComponentInChildren<Weapon>(true);
+    // Asked at every change of target, which in a big fight is every unit at
+    // every death: a soldier's one weapon is looked for until found, then kept.
+    if (!_weapon) {
+        _weapon = Engine::Ref<Weapon>(GetComponentInChildren<Weapon>(true));
+    }
+    return _weapon.Get();
 }
 
 void InfantryPresenter::PlayRunning() {

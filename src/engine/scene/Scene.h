@@ -94,6 +94,7 @@ private:
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
     // Heap order: the smallest registration index on top.
     static bool LaterRegistered(const Component* a, const Component* b);
+    static void Prefetch(const std::vector<Component*>& list, std::size_t i, std::size_t count);
     void QueueStart(Component& component);
     void Unqueue(Component& component);
     void Compact();
