@@ -5,7 +5,9 @@
 // benchmark measures only the walk over the scene.
 // BM_ShippedLevelRender draws the shipped game itself: the catalogue's
 // biggest level (most mesh renderers) after its start, with the sky, fog,
-// shadows and the UI, as the window would.
+// shadows and the UI, as the window would; triangles and shadow_triangles
+// count what it hands the software renderer, whose calling thread transforms
+// and bins them while the other threads shade.
 // Set VOLLEY_RENDER_BENCH_PNG=file.png to save the drawn frame once.
 #include <benchmark/benchmark.h>
 
@@ -222,6 +224,8 @@ void BM_ShippedLevelRender(benchmark::State& state) {
             backend.Present();
         }
         state.counters["parts"] = static_cast<double>(renderer.LastFrame().Meshes);
+        state.counters["triangles"] = static_cast<double>(renderer.LastFrame().Triangles);
+        state.counters["shadow_triangles"] = static_cast<double>(renderer.LastFrame().ShadowTriangles);
         state.counters["samples"] = backend.Samples();
         if (!backend.LastError().empty()) {
             state.SkipWithError(backend.LastError().c_str());

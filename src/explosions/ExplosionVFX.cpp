@@ -1,14 +1,21 @@
 #include "explosions/ExplosionVFX.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
+#include "engine/core/PerlinNoise.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/terrain/Terrain.h"
 
 namespace Volley {
 
@@ -47,6 +54,97 @@ void ExplosionVFX::Play(const ExplosionData& data) {
     _played = true;
 }
 
+namespace {
+
+// Corners of a scorch mark's outline.
+constexpr int MarkCorners = 20;
+
+// The ragged outline of a mark `radius` metres across its middle around
+// `centre` (world x, z): burnt ground does not end in a circle. The same
+// blast point gives the same outline, and the marks of one blast share it.
+std::vector<Engine::Vector2> MarkOutline(const Engine::Vector3& centre, float radius) {
+    std::vector<Engine::Vector2> outline;
+    outline.reserve(MarkCorners);
+    for (int k = 0; k < MarkCorners; ++k) {
+        const float angle = 6.2831853f * static_cast<float>(k) / MarkCorners;
+        const Engine::Vector2 direction{std::cos(angle), std::sin(angle)};
+        const float rag = std::clamp(Engine::PerlinNoise::Sample(direction.x * 1.4f + centre.x * 0.37f,
+                                                                 direction.y * 1.4f + centre.z * 0.37f),
+                                     0.0f, 1.0f);
+        outline.push_back(Engine::Vector2{centre.x, centre.z} + direction * radius * (0.7f + 0.6f * rag));
+    }
+    return outline;
+}
+
+// A mesh of world triangles (three points each, front up), moved so that
+// `origin` is its object's position.
+std::shared_ptr<const Engine::Mesh> MarkMesh(const std::vector<Engine::Vector3>& triangles,
+                                             const Engine::Vector3& origin) {
+    std::vector<Engine::Mesh::Vertex> vertices;
+    std::vector<uint32_t> indices;
+    vertices.reserve(triangles.size());
+    indices.reserve(triangles.size());
+    for (std::size_t k = 0; k + 2 < triangles.size(); k += 3) {
+        const Engine::Vector3& a = triangles[k];
+        const Engine::Vector3& b = triangles[k + 1];
+        const Engine::Vector3& c = triangles[k + 2];
+        const Engine::Vector3 cross = glm::cross(c - a, b - a);
+        if (glm::dot(cross, cross) < 1e-12f) {
+            continue;  // a mark of no size has no facing
+        }
+        const Engine::Vector3 normal = glm::normalize(cross);
+        for (const Engine::Vector3* p : {&a, &b, &c}) {
+            indices.push_back(static_cast<uint32_t>(vertices.size()));
+            vertices.push_back({*p - origin, normal, Engine::Vector2{p->x, p->z} * 0.1f});
+        }
+    }
+    return std::make_shared<Engine::Mesh>(std::move(vertices), std::move(indices));
+}
+
+// The outline laid on the plane through `point` with normal `normal`, lifted
+// `lift` metres: a fan of world triangles, front up.
+void FlatMark(const std::vector<Engine::Vector2>& outline, const Engine::Vector3& point,
+              const Engine::Vector3& normal, float lift, std::vector<Engine::Vector3>& out) {
+    auto onPlane = [&](const Engine::Vector2& p) {
+        const float dx = p.x - point.x;
+        const float dz = p.y - point.z;
+        return Engine::Vector3{p.x, point.y - (normal.x * dx + normal.z * dz) / normal.y + lift, p.y};
+    };
+    const Engine::Vector3 middle = point + Engine::Vector3{0.0f, lift, 0.0f};
+    for (std::size_t k = 0; k < outline.size(); ++k) {
+        Engine::Vector3 b = onPlane(outline[k]);
+        Engine::Vector3 c = onPlane(outline[(k + 1) % outline.size()]);
+        if (glm::cross(c - middle, b - middle).y < 0.0f) {
+            std::swap(b, c);
+        }
+        out.insert(out.end(), {middle, b, c});
+    }
+}
+
+}  // namespace
+
+void ExplosionVFX::CollectMarks() {
+    _marksCollected = true;
+    std::vector<Engine::MeshRenderer*> renderers;
+    _scorch->GetGameObject().GetComponentsInChildren(renderers, true);
+    const float scale = std::max(1e-6f, GetTransform().LossyScale().x);
+    for (Engine::MeshRenderer* renderer : renderers) {
+        Engine::Transform& transform = renderer->GetTransform();
+        const Engine::Vector3 lossy = transform.LossyScale();
+        _marks.push_back({renderer, 0.5f * std::abs(lossy.x) / scale, {}});
+        // From now on the mark's mesh is in metres around the scorch's
+        // position, whatever the effect's scale.
+        const Engine::Vector3 local = transform.LocalScale();
+        transform.SetLocalPosition(Engine::Vector3{0.0f});
+        transform.SetLocalRotation(Engine::Math::Identity);
+        auto unscaled = [](float local, float lossy) {
+            return std::abs(lossy) > 1e-6f ? local / lossy : local;
+        };
+        transform.SetLocalScale(
+            {unscaled(local.x, lossy.x), unscaled(local.y, lossy.y), unscaled(local.z, lossy.z)});
+    }
+}
+
 void ExplosionVFX::LayScorch(const ExplosionData& data) {
     if (_scorch == nullptr) {
         return;
@@ -57,13 +155,43 @@ void ExplosionVFX::LayScorch(const ExplosionData& data) {
     Engine::Vector3 above = data.Point + Engine::Vector3{0.0f, 0.5f, 0.0f};
     Engine::Vector3 below = data.Point - Engine::Vector3{0.0f, std::max(1.0f, data.Radius), 0.0f};
     bool grounded = Engine::PhysicsWorld::HasCurrent() &&
-                    Engine::PhysicsWorld::Current().Linecast(above, below, _groundLayers, hit);
+                    Engine::PhysicsWorld::Current().Linecast(above, below, _groundLayers, hit) &&
+                    hit.Normal.y > 0.2f;
     _scorch->GetGameObject().SetActive(grounded);
-    if (grounded) {
-        // Just above the ground, so the two never flicker through each other.
-        _scorch->SetPosition(hit.Point + hit.Normal * 0.03f);
-        _scorchScale = _scorch->LocalScale();
+    if (!grounded) {
+        return;
     }
+    _scorch->SetPosition(hit.Point);
+    _scorch->SetRotation(Engine::Math::Identity);
+    if (!_marksCollected) {
+        CollectMarks();
+    }
+    // On shaped ground the marks are cut to its triangles, so no corner
+    // floats over a dip or sinks into a rise; elsewhere they lie on the
+    // plane that was hit.
+    Engine::Terrain* terrain = hit.HitCollider != nullptr
+                                   ? hit.HitCollider->GetGameObject().GetComponent<Engine::Terrain>()
+                                   : nullptr;
+    const float scale = GetTransform().LossyScale().x;
+    std::vector<Engine::Vector3> triangles;
+    for (std::size_t m = 0; m < _marks.size(); ++m) {
+        Mark& mark = _marks[m];
+        const float lift = ScorchLift + ScorchLayerLift * static_cast<float>(m);
+        mark.Sizes.clear();
+        for (int step = 1; step <= ScorchFadeSteps; ++step) {
+            const float radius = mark.Radius * scale * static_cast<float>(step) / ScorchFadeSteps;
+            const std::vector<Engine::Vector2> outline = MarkOutline(hit.Point, radius);
+            triangles.clear();
+            if (terrain != nullptr) {
+                terrain->Drape(outline, lift, triangles);
+            } else {
+                FlatMark(outline, hit.Point, hit.Normal, lift, triangles);
+            }
+            mark.Sizes.push_back(MarkMesh(triangles, hit.Point));
+        }
+        mark.Renderer->SetMesh(mark.Sizes.front());
+    }
+    _markSize = 0;
 }
 
 bool ExplosionVFX::UpdateScorch() {
@@ -75,8 +203,15 @@ bool ExplosionVFX::UpdateScorch() {
         _scorch->GetGameObject().SetActive(false);
         return false;
     }
-    float share = std::min(1.0f, left / ScorchFadeSeconds);
-    _scorch->SetLocalScale(_scorchScale * Engine::Vector3{share, 1.0f, share});
+    const float share = std::min({1.0f, left / ScorchFadeSeconds, (_age + 1e-4f) / ScorchGrowSeconds});
+    const int size =
+        std::clamp(static_cast<int>(std::ceil(share * ScorchFadeSteps)) - 1, 0, ScorchFadeSteps - 1);
+    if (size != _markSize) {
+        _markSize = size;
+        for (const Mark& mark : _marks) {
+            mark.Renderer->SetMesh(mark.Sizes[static_cast<std::size_t>(size)]);
+        }
+    }
     return true;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/ParticleSettings.h"
 #include "engine/scene/Component.h"
+#include "engine/terrain/Terrain.h"
 #include "explosions/ExplosionData.h"
 
 namespace Engine {
+class Mesh;
+class MeshRenderer;
 class ParticleEffect;
 class Transform;
 }  // namespace Engine
@@ -18,12 +22,26 @@ namespace Volley {
 // object and its children). Particles do not follow their object's scale, so
 // each effect's authored sizes, speeds, spread and gravity are scaled with it.
 // An optional scorch mark is laid on the ground under the blast; it stays for
-// its authored time and then shrinks away. Once played, the effect removes
-// itself when its last particle has died and the scorch is gone.
+// its authored time and then shrinks away. It spreads from the blast's
+// centre to its full size in ScorchGrowSeconds. Its marks (the renderers under the
+// scorch object, authored as flat discs 1 m across before scale, later ones
+// on top) are rebuilt as ragged patches that lie on the ground: cut to the
+// terrain's slopes, or flat on the plane that was hit. Once played, the
+// effect removes itself when its last particle has died and the scorch is
+// gone.
 class ExplosionVFX final : public Engine::Component {
 public:
     // Seconds a scorch mark takes to shrink away at the end of its time.
     static constexpr float ScorchFadeSeconds = 1.0f;
+    // Seconds the burn takes to spread to its full size under the fireball.
+    static constexpr float ScorchGrowSeconds = 0.2f;
+    // Sizes a scorch mark takes on its way in and out (built with it, so
+    // spreading and shrinking build nothing in a frame).
+    static constexpr int ScorchFadeSteps = 6;
+    // Metres the lowest mark lies above the ground (above a worn path too),
+    // and each later one above it.
+    static constexpr float ScorchLift = Engine::Terrain::PathClearance + 0.015f;
+    static constexpr float ScorchLayerLift = 0.015f;
 
     // Effect scale per metre of blast radius.
     float RadiusScaler() const { return _radiusScaler; }
@@ -59,11 +77,22 @@ private:
     // False once the scorch has shrunk away (or there is none).
     bool UpdateScorch();
 
+    struct Mark {
+        Engine::MeshRenderer* Renderer;
+        // Metres across its middle per unit of the effect's scale.
+        float Radius;
+        // Smallest first: index k has (k + 1) / ScorchFadeSteps of the size.
+        std::vector<std::shared_ptr<const Engine::Mesh>> Sizes;
+    };
+    void CollectMarks();
+
     float _radiusScaler = 1.0f;
     Engine::Transform* _scorch = nullptr;
     float _scorchSeconds = 0.0f;
     uint32_t _groundLayers = 1;
-    Engine::Vector3 _scorchScale{1.0f};
+    std::vector<Mark> _marks;
+    bool _marksCollected = false;
+    int _markSize = -1;
     float _age = 0.0f;
     std::vector<Particles> _particles;
     bool _collected = false;

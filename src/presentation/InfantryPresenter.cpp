@@ -62,6 +62,9 @@ Engine::Tween InfantryPresenter::RotateTo(const Engine::Quaternion& rotate, floa
 }
 
 Engine::Tween InfantryPresenter::RotateShootTarget(Engine::Transform& target, float duration) {
+    if (Weapon* weapon = FindWeapon()) {
+        weapon->AimAt(target);
+    }
     return RotateTo(YawTowards(GetTransform().Position(), target.Position()), duration);
 }
 

@@ -6,19 +6,22 @@
 #include "engine/scene/Ref.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
+#include "presentation/TracerAim.h"
 
 namespace Volley {
 
 Engine::Tween MuzzleFlash::Loop(Engine::ParticleEffect* muzzle, float interval, Engine::GameObject& owner,
-                                Engine::ParticleEffect* tracer) {
+                                Engine::ParticleEffect* tracer, std::shared_ptr<TracerAim> aim) {
     Engine::Ref<Engine::ParticleEffect> effect(muzzle);
     Engine::Ref<Engine::ParticleEffect> shot(tracer);
     return Engine::Tweens::Sequence()
-        .AppendCallback([effect, shot] {
+        .AppendCallback([effect, shot, aim = std::move(aim)] {
             if (effect) {
                 effect->Play();
             }
-            if (shot) {
+            if (shot && aim) {
+                aim->Fire(*shot);
+            } else if (shot) {
                 shot->Play();
             }
         })

@@ -36,7 +36,7 @@ void TankTurret::Configure(const Settings& settings, Engine::ParticleEffect* muz
 
 void TankTurret::PlayShooting() {
     StopShooting();
-    _shooting = MuzzleFlash::Loop(_muzzle, _shootInterval, GetGameObject(), _tracer);
+    _shooting = MuzzleFlash::Loop(_muzzle, _shootInterval, GetGameObject(), _tracer, _aim);
 }
 
 void TankTurret::StopShooting() {
@@ -46,6 +46,7 @@ void TankTurret::StopShooting() {
 
 Engine::Tween TankTurret::RotateShootTarget(Engine::Transform& target, float duration) {
     StopIdleAnimation();
+    _aim->SetTarget(target);
     Engine::Transform& turret = GetTransform();
     return Engine::Tweens::Rotate(turret, YawTowards(turret.Position(), target.Position()), duration);
 }

@@ -2,10 +2,13 @@
 // A vehicle's turret: while the vehicle idles or moves it turns now and then
 // to a random heading; it faces each fight target across the ground and
 // flashes its muzzle while shooting. All on game time.
+#include <memory>
+
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineRunner.h"
 #include "presentation/BaseVehicleSubPresenter.h"
+#include "presentation/TracerAim.h"
 
 namespace Engine {
 class ParticleEffect;
@@ -28,7 +31,8 @@ public:
     // Restarts the flash loop; the idle turns go on until a target is aimed at.
     void PlayShooting() override;
     void StopShooting() override;
-    // Stops idling and turns to face the target about the vertical.
+    // Stops idling, turns to face the target about the vertical and aims
+    // the tracer at it.
     Engine::Tween RotateShootTarget(Engine::Transform& target, float duration) override;
     void PlayExplode(ExplosionData data) override;
 
@@ -40,6 +44,7 @@ public:
     bool IsShooting() const { return _shooting.IsActive(); }
     // Seconds between two shots.
     float ShootInterval() const { return _shootInterval; }
+    const TracerAim& Aim() const { return *_aim; }
 
     struct Settings {
         Engine::Vector2 RotationAngle{-60.0f, 60.0f};  // degrees of local yaw, min and max
@@ -61,6 +66,8 @@ private:
     Engine::RoutineHandle _idleRoutine;
     bool _idleRunning = false;
     Engine::Tween _shooting;
+    // Shared with the flash loop, which outlives no shot of this gun.
+    std::shared_ptr<TracerAim> _aim = std::make_shared<TracerAim>();
 };
 
 }  // namespace Volley

@@ -15,7 +15,7 @@ void Weapon::Describe(Engine::ComponentDescription<Weapon>& description) {
 
 void Weapon::StartShooting() {
     StopShooting();
-    _shooting = MuzzleFlash::Loop(_muzzle, _shootInterval, GetGameObject(), _tracer);
+    _shooting = MuzzleFlash::Loop(_muzzle, _shootInterval, GetGameObject(), _tracer, _aim);
 }
 
 void Weapon::StopShooting() {

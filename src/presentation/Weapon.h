@@ -1,11 +1,15 @@
 #pragma once
 // A gun held by a soldier: while shooting it flashes its muzzle at once and
 // then every shoot interval, on game time (slow motion slows it).
+#include <memory>
+
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
+#include "presentation/TracerAim.h"
 
 namespace Engine {
 class ParticleEffect;
+class Transform;
 template <class T>
 class ComponentDescription;
 }  // namespace Engine
@@ -25,6 +29,9 @@ public:
     void SetShootInterval(float seconds) { _shootInterval = seconds; }
     void SetMuzzle(Engine::ParticleEffect* muzzle) { _muzzle = muzzle; }
     void SetTracer(Engine::ParticleEffect* tracer) { _tracer = tracer; }
+    // What the tracer flies at from now on (see TracerAim).
+    void AimAt(Engine::Transform& target) { _aim->SetTarget(target); }
+    const TracerAim& Aim() const { return *_aim; }
 
 protected:
     void OnDestroy() override;
@@ -34,6 +41,8 @@ private:
     Engine::ParticleEffect* _muzzle = nullptr;  // on the gun's own tree, so it lives as long
     Engine::ParticleEffect* _tracer = nullptr;  // likewise; optional
     Engine::Tween _shooting;
+    // Shared with the flash loop, which outlives no shot of this gun.
+    std::shared_ptr<TracerAim> _aim = std::make_shared<TracerAim>();
 };
 
 }  // namespace Volley

@@ -19,6 +19,9 @@ enum MeshAttribute : GLuint { Position = 0, Normal = 1, Row0 = 3, BaseColor = 6,
 enum ParticleAttribute : GLuint { Corner = 0, CentreSize = 1, ParticleTint = 2 };
 enum ScreenAttribute : GLuint { ScreenPosition = 0, ScreenUv = 1, ScreenTint = 2 };
 
+// Corners of a particle's sprite.
+constexpr int ParticleCorners = 8;
+
 // Fog that never starts, for frames without fog.
 constexpr float NoFogStart = 1e30f;
 
@@ -242,8 +245,17 @@ void GlRenderBackend::CreateResources() {
 
     glGenBuffers(1, &_instanceBuffer);
 
-    // Particles: a unit square's corners, then one instance per particle.
-    static const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    // Particles: the corners of an octagon around the unit square's inscribed
+    // circle (the round sprite is clear outside it, and the octagon leaves a
+    // sixth of the square's pixels unblended), then one instance per particle.
+    float corners[2 * ParticleCorners];
+    for (int i = 0; i < ParticleCorners; ++i) {
+        const float step = 2.0f * 3.14159265f / static_cast<float>(ParticleCorners);
+        const float angle = step * (static_cast<float>(i) + 0.5f);
+        const float radius = 0.5f / std::cos(0.5f * step);
+        corners[2 * i] = radius * std::cos(angle);
+        corners[2 * i + 1] = radius * std::sin(angle);
+    }
     glGenVertexArrays(1, &_particleArray);
     glBindVertexArray(_particleArray);
     glGenBuffers(1, &_particleCorners);
@@ -604,7 +616,7 @@ void GlRenderBackend::DrawParticles(std::span<const ParticleInstance> particles,
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     StreamData(_particleBuffer, particles.data(), particles.size_bytes());
     glBindVertexArray(_particleArray);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles.size()));
+    glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, ParticleCorners, static_cast<GLsizei>(particles.size()));
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }

@@ -65,8 +65,8 @@ public:
         Quad(a, b, c, d, (a + b + c + d) / 4.0f);
     }
 
-    std::shared_ptr<const Mesh> Build() {
-        return std::make_shared<const Mesh>(std::move(_vertices), std::move(_indices));
+    std::shared_ptr<const Mesh> Build(std::shared_ptr<const Mesh> coarse = nullptr) {
+        return std::make_shared<const Mesh>(std::move(_vertices), std::move(_indices), std::move(coarse));
     }
 
 private:
@@ -77,51 +77,54 @@ private:
     std::vector<uint32_t> _indices;
 };
 
-Vector3 OnCircle(int segment, float radius, float y) {
-    float angle = 2.0f * Pi * static_cast<float>(segment) / RoundSegments;
+// Coarse versions of the round primitives, for when they cover a few pixels.
+constexpr int CoarseSegments = 8;
+
+Vector3 OnCircle(int segment, float radius, float y, int segments) {
+    float angle = 2.0f * Pi * static_cast<float>(segment) / static_cast<float>(segments);
     return {radius * std::cos(angle), y, radius * std::sin(angle)};
 }
 
 // A ring band of a sphere of `radius` centred at (0, centreY, 0), between the
 // latitudes lat0 and lat1 (radians, -pi/2 at the bottom pole).
-void SphereBand(FacetBuilder& builder, float radius, float centreY, float lat0, float lat1) {
-    for (int s = 0; s < RoundSegments; ++s) {
-        Vector3 a = OnCircle(s, radius * std::cos(lat0), centreY + radius * std::sin(lat0));
-        Vector3 b = OnCircle(s + 1, radius * std::cos(lat0), centreY + radius * std::sin(lat0));
-        Vector3 c = OnCircle(s + 1, radius * std::cos(lat1), centreY + radius * std::sin(lat1));
-        Vector3 d = OnCircle(s, radius * std::cos(lat1), centreY + radius * std::sin(lat1));
+void SphereBand(FacetBuilder& builder, float radius, float centreY, float lat0, float lat1, int segments) {
+    for (int s = 0; s < segments; ++s) {
+        Vector3 a = OnCircle(s, radius * std::cos(lat0), centreY + radius * std::sin(lat0), segments);
+        Vector3 b = OnCircle(s + 1, radius * std::cos(lat0), centreY + radius * std::sin(lat0), segments);
+        Vector3 c = OnCircle(s + 1, radius * std::cos(lat1), centreY + radius * std::sin(lat1), segments);
+        Vector3 d = OnCircle(s, radius * std::cos(lat1), centreY + radius * std::sin(lat1), segments);
         Vector3 outside = (a + b + c + d) / 4.0f - Vector3{0.0f, centreY, 0.0f};
         builder.Quad(a, b, c, d, outside);
     }
 }
 
-void Hemisphere(FacetBuilder& builder, float radius, float centreY, bool top, int rings) {
+void Hemisphere(FacetBuilder& builder, float radius, float centreY, bool top, int rings, int segments) {
     for (int r = 0; r < rings; ++r) {
         float lat0 = 0.5f * Pi * static_cast<float>(r) / rings;
         float lat1 = 0.5f * Pi * static_cast<float>(r + 1) / rings;
         if (top) {
-            SphereBand(builder, radius, centreY, lat0, lat1);
+            SphereBand(builder, radius, centreY, lat0, lat1, segments);
         } else {
-            SphereBand(builder, radius, centreY, -lat1, -lat0);
+            SphereBand(builder, radius, centreY, -lat1, -lat0, segments);
         }
     }
 }
 
-void Tube(FacetBuilder& builder, float radius, float bottom, float top) {
-    for (int s = 0; s < RoundSegments; ++s) {
-        Vector3 a = OnCircle(s, radius, bottom);
-        Vector3 b = OnCircle(s + 1, radius, bottom);
-        Vector3 c = OnCircle(s + 1, radius, top);
-        Vector3 d = OnCircle(s, radius, top);
+void Tube(FacetBuilder& builder, float radius, float bottom, float top, int segments) {
+    for (int s = 0; s < segments; ++s) {
+        Vector3 a = OnCircle(s, radius, bottom, segments);
+        Vector3 b = OnCircle(s + 1, radius, bottom, segments);
+        Vector3 c = OnCircle(s + 1, radius, top, segments);
+        Vector3 d = OnCircle(s, radius, top, segments);
         Vector3 outside = (a + b) * 0.5f - Vector3{0.0f, bottom, 0.0f};
         builder.Quad(a, b, c, d, outside);
     }
 }
 
-void Cap(FacetBuilder& builder, float radius, float y, float facing) {
+void Cap(FacetBuilder& builder, float radius, float y, float facing, int segments) {
     Vector3 centre{0.0f, y, 0.0f};
-    for (int s = 0; s < RoundSegments; ++s) {
-        builder.Triangle(centre, OnCircle(s, radius, y), OnCircle(s + 1, radius, y),
+    for (int s = 0; s < segments; ++s) {
+        builder.Triangle(centre, OnCircle(s, radius, y, segments), OnCircle(s + 1, radius, y, segments),
                          Vector3{0.0f, facing, 0.0f});
     }
 }
@@ -147,27 +150,39 @@ std::shared_ptr<const Mesh> BuildBox() {
     return builder.Build();
 }
 
-std::shared_ptr<const Mesh> BuildSphere() {
+std::shared_ptr<const Mesh> BuildSphere(int segments, int rings, std::shared_ptr<const Mesh> coarse) {
     FacetBuilder builder;
-    Hemisphere(builder, 0.5f, 0.0f, true, 4);
-    Hemisphere(builder, 0.5f, 0.0f, false, 4);
-    return builder.Build();
+    Hemisphere(builder, 0.5f, 0.0f, true, rings, segments);
+    Hemisphere(builder, 0.5f, 0.0f, false, rings, segments);
+    return builder.Build(std::move(coarse));
+}
+
+std::shared_ptr<const Mesh> BuildSphere() {
+    return BuildSphere(RoundSegments, 4, BuildSphere(CoarseSegments, 2, nullptr));
+}
+
+std::shared_ptr<const Mesh> BuildCylinder(int segments, std::shared_ptr<const Mesh> coarse) {
+    FacetBuilder builder;
+    Tube(builder, 0.5f, -1.0f, 1.0f, segments);
+    Cap(builder, 0.5f, 1.0f, 1.0f, segments);
+    Cap(builder, 0.5f, -1.0f, -1.0f, segments);
+    return builder.Build(std::move(coarse));
 }
 
 std::shared_ptr<const Mesh> BuildCylinder() {
+    return BuildCylinder(RoundSegments, BuildCylinder(CoarseSegments, nullptr));
+}
+
+std::shared_ptr<const Mesh> BuildCapsule(int segments, int rings, std::shared_ptr<const Mesh> coarse) {
     FacetBuilder builder;
-    Tube(builder, 0.5f, -1.0f, 1.0f);
-    Cap(builder, 0.5f, 1.0f, 1.0f);
-    Cap(builder, 0.5f, -1.0f, -1.0f);
-    return builder.Build();
+    Tube(builder, 0.5f, -0.5f, 0.5f, segments);
+    Hemisphere(builder, 0.5f, 0.5f, true, rings, segments);
+    Hemisphere(builder, 0.5f, -0.5f, false, rings, segments);
+    return builder.Build(std::move(coarse));
 }
 
 std::shared_ptr<const Mesh> BuildCapsule() {
-    FacetBuilder builder;
-    Tube(builder, 0.5f, -0.5f, 0.5f);
-    Hemisphere(builder, 0.5f, 0.5f, true, 3);
-    Hemisphere(builder, 0.5f, -0.5f, false, 3);
-    return builder.Build();
+    return BuildCapsule(RoundSegments, 3, BuildCapsule(CoarseSegments, 2, nullptr));
 }
 
 std::shared_ptr<const Mesh> BuildPlane() {
@@ -260,8 +275,8 @@ const std::shared_ptr<const Mesh>& Cached() {
 
 }  // namespace
 
-Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices)
-    : _vertices(std::move(vertices)), _indices(std::move(indices)) {
+Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices, std::shared_ptr<const Mesh> coarse)
+    : _vertices(std::move(vertices)), _indices(std::move(indices)), _coarse(std::move(coarse)) {
     if (!_vertices.empty()) {
         _boundsMin = _boundsMax = _vertices.front().Position;
         for (const Vertex& vertex : _vertices) {

@@ -21,13 +21,19 @@ public:
         Vector2 Uv;
     };
 
-    // Triangles are counter-clockwise seen from their front.
-    Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices);
+    // Triangles are counter-clockwise seen from their front. `coarse`, when
+    // given, is the same shape in fewer triangles.
+    Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices,
+         std::shared_ptr<const Mesh> coarse = nullptr);
 
     const std::vector<Vertex>& Vertices() const { return _vertices; }
     const std::vector<uint32_t>& Indices() const { return _indices; }
     const Vector3& BoundsMin() const { return _boundsMin; }
     const Vector3& BoundsMax() const { return _boundsMax; }
+    // The same shape in fewer triangles, drawn instead when the mesh covers
+    // only a few pixels (or shadow-map texels); null when there is none. The
+    // round primitives have one.
+    const std::shared_ptr<const Mesh>& Coarse() const { return _coarse; }
 
     // Shared primitives, built on first use, centred on the origin, with one
     // normal per face for the faceted look:
@@ -53,6 +59,7 @@ private:
     std::vector<uint32_t> _indices;
     Vector3 _boundsMin{0.0f};
     Vector3 _boundsMax{0.0f};
+    std::shared_ptr<const Mesh> _coarse;
 };
 
 }  // namespace Engine

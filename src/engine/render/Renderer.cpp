@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Assert.h"
 #include "engine/render/Camera.h"
@@ -9,6 +10,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/ShadowFrustum.h"
+#include "engine/render/ViewVolume.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -16,8 +18,29 @@ namespace Engine {
 
 namespace {
 
+// Below these radii of its bounds a mesh with a coarse version is drawn as
+// that: in pixels on the screen, in texels into the shadow map. Heads and
+// bodies of distant soldiers are where most triangles went.
+constexpr float CoarseBelowPixels = 8.0f;
+constexpr float CoarseBelowTexels = 12.0f;
+
 Color Scaled(const Color& color, float factor) {
     return {color.R * factor, color.G * factor, color.B * factor, 1.0f};
+}
+
+// A sphere around the mesh's bounds once placed: conservative under any
+// rotation and non-uniform scale.
+struct BoundingSphere {
+    Vector3 Centre;
+    float Radius;
+};
+
+BoundingSphere WorldBoundsOf(const Mesh& mesh, const Matrix4& localToWorld) {
+    Vector3 centre = (mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f;
+    float halfDiagonal = glm::length(mesh.BoundsMax() - centre);
+    float scale = std::max({glm::length(Vector3(localToWorld[0])), glm::length(Vector3(localToWorld[1])),
+                            glm::length(Vector3(localToWorld[2]))});
+    return {Vector3(localToWorld * Vector4(centre, 1.0f)), halfDiagonal * scale};
 }
 
 MeshInstance InstanceOf(const Matrix4& localToWorld, const Material& material) {
@@ -50,6 +73,14 @@ bool Renderer::BeginFrame(const Scene& scene) {
     camera->SetPixelSize(size.Width, size.Height);
     const Transform& eye = camera->GetTransform();
     view.ViewProjection = camera->ViewProjectionMatrix();
+    _viewProjection = view.ViewProjection;
+    // Clip y per metre is the length of the matrix's second row (the view is rigid); times half
+    // the drawable's height it gives pixels per metre once divided by clip w.
+    _pixelsPerClipMetre =
+        glm::length(Vector3(_viewProjection[0][1], _viewProjection[1][1], _viewProjection[2][1])) * 0.5f *
+        static_cast<float>(size.Height);
+    _cameraPosition = eye.Position();
+    _cameraForward = eye.Rotation() * Math::Forward;
     view.CameraPosition = eye.Position();
     Quaternion rotation = eye.Rotation();
     view.CameraForward = rotation * Math::Forward;
@@ -90,48 +121,102 @@ bool Renderer::BeginFrame(const Scene& scene) {
         ShadowFrustum frustum = ShadowFrustum::Fit(*camera, view.LightDirection, settings.ShadowDistance,
                                                    settings.ShadowCasterMargin, settings.ShadowMapSize);
         view.ShadowViewProjection = frustum.ViewProjection;
+        _shadowViewProjection = frustum.ViewProjection;
+        // How far along the light a caster's shadow is followed: the margin that the shadow box
+        // keeps towards the light (60 m by default: a 45 m drop under a sun 50 degrees high).
+        _shadowReach = settings.ShadowCasterMargin;
+        _shadowTexelSize = frustum.TexelSize;
         view.ShadowTexelSize = frustum.TexelSize;
         view.ShadowMapSize = settings.ShadowMapSize;
         view.ShadowStrength = settings.ShadowStrength;
         view.ShadowDistance = settings.ShadowDistance;
     }
     _shadowsThisFrame = view.Shadows;
+    _lightDirection = view.LightDirection;
+    _shadowDistance = settings.ShadowDistance;
     _backend.BeginFrame(view);
     return true;
 }
 
-std::vector<MeshInstance>& Renderer::InstancesOf(const Mesh& mesh) {
+Renderer::Batch& Renderer::BatchOf(const Mesh& mesh) {
     // Scenes use a handful of meshes, and consecutive renderers mostly share one.
-    if (_lastBatch < _batches.size() && _batches[_lastBatch].Source == &mesh) {
-        return _batches[_lastBatch].Instances;
+    // A dead batch under the same address belonged to an earlier mesh.
+    if (_lastBatch < _batches.size() && _batches[_lastBatch].Source == &mesh && _batches[_lastBatch].Alive) {
+        return _batches[_lastBatch];
     }
     for (std::size_t i = 0; i < _batches.size(); ++i) {
-        if (_batches[i].Source == &mesh) {
+        if (_batches[i].Source == &mesh && _batches[i].Alive) {
             _lastBatch = i;
-            return _batches[i].Instances;
+            return _batches[i];
         }
     }
     _lastBatch = _batches.size();
-    _batches.push_back({&mesh, {}});
-    return _batches.back().Instances;
+    _batches.push_back({&mesh, Ref<const Mesh>(&mesh), {}, {}});
+    return _batches.back();
 }
 
 void Renderer::CollectMeshes(const Scene& scene) {
     for (Batch& batch : _batches) {
         batch.Instances.clear();
+        batch.Casters.clear();
+        batch.Reach = 0.0f;
     }
+    const ViewVolume view(_viewProjection);
+    const ViewVolume shadowBox(_shadowViewProjection);
+    // Only shadows on what the view shows count: a caster whose shadow cannot
+    // reach the view's slice up to the shadow distance is left out (the box
+    // is the slice's bounding sphere, far wider than the view itself).
+    const ViewVolume shadowed = view.CutAt(_cameraPosition, _cameraForward, _shadowDistance);
+    const Vector3 reach = _lightDirection * _shadowReach;
     for (MeshRenderer* renderer : MeshRenderer::Enabled()) {
         const Mesh* mesh = renderer->GetMesh().get();
         if (mesh == nullptr || &renderer->GetScene() != &scene) {
             continue;
         }
-        InstancesOf(*mesh).push_back(
-            InstanceOf(renderer->GetTransform().LocalToWorld(), *renderer->SharedMaterial()));
-        ++_stats.Meshes;
+        const Matrix4& localToWorld = renderer->GetTransform().LocalToWorld();
+        BoundingSphere bounds = WorldBoundsOf(*mesh, localToWorld);
+        bool seen = view.Touches(bounds.Centre, bounds.Radius);
+        bool casts = _shadowsThisFrame && shadowBox.Touches(bounds.Centre, bounds.Radius) &&
+                     shadowed.TouchesSwept(bounds.Centre, bounds.Centre + reach, bounds.Radius);
+        if (!seen && !casts) {
+            continue;
+        }
+        MeshInstance instance = InstanceOf(localToWorld, *renderer->SharedMaterial());
+        const Mesh* coarse = mesh->Coarse().get();
+        if (seen) {
+            const Mesh* drawn = mesh;
+            if (coarse != nullptr) {
+                float w = _viewProjection[0][3] * bounds.Centre.x + _viewProjection[1][3] * bounds.Centre.y +
+                          _viewProjection[2][3] * bounds.Centre.z + _viewProjection[3][3];
+                if (w > 0.0f && bounds.Radius * _pixelsPerClipMetre < CoarseBelowPixels * w) {
+                    drawn = coarse;
+                }
+            }
+            Batch& batch = BatchOf(*drawn);
+            batch.Instances.push_back(instance);
+            batch.Reach = std::max(batch.Reach, bounds.Radius);
+            _stats.Triangles += drawn->Indices().size() / 3;
+            ++_stats.Meshes;
+        }
+        if (casts) {
+            const Mesh* cast =
+                coarse != nullptr && bounds.Radius < CoarseBelowTexels * _shadowTexelSize ? coarse : mesh;
+            BatchOf(*cast).Casters.push_back(instance);
+            _stats.ShadowTriangles += cast->Indices().size() / 3;
+        }
     }
-    // Meshes no longer drawn are forgotten, so that the batches never point at dead meshes for long.
-    std::erase_if(_batches, [](const Batch& batch) { return batch.Instances.empty(); });
+    std::erase_if(_batches, [](const Batch& batch) { return !batch.Alive; });
     _lastBatch = 0;
+}
+
+void Renderer::OrderForDepthTest() {
+    // An insertion sort: batches keep their places from frame to frame, so this is mostly one
+    // pass over sorted ones, and it allocates nothing (std::stable_sort may).
+    for (std::size_t i = 1; i < _batches.size(); ++i) {
+        for (std::size_t j = i; j > 0 && _batches[j - 1].Reach > _batches[j].Reach; --j) {
+            std::swap(_batches[j - 1], _batches[j]);
+        }
+    }
 }
 
 void Renderer::CollectParticles(const Scene& scene) {
@@ -160,15 +245,21 @@ void Renderer::Render(const Scene& scene) {
         return;
     }
     CollectMeshes(scene);
+    OrderForDepthTest();
     if (_shadowsThisFrame) {
         for (const Batch& batch : _batches) {
-            _backend.DrawShadowCasters(*batch.Source, batch.Instances);
+            if (!batch.Casters.empty()) {
+                _backend.DrawShadowCasters(*batch.Source, batch.Casters);
+            }
         }
     }
     for (const Batch& batch : _batches) {
-        _backend.DrawMeshes(*batch.Source, batch.Instances);
+        if (!batch.Instances.empty()) {
+            _backend.DrawMeshes(*batch.Source, batch.Instances);
+        }
     }
-    _stats.Batches = _batches.size();
+    _stats.Batches = static_cast<std::size_t>(std::count_if(
+        _batches.begin(), _batches.end(), [](const Batch& batch) { return !batch.Instances.empty(); }));
     _backend.DrawBackground();
     CollectParticles(scene);
     _backend.DrawParticles(_blended, ParticleSettings::Blend::Alpha);

@@ -28,6 +28,7 @@
 #include "engine/render/IRenderBackend.h"
 #include "engine/render/ParticleScreenLimit.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/scene/Ref.h"
 
 namespace Engine {
 
@@ -37,8 +38,13 @@ class Renderer {
 public:
     // What the last Render drew.
     struct FrameStats {
+        // Placements drawn in the view (those wholly outside it are left out).
         std::size_t Meshes = 0;
+        // Meshes drawn in the view, one draw each.
         std::size_t Batches = 0;
+        // Triangles sent for the view and for the shadow map.
+        std::size_t Triangles = 0;
+        std::size_t ShadowTriangles = 0;
         std::size_t Particles = 0;
         // What the fill budget shrank the particles by (1: not at all).
         float ParticleShrink = 1.0f;
@@ -55,6 +61,8 @@ public:
     // scene's active and enabled mesh renderers and particle effects from it,
     // lit by the scene's first light, every mesh casting shadows when they are on. Sets the camera's pixel
     // size to the drawable's first. Without a camera the frame is only cleared to black.
+    // Meshes whose bounds lie wholly outside the view (or, as casters, outside
+    // the shadow map's box) are not handed to the backend.
     void Render(const Scene& scene);
     // Over what was drawn since Render, in drawable pixels; `texture` may be
     // nullptr for solid colours. The quads need to live only during the call.
@@ -67,15 +75,25 @@ public:
     const FrameStats& LastFrame() const { return _stats; }
 
 private:
+    // Batches outlive frames in which nothing of theirs is drawn (a mesh
+    // outside the view for a while), so that flying over a level allocates
+    // nothing; they go once their mesh is gone.
     struct Batch {
         const Mesh* Source;
+        Ref<const Mesh> Alive;
         std::vector<MeshInstance> Instances;
+        std::vector<MeshInstance> Casters;
+        // The largest bounding radius among the instances in the view.
+        float Reach = 0.0f;
     };
 
     bool BeginFrame(const Scene& scene);
     void CollectMeshes(const Scene& scene);
     void CollectParticles(const Scene& scene);
-    std::vector<MeshInstance>& InstancesOf(const Mesh& mesh);
+    Batch& BatchOf(const Mesh& mesh);
+    // Small parts first, the ground and the scenery last: what the parts
+    // cover of those is then rejected by the depth test before it is shaded.
+    void OrderForDepthTest();
 
     IRenderBackend& _backend;
     RenderSettings _settings;
@@ -88,6 +106,15 @@ private:
     float _particleFillBudget = 0.0f;
     FrameStats _stats;
     bool _shadowsThisFrame = false;
+    Matrix4 _viewProjection{1.0f};
+    Matrix4 _shadowViewProjection{1.0f};
+    Vector3 _cameraPosition{0.0f};
+    Vector3 _cameraForward{0.0f, 0.0f, 1.0f};
+    Vector3 _lightDirection{0.0f, -1.0f, 0.0f};
+    float _shadowDistance = 0.0f;
+    float _shadowReach = 0.0f;
+    float _shadowTexelSize = 0.0f;
+    float _pixelsPerClipMetre = 0.0f;
 };
 
 }  // namespace Engine

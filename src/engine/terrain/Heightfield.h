@@ -8,6 +8,7 @@
 // with a smooth bump profile (1 - u²)², u being the distance from the centre
 // or crest over the radius or half width; valleys sink with the same profile
 // and flatten the noise towards their floor, so water lies level.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -51,6 +52,14 @@ public:
     // from the first to the third corner.
     static constexpr int CellTriangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
 
+    // The grid's triangles under a convex polygon of local (x, z) points (in
+    // either winding), cut to the polygon and lifted `lift` metres: a mark
+    // that lies on the ground the way the ground lies, with no corner in the
+    // air and none buried. What falls beyond the rectangle or on cells under
+    // water is left out. Appends three points per triangle to `out`, wound
+    // like the ground's own triangles (front facing up).
+    void Drape(const std::vector<Vector2>& polygon, float lift, std::vector<Vector3>& out) const;
+
 private:
     float Vertex(int i, int j) const { return _heights[static_cast<std::size_t>(j * (_cellsX + 1) + i)]; }
 
@@ -60,6 +69,10 @@ private:
     Vector2 _noiseOffset{0.0f};
     std::vector<TerrainFeature> _features;
     std::vector<float> _heights;
+    // Per cell, row by row: 1 where the cell lies under water. Worked out
+    // once, as the ground's colours, its walkable triangles and every mark
+    // laid on it ask again and again. Empty when no valley holds water.
+    std::vector<uint8_t> _underWater;
 };
 
 }  // namespace Engine

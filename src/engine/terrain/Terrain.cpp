@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "engine/core/PerlinNoise.h"
@@ -104,7 +105,7 @@ Vector4 KeyColour(const Vector4& base, int key) {
     switch (static_cast<Family>(key / 8)) {
         case Grass:
             // Five grass tones, the darker ones bluer, the lighter ones yellower.
-            colour = c * (0.92f + 0.035f * static_cast<float>(shade)) +
+            colour = c * (0.95f + 0.025f * static_cast<float>(shade)) +
                      Vector3{0.008f, 0.003f, -0.006f} * static_cast<float>(shade - 2);
             break;
         case Steep:
@@ -124,18 +125,16 @@ Vector4 KeyColour(const Vector4& base, int key) {
     return {colour, base.w};
 }
 
-float LineDistance(const Vector2& p, const std::vector<Vector2>& points) {
-    float best = INFINITY;
-    for (std::size_t k = 0; k < points.size(); ++k) {
-        const Vector2& a = points[k];
-        const Vector2& b = k + 1 < points.size() ? points[k + 1] : points[k];
-        Vector2 ab = b - a;
-        float length2 = glm::dot(ab, ab);
-        float t = length2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
-        best = std::min(best, glm::length(p - (a + ab * t)));
-    }
-    return best;
-}
+// A worn path's bands: the trodden edge and its paler middle, each a little
+// above the ground (the middle above the edge) so neither flickers through
+// what lies under it.
+constexpr float PathEdgeLift = 0.02f;
+constexpr float PathMiddleLift = Terrain::PathClearance;
+constexpr float PathMiddleShare = 0.45f;
+// Metres between two width samples along a path, and the corners of the
+// round patch laid at each of its bends.
+constexpr float PathStep = 1.25f;
+constexpr int PathBendCorners = 12;
 
 MeshRenderer& AddRenderer(GameObject& object, std::shared_ptr<const Mesh> mesh, const char* material,
                           const Vector4& colour) {
@@ -303,11 +302,6 @@ int Terrain::CellColour(int i, int j) const {
     if (_heights.WaterAt(centre.x, centre.y, level)) {
         return Key(Shore, 0);
     }
-    for (const auto& path : _paths) {
-        if (LineDistance(centre, path) < _pathWidth * 0.5f * (0.75f + 0.5f * wobble)) {
-            return Key(Path, wobble > 0.5f ? 1 : 0);
-        }
-    }
     // Steepness from the cell's corners: rise over run along both diagonals.
     const float run = glm::length(Vector2{c.x - a.x, c.z - a.z});
     const float slope = std::max(std::abs(c.y - a.y), std::abs(d.y - b.y)) / run;
@@ -319,6 +313,72 @@ int Terrain::CellColour(int i, int j) const {
     const int shade =
         std::clamp(static_cast<int>((patches - 0.5f) * 9.0f + (wobble - 0.5f) * 2.0f + 2.5f), 0, 4);
     return Key(Grass, shade);
+}
+
+void Terrain::Drape(const std::vector<Vector2>& polygon, float lift, std::vector<Vector3>& out) {
+    Build();
+    if (_sceneryOnly) {
+        return;
+    }
+    // The object is only ever moved, so local and world differ by its position.
+    const Vector3 origin = GetTransform().Position();
+    std::vector<Vector2> local;
+    local.reserve(polygon.size());
+    for (const Vector2& p : polygon) {
+        local.push_back(p - Vector2{origin.x, origin.z});
+    }
+    const std::size_t first = out.size();
+    _heights.Drape(local, lift, out);
+    for (std::size_t k = first; k < out.size(); ++k) {
+        out[k] += origin;
+    }
+}
+
+void Terrain::DrapePaths(std::map<int, std::vector<Vector3>>& bands) const {
+    if (_pathWidth <= 0.0f) {
+        return;
+    }
+    // The width wanders a little along the path, as feet wear it.
+    auto halfWidth = [&](const Vector2& p) {
+        const float wobble = PerlinNoise::Sample(p.x * 0.21f + 7.3f, p.y * 0.21f - 3.1f);
+        return _pathWidth * 0.5f * (0.8f + 0.4f * wobble);
+    };
+    std::vector<Vector2> polygon;
+    for (const auto& [share, lift, key] : {std::tuple{1.0f, PathEdgeLift, Key(Path, 0)},
+                                           std::tuple{PathMiddleShare, PathMiddleLift, Key(Path, 1)}}) {
+        std::vector<Vector3>& out = bands[key];
+        for (const auto& path : _paths) {
+            for (std::size_t k = 0; k < path.size(); ++k) {
+                // A round patch at every point, so bends have no notch.
+                const Vector2& at = path[k];
+                const float radius = halfWidth(at) * share;
+                polygon.clear();
+                for (int c = 0; c < PathBendCorners; ++c) {
+                    const float angle = 6.2831853f * static_cast<float>(c) / PathBendCorners;
+                    polygon.push_back(at + Vector2{std::cos(angle), std::sin(angle)} * radius);
+                }
+                _heights.Drape(polygon, lift, out);
+                if (k + 1 >= path.size()) {
+                    continue;
+                }
+                const Vector2 along = path[k + 1] - at;
+                const float length = glm::length(along);
+                if (length < 1e-3f) {
+                    continue;
+                }
+                const Vector2 side = Vector2{-along.y, along.x} / length;
+                const int steps = std::max(1, static_cast<int>(std::ceil(length / PathStep)));
+                for (int s = 0; s < steps; ++s) {
+                    const Vector2 p = at + along * (static_cast<float>(s) / steps);
+                    const Vector2 q = at + along * (static_cast<float>(s + 1) / steps);
+                    const float wp = halfWidth(p) * share;
+                    const float wq = halfWidth(q) * share;
+                    polygon.assign({p - side * wp, q - side * wq, q + side * wq, p + side * wp});
+                    _heights.Drape(polygon, lift, out);
+                }
+            }
+        }
+    }
 }
 
 void Terrain::BuildGround() {
@@ -339,6 +399,14 @@ void Terrain::BuildGround() {
                 auto flat = [level](Vector3 p) { return Vector3{p.x, level, p.z}; };
                 water.Quad(flat(corners[0]), flat(corners[1]), flat(corners[2]), flat(corners[3]));
             }
+        }
+    }
+    std::map<int, std::vector<Vector3>> bands;
+    DrapePaths(bands);
+    for (const auto& [key, points] : bands) {
+        FacetMesh& mesh = shades[key];
+        for (std::size_t k = 0; k + 2 < points.size(); k += 3) {
+            mesh.Triangle(points[k], points[k + 1], points[k + 2]);
         }
     }
     // A skirt hangs from the field's edge, so the seam with the scenery

@@ -13,6 +13,7 @@
 //
 // The object may be moved (a translation); it is not meant to be turned or
 // scaled.
+#include <map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -41,6 +42,9 @@ public:
     void SetSceneryOnly(bool sceneryOnly) { _sceneryOnly = sceneryOnly; }
 
     static constexpr float MaxSize = 500.0f;
+    // Highest a worn path lies above the ground, metres: a mark meant to
+    // show on a path lies higher.
+    static constexpr float PathClearance = 0.035f;
 
     // Builds now if the object has not woken yet; building twice does nothing.
     void Build();
@@ -51,9 +55,15 @@ public:
     float GroundHeight(const Vector3& world);
     bool Covers(const Vector3& world);
 
-    // Paths worn along routes: lines of world points, drawn `width` metres
-    // wide in a dirt colour. Replaces earlier paths.
+    // Paths worn along routes: lines of world points, drawn about `width`
+    // metres wide in a dirt colour, as smooth bands that lie on the ground
+    // (not whole cells). Replaces earlier paths.
     void SetWornPaths(const std::vector<std::vector<Vector3>>& paths, float width);
+
+    // The ground's triangles under a convex polygon of world (x, z) points,
+    // cut to it and lifted `lift` metres, in world space (see
+    // Heightfield::Drape). For marks that must follow the slopes.
+    void Drape(const std::vector<Vector2>& polygon, float lift, std::vector<Vector3>& out);
 
     // Where the level's cameras stand (world points): the scenery reaches
     // far enough beyond them and keeps its hills below them. Rebuilds it.
@@ -73,6 +83,8 @@ private:
     void BuildGround();
     void BuildScenery();
     int CellColour(int i, int j) const;
+    // Adds the worn paths' bands to the ground's shades.
+    void DrapePaths(std::map<int, std::vector<Vector3>>& bands) const;
 
     Vector2 _size{100.0f, 100.0f};
     float _cell = 2.0f;

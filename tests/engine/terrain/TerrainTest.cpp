@@ -182,6 +182,115 @@ TEST(TerrainTest, TheColliderMatchesTheGroundHeight) {
     }
 }
 
+// Area of triangles (three points each) seen from above.
+float AreaFromAbove(const std::vector<Vector3>& triangles) {
+    float area = 0.0f;
+    for (std::size_t k = 0; k + 2 < triangles.size(); k += 3) {
+        const Vector3 ab = triangles[k + 1] - triangles[k];
+        const Vector3 ac = triangles[k + 2] - triangles[k];
+        area += 0.5f * std::abs(ab.x * ac.z - ab.z * ac.x);
+    }
+    return area;
+}
+
+// A draped polygon covers exactly its own area (no piece lost, none twice),
+// clipped to the field, and every point lies on the grid's triangles.
+TEST(HeightfieldTest, ADrapedPolygonCoversItsAreaOnTheGroundAndStopsAtTheEdge) {
+    const Heightfield field({20.0f, 20.0f}, 2.0f, 5, {Hill({1.0f, 1.0f}, 6.0f, 4.0f)});
+    struct Case {
+        const char* Name;
+        std::vector<Vector2> Polygon;
+        float Area;
+    };
+    std::vector<Vector2> octagon;
+    for (int k = 0; k < 8; ++k) {
+        const float angle = 6.2831853f * static_cast<float>(k) / 8.0f;
+        octagon.push_back(Vector2{0.3f, -0.7f} + Vector2{std::cos(angle), std::sin(angle)} * 5.0f);
+    }
+    const Case cases[] = {
+        {"a square inside one cell", {{0.2f, 0.2f}, {1.8f, 0.2f}, {1.8f, 1.8f}, {0.2f, 1.8f}}, 1.6f * 1.6f},
+        {"a skewed quad over many cells, clockwise",
+         {{-7.1f, -3.3f}, {-2.0f, 6.4f}, {5.5f, 4.1f}, {3.9f, -6.2f}},
+         0.0f},
+        {"an octagon over the hill", octagon, 2.0f * std::sqrt(2.0f) * 25.0f},
+        {"a square half beyond the edge",
+         {{8.0f, -1.0f}, {12.0f, -1.0f}, {12.0f, 3.0f}, {8.0f, 3.0f}},
+         2.0f * 4.0f},
+        {"a square wholly beyond the edge",
+         {{11.0f, 0.0f}, {13.0f, 0.0f}, {13.0f, 2.0f}, {11.0f, 2.0f}},
+         0.0f},
+    };
+    for (const Case& c : cases) {
+        float area = c.Area;
+        if (area == 0.0f && std::string(c.Name).find("beyond") == std::string::npos) {
+            // Shoelace formula for the quad.
+            for (std::size_t k = 0; k < c.Polygon.size(); ++k) {
+                const Vector2& p = c.Polygon[k];
+                const Vector2& q = c.Polygon[(k + 1) % c.Polygon.size()];
+                area += 0.5f * (p.x * q.y - q.x * p.y);
+            }
+            area = std::abs(area);
+        }
+        std::vector<Vector3> triangles;
+        field.Drape(c.Polygon, 0.05f, triangles);
+        EXPECT_EQ(triangles.size() % 3, 0u) << c.Name;
+        EXPECT_NEAR(AreaFromAbove(triangles), area, 1e-3f * std::max(1.0f, area)) << c.Name;
+        for (std::size_t k = 0; k + 2 < triangles.size(); k += 3) {
+            const Vector3 normal =
+                glm::cross(triangles[k + 2] - triangles[k], triangles[k + 1] - triangles[k]);
+            EXPECT_GT(normal.y, 0.0f) << c.Name << ": triangles face up, as the ground's do";
+        }
+        for (const Vector3& p : triangles) {
+            EXPECT_NEAR(p.y, field.HeightAt(p.x, p.z) + 0.05f, 1e-4f) << c.Name;
+            EXPECT_TRUE(field.Contains(p.x, p.z)) << c.Name;
+        }
+    }
+}
+
+// A worn path follows its line as a band of about its width: no cell-sized
+// steps along a diagonal, and nothing of it floats or sinks on the hill.
+TEST(TerrainTest, AWornPathIsASmoothBandAlongItsLineOnTheGround) {
+    Engine::Scene scene;
+    Terrain& terrain = AddTerrain(scene, {60.0f, 60.0f}, {Hill({0.0f, 0.0f}, 12.0f, 3.0f)}, false, 2.0f);
+    const std::size_t before = terrain.GroundRenderers().size();
+    const float width = 3.0f;
+    terrain.SetWornPaths({{Vector3{-20.0f, 0.0f, -17.0f}, Vector3{18.0f, 0.0f, 21.0f}}}, width);
+    const Vector2 a{-20.0f, -17.0f};
+    const Vector2 along = glm::normalize(Vector2{38.0f, 38.0f});
+    float area = 0.0f;
+    std::size_t points = 0;
+    for (std::size_t r = 0; r < terrain.GroundRenderers().size(); ++r) {
+        const Engine::MeshRenderer* renderer = terrain.GroundRenderers()[r];
+        std::vector<Vector3> triangles;
+        for (const Engine::Mesh::Vertex& vertex : renderer->GetMesh()->Vertices()) {
+            triangles.push_back(vertex.Position);
+        }
+        // The path's own shades are the ones the ground did not have, and
+        // the ones lying above it.
+        bool above = false;
+        for (const Vector3& p : triangles) {
+            above = above || p.y > terrain.Heights().HeightAt(p.x, p.z) + 0.01f;
+        }
+        if (!above) {
+            continue;
+        }
+        for (const Vector3& p : triangles) {
+            const Vector2 offset = Vector2{p.x, p.z} - a;
+            const float aside = std::abs(offset.x * along.y - offset.y * along.x);
+            EXPECT_LT(aside, width * 0.5f * 1.2f + 1e-3f) << "a point of the path lies off its band";
+            EXPECT_LE(p.y - terrain.Heights().HeightAt(p.x, p.z), Terrain::PathClearance + 1e-4f);
+            ++points;
+        }
+        area += AreaFromAbove(triangles);
+    }
+    EXPECT_GT(points, 0u);
+    EXPECT_GT(terrain.GroundRenderers().size(), before) << "the path adds its own shades";
+    // Edge and middle bands, each overlapping itself only at the round patches at its ends.
+    const float length = glm::length(Vector2{38.0f, 38.0f});
+    EXPECT_GT(area, length * width * 0.8f * (1.0f + 0.45f));
+    EXPECT_LT(area, (length + 2.0f * width) * width * 1.2f * (1.0f + 0.45f));
+}
+
 TEST(TerrainTest, GroundColoursVaryAndWornPathsAddADirtShade) {
     Engine::Scene scene;
     Terrain& terrain = AddTerrain(scene, {60.0f, 60.0f}, {Hill({0.0f, 0.0f}, 12.0f, 3.0f)}, true);

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
 #include "ExplosionWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Transform.h"
+#include "engine/terrain/Terrain.h"
 
 using namespace Engine;
 using namespace Volley;
@@ -135,47 +144,132 @@ TEST(ExplosionVFX, PlaysItsChildrensParticlesAndRemovesItselfWhenTheyHaveDied) {
     EXPECT_TRUE(world.Effects().empty());
 }
 
-// An effect with short particles and a scorch child, over a ground slab
-// whose top lies at y = 0.
+// An effect with short particles and a scorch of two marks (discs 1 m across
+// before scale: a wide burn and a narrower char on it), over a ground slab
+// whose top lies at y = 0, or over a terrain with a hill when asked.
 struct ScorchedWorld {
-    ScorchedWorld() {
+    explicit ScorchedWorld(bool hill = false) {
         GameObject& ground = world.GetScene().CreateGameObject("Ground");
-        ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
-        ground.AddComponent<BoxCollider>().SetSize({40.0f, 1.0f, 40.0f});
+        if (hill) {
+            ground.SetActive(false);
+            terrain = &ground.AddComponent<Terrain>();
+            terrain->SetSize({40.0f, 40.0f});
+            terrain->SetCell(2.0f);
+            TerrainFeature feature;
+            feature.Kind = TerrainFeature::Shape::Hill;
+            feature.At = {3.0f, -2.0f};
+            feature.Radius = 9.0f;
+            feature.Height = 6.0f;
+            terrain->SetFeatures({feature});
+            terrain->SetScenery(false);
+            ground.SetActive(true);
+        } else {
+            ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+            ground.AddComponent<BoxCollider>().SetSize({40.0f, 1.0f, 40.0f});
+        }
         GameObject& root = world.GetScene().CreateGameObject("Effect");
         vfx = &root.AddComponent<ExplosionVFX>();
         ParticleSettings settings = world.particles;
         settings.LifetimeMin = settings.LifetimeMax = 0.5f;
         root.AddComponent<ParticleEffect>(settings);
         scorch = &world.GetScene().CreateGameObject("Scorch", &root.GetTransform()).GetTransform();
-        scorch->SetLocalScale({2.0f, 0.01f, 2.0f});
+        for (float across : {2.0f, 1.0f}) {
+            GameObject& mark = world.GetScene().CreateGameObject("Mark", scorch);
+            mark.GetTransform().SetLocalScale({across, 0.01f, across});
+            marks.push_back(&mark.AddComponent<MeshRenderer>(Mesh::Cylinder(), std::make_shared<Material>()));
+        }
         vfx->SetScorch(scorch);
         vfx->SetScorchSeconds(2.0f);
         world.Run(ExplosionTesting::Frame);  // the ground joins the physics world
     }
 
+    // The mark's triangles in world space.
+    std::vector<Vector3> Points(std::size_t mark) const {
+        std::vector<Vector3> points;
+        const Transform& transform = marks[mark]->GetTransform();
+        for (const Mesh::Vertex& vertex : marks[mark]->GetMesh()->Vertices()) {
+            points.push_back(transform.TransformPoint(vertex.Position));
+        }
+        return points;
+    }
+    // Farthest a mark's point lies from the blast across the ground.
+    float Reach(std::size_t mark, const Vector3& blast) const {
+        float reach = 0.0f;
+        for (const Vector3& p : Points(mark)) {
+            reach = std::max(reach, glm::length(Vector2{p.x - blast.x, p.z - blast.z}));
+        }
+        return reach;
+    }
+
     ExplosionWorld world;
+    Terrain* terrain = nullptr;
     ExplosionVFX* vfx = nullptr;
     Transform* scorch = nullptr;
+    std::vector<MeshRenderer*> marks;
 };
 
 TEST(ExplosionVFX, LaysItsScorchOnTheGroundBelowTheBlastThenShrinksItAwayAndGoes) {
     ScorchedWorld scorched;
-    // A blast at chest height over the ground.
-    scorched.vfx->Play({{3.0f, 1.2f, -2.0f}, 2.0f, 1.0f, 0.0f});
+    // A blast at chest height over the ground; the effect's scale is 2.
+    const Vector3 blast{3.0f, 1.2f, -2.0f};
+    scorched.vfx->Play({blast, 2.0f, 1.0f, 0.0f});
     EXPECT_TRUE(scorched.scorch->GetGameObject().ActiveSelf());
-    EXPECT_NEAR(scorched.scorch->Position().x, 3.0f, 1e-4f);
-    EXPECT_NEAR(scorched.scorch->Position().y, 0.03f, 1e-3f);
-    EXPECT_NEAR(scorched.scorch->Position().z, -2.0f, 1e-4f);
+    // The burn spreads from the middle under the fireball.
+    EXPECT_LT(scorched.Reach(0, blast), 2.0f * 0.5f);
+    scorched.world.Run(ExplosionVFX::ScorchGrowSeconds + 0.05f);
+    for (std::size_t mark = 0; mark < 2; ++mark) {
+        const float lift =
+            ExplosionVFX::ScorchLift + ExplosionVFX::ScorchLayerLift * static_cast<float>(mark);
+        const std::vector<Vector3> points = scorched.Points(mark);
+        ASSERT_FALSE(points.empty());
+        for (const Vector3& p : points) {
+            EXPECT_NEAR(p.y, lift, 1e-4f) << "mark " << mark << " lies on the ground, later ones above";
+        }
+        // Ragged, but about as wide as authored: 1 m (then 0.5 m) of radius per unit of scale.
+        const float radius = (mark == 0 ? 1.0f : 0.5f) * 2.0f;
+        EXPECT_GT(scorched.Reach(mark, blast), radius * 0.75f);
+        EXPECT_LT(scorched.Reach(mark, blast), radius * 1.3f + 1e-3f);
+    }
+    const float full = scorched.Reach(0, blast);
     // The particles are gone long before the scorch.
     scorched.world.Run(1.8f);
     ASSERT_EQ(scorched.world.Effects().size(), 1u);
-    EXPECT_FLOAT_EQ(scorched.scorch->LocalScale().x, 2.0f);
+    EXPECT_FLOAT_EQ(scorched.Reach(0, blast), full);
     scorched.world.Run(0.7f);
-    EXPECT_LT(scorched.scorch->LocalScale().x, 1.5f);
-    EXPECT_FLOAT_EQ(scorched.scorch->LocalScale().y, 0.01f);
+    EXPECT_LT(scorched.Reach(0, blast), full * 0.75f);
+    EXPECT_GT(scorched.Reach(0, blast), 0.0f);
     scorched.world.Run(0.6f);
     EXPECT_TRUE(scorched.world.Effects().empty());
+}
+
+// On a hillside every corner of every mark sits just above the ground there:
+// none floats over the slope below it, none sinks into the slope above.
+TEST(ExplosionVFX, AScorchOnAHillsideFollowsTheSlope) {
+    ScorchedWorld scorched(true);
+    const Vector3 blast{-2.0f, 0.0f, 1.0f};
+    const float ground = scorched.terrain->GroundHeight(blast);
+    scorched.vfx->Play({blast + Vector3{0.0f, ground + 1.0f, 0.0f}, 6.0f, 1.0f, 0.0f});
+    ASSERT_TRUE(scorched.scorch->GetGameObject().ActiveSelf());
+    scorched.world.Run(ExplosionVFX::ScorchGrowSeconds + 0.05f);
+    for (std::size_t mark = 0; mark < 2; ++mark) {
+        const float lift =
+            ExplosionVFX::ScorchLift + ExplosionVFX::ScorchLayerLift * static_cast<float>(mark);
+        const std::vector<Vector3> points = scorched.Points(mark);
+        ASSERT_FALSE(points.empty());
+        float lowest = INFINITY;
+        float highest = -INFINITY;
+        for (const Vector3& p : points) {
+            EXPECT_NEAR(p.y, scorched.terrain->GroundHeight(p) + lift, 2e-3f) << p.x << ", " << p.z;
+            lowest = std::min(lowest, p.y);
+            highest = std::max(highest, p.y);
+        }
+        EXPECT_GT(highest - lowest, 1.0f) << "the mark lies across the slope, not flat";
+    }
+    // Shrinking away keeps it on the ground.
+    scorched.world.Run(2.4f);
+    for (const Vector3& p : scorched.Points(0)) {
+        EXPECT_NEAR(p.y, scorched.terrain->GroundHeight(p) + ExplosionVFX::ScorchLift, 2e-3f);
+    }
 }
 
 TEST(ExplosionVFX, ABlastHighAboveTheGroundLeavesNoScorchAndGoesWithItsParticles) {

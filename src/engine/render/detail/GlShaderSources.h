@@ -28,13 +28,15 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec3 vAmbient;
 out vec3 vDirect;
-out float vSaturation;
 out float vDepth;
 #ifdef SHADOWS
 uniform mat4 uShadowViewProjection;
 uniform vec4 uShadow;  // strength, normal offset in metres, fade start, 1 / fade length
 out vec3 vShadow;
 #endif
+vec3 Drained(vec3 color, float saturation) {
+    return mix(vec3(dot(color, vec3(0.299, 0.587, 0.114))), color, saturation);
+}
 void main() {
     vec4 local = vec4(aPosition, 1.0);
     vec3 world = vec3(dot(aRow0, local), dot(aRow1, local), dot(aRow2, local));
@@ -45,9 +47,10 @@ void main() {
                       vec3(1e-12));
     vec3 normal = normalize(linear * (aNormal / scale2));
     float diffuse = max(dot(normal, -uLightDirection), 0.0);
-    vAmbient = aBaseColor.rgb * uAmbient + aEmissionSaturation.rgb;
-    vDirect = aBaseColor.rgb * uLightColor * diffuse;
-    vSaturation = aEmissionSaturation.w;
+    // Draining the colour towards its luminance is linear, so it is applied
+    // here to the two terms instead of to their sum in every fragment.
+    vAmbient = Drained(aBaseColor.rgb * uAmbient + aEmissionSaturation.rgb, aEmissionSaturation.w);
+    vDirect = Drained(aBaseColor.rgb * uLightColor * diffuse, aEmissionSaturation.w);
     vDepth = dot(world - uCameraPosition, uCameraForward);
 #ifdef SHADOWS
     // Looked up a little off the surface, so that faces do not shadow themselves.
@@ -62,7 +65,6 @@ inline constexpr const char* LitFragmentShader = R"(
 precision highp float;
 in vec3 vAmbient;
 in vec3 vDirect;
-in float vSaturation;
 in float vDepth;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / (end - start)
@@ -74,11 +76,10 @@ uniform sampler2DShadow uShadowMap;
 uniform vec4 uShadow;
 // One filtered tap: the sampler blends the 2 x 2 nearest comparisons, which
 // softens the edges over a texel at a quarter of the cost of four taps (the
-// software renderer pays for every fetch).
+// software renderer pays for every fetch). Every fragment in the view nearer
+// than the shadow distance lies inside the map (it holds that slice of the
+// view); lookups outside it belong to fragments the fade has already lit.
 float Lit() {
-    if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) {
-        return 1.0;
-    }
     float visible = texture(uShadowMap, vShadow);
     float fade = clamp((vDepth - uShadow.z) * uShadow.w, 0.0, 1.0);
     return mix(1.0 - uShadow.x * (1.0 - visible), 1.0, fade);
@@ -86,12 +87,10 @@ float Lit() {
 #endif
 void main() {
 #ifdef SHADOWS
-    vec3 lit = vAmbient + vDirect * Lit();
+    vec3 color = vAmbient + vDirect * Lit();
 #else
-    vec3 lit = vAmbient + vDirect;
+    vec3 color = vAmbient + vDirect;
 #endif
-    float luminance = dot(lit, vec3(0.299, 0.587, 0.114));
-    vec3 color = mix(vec3(luminance), lit, vSaturation);
     float fog = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), 1.0);
 }
@@ -154,7 +153,10 @@ void main() {
 }
 )";
 
-// Camera-facing round particles, one instance per particle.
+// Camera-facing round particles, one instance per particle. The fog is
+// worked out per corner: a sprite's depth changes linearly across it, and it
+// is small against the fog's range, so only the round edge is left to every
+// fragment (blast frames blend many of them).
 inline constexpr const char* ParticleVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
@@ -164,14 +166,19 @@ uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform float uAdditive;
 out vec2 vCorner;
-out vec4 vTint;
-out float vDepth;
+out vec4 vColor;
 void main() {
     vec3 world = aCentreSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aCentreSize.w;
+    float depth = dot(world - uCameraPosition, uCameraForward);
+    float fog = clamp((depth - uFog.x) * uFog.y, 0.0, 1.0);
+    // Added light fades into the fog; blended matter takes the fog's colour.
+    vColor.rgb = mix(mix(aTint.rgb, uFogColor, fog), aTint.rgb, uAdditive);
+    vColor.a = aTint.a * mix(1.0, 1.0 - fog, uAdditive);
     vCorner = aCorner;
-    vTint = aTint;
-    vDepth = dot(world - uCameraPosition, uCameraForward);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -179,19 +186,11 @@ void main() {
 inline constexpr const char* ParticleFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
-in vec4 vTint;
-in float vDepth;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-uniform float uAdditive;
+in vec4 vColor;
 out vec4 fragColor;
 void main() {
     float edge = 1.0 - smoothstep(0.5, 1.0, length(vCorner) * 2.0);
-    float fog = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0);
-    // Added light fades into the fog; blended matter takes the fog's colour.
-    vec3 color = mix(mix(vTint.rgb, uFogColor, fog), vTint.rgb, uAdditive);
-    float alpha = vTint.a * edge * mix(1.0, 1.0 - fog, uAdditive);
-    fragColor = vec4(color, alpha);
+    fragColor = vec4(vColor.rgb, vColor.a * edge);
 }
 )";
 

@@ -1,0 +1,234 @@
+// What the renderer leaves out before the backend sees it: meshes outside
+// the view, casters whose shadows cannot reach it, and fine round meshes
+// where a coarse one covers the same few pixels; and the order it hands over
+// the rest in.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderEnvironment.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ViewVolume.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using Engine::Mesh;
+using Engine::Vector3;
+
+class CountingBackend final : public Engine::IRenderBackend {
+public:
+    struct Draw {
+        const Mesh* Source;
+        std::size_t Instances;
+    };
+    Engine::PixelSize DrawableSize() const override { return {720, 1280}; }
+    void BeginFrame(const Engine::FrameView&) override {
+        Drawn.clear();
+        Cast.clear();
+    }
+    void DrawShadowCasters(const Mesh& mesh, std::span<const Engine::MeshInstance> instances) override {
+        Cast.push_back({&mesh, instances.size()});
+    }
+    void DrawMeshes(const Mesh& mesh, std::span<const Engine::MeshInstance> instances) override {
+        Drawn.push_back({&mesh, instances.size()});
+    }
+    void DrawParticles(std::span<const Engine::ParticleInstance>, Engine::ParticleSettings::Blend) override {}
+    void DrawScreenQuads(std::span<const Engine::ScreenQuad>, const Engine::Texture*) override {}
+    void DrawScreenTriangles(const Engine::ScreenTriangles&) override {}
+    void Present() override {}
+    void ReleaseResources() override {}
+    void CreateResources() override {}
+
+    static std::size_t CountOf(const std::vector<Draw>& draws, const Mesh* mesh) {
+        std::size_t count = 0;
+        for (const Draw& draw : draws) {
+            count += draw.Source == mesh ? draw.Instances : 0;
+        }
+        return count;
+    }
+
+    std::vector<Draw> Drawn;
+    std::vector<Draw> Cast;
+};
+
+// A camera at the origin looking along +z (60 degrees high, 720 x 1280);
+// the sun shines straight down unless a test turns it.
+class RendererCullingTest : public ::testing::Test {
+protected:
+    RendererCullingTest() {
+        camera = &scene.CreateGameObject("Camera").AddComponent<Engine::Camera>();
+        camera->SetFarClip(200.0f);
+        Engine::GameObject& sun = scene.CreateGameObject("Sun");
+        sun.GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+        sun.AddComponent<Engine::DirectionalLight>();
+        environment = &sun.AddComponent<Engine::RenderEnvironment>();
+        environment->Settings().Shadows = true;
+        environment->Settings().ShadowDistance = 60.0f;
+        environment->Settings().ShadowCasterMargin = 20.0f;
+        sunTransform = &sun.GetTransform();
+    }
+
+    Engine::GameObject& Add(const std::shared_ptr<const Mesh>& mesh, const Vector3& position,
+                            float scale = 1.0f) {
+        Engine::GameObject& object = scene.CreateGameObject("Part");
+        object.GetTransform().SetPosition(position);
+        object.GetTransform().SetLocalScale(Vector3{scale});
+        object.AddComponent<Engine::MeshRenderer>(mesh, std::make_shared<Engine::Material>());
+        return object;
+    }
+
+    Engine::Scene scene;
+    Engine::Camera* camera = nullptr;
+    Engine::RenderEnvironment* environment = nullptr;
+    Engine::Transform* sunTransform = nullptr;
+    CountingBackend backend;
+    Engine::Renderer renderer{backend};
+};
+
+struct PlacementCase {
+    const char* Name;
+    Vector3 Position;
+    bool Drawn;
+};
+
+class RendererViewCullingTest : public RendererCullingTest,
+                                public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(RendererViewCullingTest, HandsOverOnlyBoxesThatReachIntoTheView) {
+    environment->Settings().Shadows = false;
+    Add(Mesh::Box(), GetParam().Position);
+    renderer.Render(scene);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, Mesh::Box().get()), GetParam().Drawn ? 1u : 0u);
+    EXPECT_EQ(renderer.LastFrame().Meshes, GetParam().Drawn ? 1u : 0u);
+}
+
+// At 10 m the view is 5.77 m to either side of the centre line vertically and
+// 3.25 m horizontally; the unit box reaches 0.87 m from its centre at most.
+INSTANTIATE_TEST_SUITE_P(Placements, RendererViewCullingTest,
+                         ::testing::Values(PlacementCase{"Ahead", {0.0f, 0.0f, 10.0f}, true},
+                                           PlacementCase{"Behind", {0.0f, 0.0f, -10.0f}, false},
+                                           PlacementCase{"AroundTheEye", {0.0f, 0.0f, 0.0f}, true},
+                                           PlacementCase{"OverTheRightEdge", {3.8f, 0.0f, 10.0f}, true},
+                                           PlacementCase{"RightOfTheView", {5.0f, 0.0f, 10.0f}, false},
+                                           PlacementCase{"AboveTheView", {0.0f, 7.0f, 10.0f}, false},
+                                           PlacementCase{"BeyondTheFarClip", {0.0f, 0.0f, 201.5f}, false},
+                                           PlacementCase{"AtTheFarClip", {0.0f, 0.0f, 200.5f}, true}),
+                         [](const auto& info) { return info.param.Name; });
+
+TEST_F(RendererCullingTest, CastsFromOutsideTheViewOnlyWhatCanShadowIt) {
+    // The sun comes from above and behind the right: shadows fall to the left and forward.
+    sunTransform->SetEulerAngles({45.0f, -90.0f, 0.0f});
+    Engine::GameObject& upLight = Add(Mesh::Box(), {0.0f, 0.0f, 0.0f});
+    upLight.GetTransform().SetPosition({8.0f, 6.0f, 20.0f});  // off the right edge, shadow falls into view
+    Add(Mesh::Box(), {-12.0f, 0.0f, 20.0f});                  // off the left edge, shadow falls further left
+    renderer.Render(scene);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, Mesh::Box().get()), 0u);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Cast, Mesh::Box().get()), 1u);
+
+    // Beyond the shadow distance nothing that the view shows is shadowed.
+    upLight.GetTransform().SetPosition({8.0f, 6.0f, 90.0f});
+    renderer.Render(scene);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Cast, Mesh::Box().get()), 0u);
+}
+
+TEST_F(RendererCullingTest, DrawsRoundMeshesCoarselyWhereTheyCoverFewPixels) {
+    const Mesh* fine = Mesh::Sphere().get();
+    const Mesh* coarse = Mesh::Sphere()->Coarse().get();
+    ASSERT_NE(coarse, nullptr);
+    ASSERT_LT(coarse->Indices().size(), fine->Indices().size());
+    // A 0.3 m head 5 m away covers some 60 pixels; 60 m away, 5.
+    Engine::GameObject& head = Add(Mesh::Sphere(), {0.0f, 0.0f, 5.0f}, 0.3f);
+    renderer.Render(scene);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, fine), 1u);
+    // In the shadow map (some 0.05 m a texel) it is small either way.
+    EXPECT_EQ(CountingBackend::CountOf(backend.Cast, coarse), 1u);
+
+    head.GetTransform().SetPosition({0.0f, 0.0f, 60.0f});
+    renderer.Render(scene);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, coarse), 1u);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, fine), 0u);
+    EXPECT_EQ(renderer.LastFrame().Triangles, coarse->Indices().size() / 3);
+
+    // A big ball keeps its facets in the shadow map too.
+    head.GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
+    head.GetTransform().SetLocalScale(Vector3{6.0f});
+    renderer.Render(scene);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, fine), 1u);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Cast, fine), 1u);
+}
+
+TEST_F(RendererCullingTest, DrawsTheGroundAfterThePartsStandingOnIt) {
+    Add(Mesh::Plane(), {0.0f, -2.0f, 20.0f}, 10.0f);
+    Add(Mesh::Box(), {0.0f, -1.5f, 20.0f});
+    Add(Mesh::Cylinder(), {1.0f, -1.0f, 20.0f}, 0.5f);
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer.Render(scene);
+        ASSERT_EQ(backend.Drawn.size(), 3u);
+        EXPECT_EQ(backend.Drawn[0].Source, Mesh::Cylinder().get());
+        EXPECT_EQ(backend.Drawn[1].Source, Mesh::Box().get());
+        EXPECT_EQ(backend.Drawn[2].Source, Mesh::Plane().get());
+    }
+}
+
+TEST_F(RendererCullingTest, DrawsAMeshAgainWhenItComesBackIntoViewAndForgetsMeshesThatDied) {
+    environment->Settings().Shadows = false;
+    Engine::GameObject& box = Add(Mesh::Box(), {0.0f, 0.0f, 10.0f});
+    auto own = std::make_shared<const Mesh>(Mesh::Box()->Vertices(), Mesh::Box()->Indices());
+    Engine::GameObject& part = Add(own, {0.0f, 1.0f, 10.0f});
+    renderer.Render(scene);
+    EXPECT_EQ(renderer.LastFrame().Batches, 2u);
+
+    box.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    renderer.Render(scene);
+    EXPECT_EQ(renderer.LastFrame().Batches, 1u);
+    box.GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
+    renderer.Render(scene);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, Mesh::Box().get()), 1u);
+
+    // The renderer gives up its mesh; a new one drawn afterwards is drawn whatever its address.
+    scene.Destroy(part);
+    scene.ProcessDestroyed();
+    own.reset();
+    auto fresh = std::make_shared<const Mesh>(Mesh::Box()->Vertices(), Mesh::Box()->Indices());
+    Add(fresh, {0.0f, 1.0f, 10.0f});
+    renderer.Render(scene);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, fresh.get()), 1u);
+    EXPECT_EQ(renderer.LastFrame().Batches, 2u);
+}
+
+struct SweepCase {
+    const char* Name;
+    Vector3 From;
+    Vector3 To;
+    bool Touches;
+};
+
+class ViewVolumeSweepTest : public ::testing::TestWithParam<SweepCase> {};
+
+// The view of a camera at the origin along +z, cut at 20 m.
+TEST_P(ViewVolumeSweepTest, ACapsuleTouchesWhereAnyPartOfItDoes) {
+    Engine::Matrix4 projection = glm::perspectiveLH_NO(glm::radians(90.0f), 1.0f, 0.5f, 100.0f);
+    Engine::Matrix4 view = glm::lookAtLH(Vector3{0.0f}, Vector3{0.0f, 0.0f, 1.0f}, Vector3{0.0f, 1.0f, 0.0f});
+    Engine::ViewVolume volume =
+        Engine::ViewVolume(projection * view).CutAt(Vector3{0.0f}, {0.0f, 0.0f, 1.0f}, 20.0f);
+    const SweepCase& c = GetParam();
+    EXPECT_EQ(volume.TouchesSwept(c.From, c.To, 0.5f), c.Touches);
+    EXPECT_EQ(volume.Touches(c.From, 0.5f), volume.TouchesSwept(c.From, c.From, 0.5f));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, ViewVolumeSweepTest,
+    ::testing::Values(SweepCase{"Inside", {0.0f, 0.0f, 10.0f}, {0.0f, -5.0f, 10.0f}, true},
+                      SweepCase{"FromTheSideIntoTheView", {30.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 10.0f}, true},
+                      SweepCase{"AlongTheSide", {30.0f, 0.0f, 5.0f}, {30.0f, 0.0f, 15.0f}, false},
+                      SweepCase{"BeyondTheCut", {0.0f, 0.0f, 21.0f}, {0.0f, -10.0f, 30.0f}, false},
+                      SweepCase{"IntoTheCut", {0.0f, 0.0f, 30.0f}, {0.0f, 0.0f, 19.0f}, true},
+                      SweepCase{"BehindTheEye", {0.0f, 0.0f, -3.0f}, {0.0f, -10.0f, -3.0f}, false}),
+    [](const auto& info) { return info.param.Name; });
+
+}  // namespace
