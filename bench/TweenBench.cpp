@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "engine/scene/Lifetime.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 
@@ -15,8 +16,15 @@ namespace Tweens = Engine::Tweens;
 
 constexpr float FrameDelta = 1.0f / 60.0f;
 
+// Owns the float tweens and sequences; the benchmarks measure the tweens alone.
+const Engine::Lifetime& BenchOwner() {
+    static const Engine::Lifetime owner;
+    return owner;
+}
+
 Engine::Tween FloatTween(float& value, float duration) {
-    return Tweens::To([&value] { return value; }, [&value](const float& v) { value = v; }, 1.0f, duration);
+    return Tweens::To(
+        BenchOwner(), [&value] { return value; }, [&value](const float& v) { value = v; }, 1.0f, duration);
 }
 
 // Runs the frames and reports: items are tween updates, time_per_tween one
@@ -67,7 +75,7 @@ void BM_SequenceUpdatePerNestedTween(benchmark::State& state) {
     std::vector<float> values(static_cast<std::size_t>(state.range(0)), 0.0f);
     int rounds = 0;
     for (std::size_t i = 0; i + 3 < values.size(); i += 4) {
-        Tweens::Sequence()
+        Tweens::Sequence(BenchOwner())
             .Append(FloatTween(values[i], 0.25f))
             .Join(FloatTween(values[i + 1], 0.5f))
             .Append(FloatTween(values[i + 2], 0.25f))

@@ -43,7 +43,9 @@ public:
     Engine::Tween RotateTo(const Engine::Quaternion& rotate, float duration) override {
         return Engine::Tweens::Rotate(GetTransform(), rotate, duration);
     }
-    Engine::Tween RotateShootTarget(Engine::Transform&, float) override { return Engine::Tweens::Sequence(); }
+    Engine::Tween RotateShootTarget(Engine::Transform&, float) override {
+        return Engine::Tweens::Sequence(*this);
+    }
     void PlayExplode(Volley::ExplosionData) override {}
     void PlayDeath() override {}
 };

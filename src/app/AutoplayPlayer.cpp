@@ -387,9 +387,9 @@ void AutoplayPlayer::SeeLevel(float lead) {
     level->PlayerLevelUnits().GetAliveUnits().ForEach([&](MilitantUnit& unit) {
         _aim.AddOwn(seen(unit), static_cast<float>(unit.Config().Cost()), unit.Radius());
     });
-    _props.clear();
-    level->GetGameObject().GetComponentsInChildren(_props);
-    for (const ExplodeDynamicProps* prop : _props) {
+    auto props = _props.Borrow();
+    level->GetGameObject().GetComponentsInChildren(*props);
+    for (const ExplodeDynamicProps* prop : *props) {
         // A prop whose fuse burns goes off anyway; one without a body never does.
         if (prop->IsExploded() || !prop->GetGameObject().ActiveInHierarchy() ||
             prop->GetGameObject().GetComponent<Engine::Rigidbody>() == nullptr) {

@@ -17,6 +17,7 @@
 #include "app/AutoplayPlayerAim.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/core/ScratchBuffer.h"
 #include "screens/WinscreenUI.h"
 #include "strike/MissileService.h"
 
@@ -167,7 +168,7 @@ private:
     int _flightFrames = 0;
     AutoplayPlayerAim _aim;
     std::vector<AutoplayPlayerAim::Strike> _candidates;
-    std::vector<ExplodeDynamicProps*> _props;
+    Engine::ScratchBuffer<ExplodeDynamicProps*> _props;
     Engine::Vector2 _finger{0.0f};
     Engine::Vector2 _lastDrag{0.0f};
     Engine::Vector2 _lastError{0.0f};

@@ -29,10 +29,10 @@ void UnitCostsNavigatorService::Show() {
         return;
     }
     // A snapshot: the live view re-reads who is alive on every pass.
-    _units.clear();
-    level->EnemyLevelUnits().GetAliveUnits().ForEach([this](MilitantUnit& unit) { _units.push_back(&unit); });
-    _navigatorUI.ShowCosts(_units);
-    _units.clear();
+    auto units = _units.Borrow();
+    level->EnemyLevelUnits().GetAliveUnits().ForEach(
+        [&units](MilitantUnit& unit) { units->push_back(&unit); });
+    _navigatorUI.ShowCosts(*units);
 }
 
 void UnitCostsNavigatorService::Hide() {
@@ -64,17 +64,17 @@ void UnitCostsNavigatorUI::HideCosts() {
 
 void UnitCostsNavigatorUI::LateUpdate() {
     Engine::Transform& transform = GetTransform();
-    _banners.clear();
+    auto banners = _banners.Borrow();
     for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
         if (auto* banner = transform.GetChild(i).GetGameObject().GetComponent<UnitCostBannerUI>()) {
-            _banners.push_back(banner);
+            banners->push_back(banner);
         }
     }
-    std::sort(_banners.begin(), _banners.end(),
+    std::sort(banners->begin(), banners->end(),
               [](const UnitCostBannerUI* a, const UnitCostBannerUI* b) { return a->Depth() < b->Depth(); });
     _shown.clear();
     const float seconds = Engine::Time::Current().UnscaledDelta();
-    for (UnitCostBannerUI* banner : _banners) {
+    for (UnitCostBannerUI* banner : *banners) {
         if (!banner->IsInView()) {
             continue;
         }

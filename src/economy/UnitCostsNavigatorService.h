@@ -1,5 +1,5 @@
 #pragma once
-#include <vector>
+#include "engine/core/ScratchBuffer.h"
 
 namespace Volley {
 
@@ -21,9 +21,9 @@ public:
 private:
     UnitCostsNavigatorUI& _navigatorUI;
     LevelBuilder& _levelBuilder;
-    // Scratch for Show only, emptied before it returns: no pointer outlives
-    // the call, and the storage is kept so that a later Show allocates less.
-    std::vector<MilitantUnit*> _units;
+    // Scratch for Show only: no pointer outlives the call, and the storage is
+    // kept so that a later Show allocates less.
+    Engine::ScratchBuffer<MilitantUnit*> _units;
 };
 
 }  // namespace Volley

@@ -2,6 +2,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/ScratchBuffer.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/UiRect.h"
 
@@ -38,8 +39,9 @@ protected:
 
 private:
     const Engine::Template* _bannerTemplate = nullptr;
-    // Reused every frame, so that a steady frame allocates nothing.
-    std::vector<UnitCostBannerUI*> _banners;
+    // Reused every frame, so that a steady frame allocates nothing; the
+    // banners are taken afresh each frame, as HideCosts destroys them.
+    Engine::ScratchBuffer<UnitCostBannerUI*> _banners;
     std::vector<Engine::UiRect> _shown;
 };
 

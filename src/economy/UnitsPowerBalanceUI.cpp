@@ -1,7 +1,6 @@
 #include "economy/UnitsPowerBalanceUI.h"
 
 #include <cstdio>
-#include <memory>
 
 #include "economy/UnitsBalanceService.h"
 #include "engine/content/ComponentDescription.h"
@@ -33,26 +32,26 @@ void UnitsPowerBalanceUI::UpdateBar(float factor) {
     if (!_playerBar) {
         return;
     }
-    Engine::Ref<Engine::Image> bar = _playerBar;
-    Engine::Tweens::To([bar] { return bar ? bar->FillAmount() : 0.0f; },
-                       [bar](const float& amount) {
-                           if (bar) {
-                               bar->SetFillAmount(amount);
-                           }
-                       },
-                       factor, _animationDuration)
+    // The accessors capture only `this` and the start value, so they fit in
+    // std::function without a heap block; both tweens are owned by this
+    // component and die with it.
+    Engine::Tweens::To(
+        *this, [this] { return _playerBar ? _playerBar->FillAmount() : 0.0f; },
+        [this](const float& amount) {
+            if (_playerBar) {
+                _playerBar->SetFillAmount(amount);
+            }
+        },
+        factor, _animationDuration)
         .SetEase(Engine::Ease::InCubic)
-        .SetUpdate(true)
-        .SetLink(GetGameObject());
+        .SetUpdate(true);
     // The numbers count from where the bar stands before this animation moves it.
     const float from = _playerBar->FillAmount();
-    auto value = std::make_shared<float>(from);
-    Engine::Tweens::To([value] { return *value; }, [value](const float& f) { *value = f; }, factor,
-                       _animationDuration)
+    Engine::Tweens::To(
+        *this, [from] { return from; }, [this](const float& shown) { ShowPercentages(shown); }, factor,
+        _animationDuration)
         .SetEase(Engine::Ease::InCubic)
-        .SetUpdate(true)
-        .SetLink(GetGameObject())
-        .OnUpdate([this, value] { ShowPercentages(*value); });
+        .SetUpdate(true);
 }
 
 int UnitsPowerBalanceUI::PlayerPercent(float factor) {

@@ -20,16 +20,17 @@ void ExplosionImpactService::ImpactWithExplosion(const ExplosionData& data) {
     auto& physics = Engine::PhysicsWorld::Current();
     // Props thrown this frame and units that moved must be queried where they are.
     physics.SyncTransforms();
-    physics.OverlapSphere(data.Point, data.Radius, _config.ExplosionLayer(), _colliders);
-    _hit.clear();
-    for (Engine::Collider* collider : _colliders) {
+    auto colliders = _colliders.Borrow();
+    auto hit = _hit.Borrow();
+    physics.OverlapSphere(data.Point, data.Radius, _config.ExplosionLayer(), *colliders);
+    for (Engine::Collider* collider : *colliders) {
         auto* interactable = collider->GetGameObject().GetComponentInParent<IExplodeInteractable>();
-        if (interactable != nullptr && std::find(_hit.begin(), _hit.end(), interactable) == _hit.end()) {
-            _hit.push_back(interactable);
+        if (interactable != nullptr && std::find(hit->begin(), hit->end(), interactable) == hit->end()) {
+            hit->push_back(interactable);
         }
     }
     // Explode may destroy or deactivate colliders; the list is already taken.
-    for (IExplodeInteractable* interactable : _hit) {
+    for (IExplodeInteractable* interactable : *hit) {
         interactable->Explode(data);
     }
 }

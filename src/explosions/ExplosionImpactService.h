@@ -1,6 +1,5 @@
 #pragma once
-#include <vector>
-
+#include "engine/core/ScratchBuffer.h"
 #include "explosions/ExplosionData.h"
 
 namespace Engine {
@@ -25,8 +24,10 @@ public:
 
 private:
     const ExplosionImpactServiceConfig& _config;
-    std::vector<Engine::Collider*> _colliders;
-    std::vector<IExplodeInteractable*> _hit;
+    // Empty outside ImpactWithExplosion: what the blast destroys leaves no
+    // pointer behind.
+    Engine::ScratchBuffer<Engine::Collider*> _colliders;
+    Engine::ScratchBuffer<IExplodeInteractable*> _hit;
 };
 
 }  // namespace Volley

@@ -21,12 +21,14 @@ namespace Volley {
 
 void ExplosionVFX::CollectParticles() {
     // Active ones only: an inactive effect never runs out, so the effect would never go.
-    std::vector<Engine::ParticleEffect*> effects;
-    GetGameObject().GetComponentsInChildren(effects);
-    _particles.reserve(effects.size());
-    for (Engine::ParticleEffect* effect : effects) {
-        _particles.push_back({effect, effect->Settings()});
-    }
+    std::size_t count = 0;
+    GetGameObject().ForEachComponentInChildren<Engine::ParticleEffect>(
+        [&count](Engine::ParticleEffect&) { ++count; });
+    _particles.reserve(count);
+    GetGameObject().ForEachComponentInChildren<Engine::ParticleEffect>(
+        [this](Engine::ParticleEffect& effect) {
+            _particles.push_back({&effect, effect.Settings()});
+        });
     _collected = true;
 }
 

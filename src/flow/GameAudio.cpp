@@ -224,7 +224,7 @@ void GameAudio::Update() {
     _soundSource->SetPitch(pitch);
     _rotorSource->SetPitch(pitch);
     _musicSource->SetPitch(pitch);
-    if (Level* level = _levelBuilder->CurrentLevel(); level != _level) {
+    if (Level* level = _levelBuilder->CurrentLevel(); !_level || !_level.Is(level)) {
         _level = level;
         if (level != nullptr) {
             CollectLevel(*level);

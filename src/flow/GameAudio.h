@@ -155,7 +155,9 @@ private:
     bool _musicPlaying = false;
     bool _missileFlying = false;
     Engine::Vector3 _lastMissilePosition{0.0f};
-    const Level* _level = nullptr;
+    // The level whose weapons, turrets and rotors are collected: a handle, so
+    // that a new level built where a destroyed one stood still counts as new.
+    Engine::Ref<const Level> _level;
     std::vector<Engine::Ref<Weapon>> _weapons;
     std::vector<Engine::Ref<TankTurret>> _turrets;
     std::vector<Engine::Ref<VehicleRotorPresenter>> _rotors;

@@ -50,11 +50,9 @@ void LevelPoints::Describe(Engine::ComponentDescription<LevelPoints>& descriptio
 
 void LevelEnvironment::SetSaturation(float value) {
     static const int Saturation = Engine::Material::PropertyToId("_Saturation");
-    _renderers.clear();
-    GetGameObject().GetComponentsInChildren(_renderers, true);
-    for (Engine::MeshRenderer* renderer : _renderers) {
-        renderer->GetMaterial().SetFloat(Saturation, value);
-    }
+    GetGameObject().ForEachComponentInChildren<Engine::MeshRenderer>(
+        [value](Engine::MeshRenderer& renderer) { renderer.GetMaterial().SetFloat(Saturation, value); },
+        true);
 }
 
 }  // namespace Volley

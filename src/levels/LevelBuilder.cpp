@@ -11,6 +11,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuildInput.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "levels/LevelGround.h"
 #include "levels/LevelLoaderUI.h"
@@ -110,6 +111,9 @@ void LevelBuilder::BuildLevelInternal(const Engine::Template& levelTemplate) {
         throw Engine::ContentError(file, "",
                                    std::string("the navigation mesh cannot be built: ") + error.what());
     }
+    // Soldiers greying out and the battlefield fading give renderers their
+    // own materials in the middle of play: room for all of them now.
+    Engine::MeshRenderer::ReserveOwnMaterials(root);
     _currentLevel = level;
 }
 

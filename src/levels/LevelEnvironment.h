@@ -1,11 +1,5 @@
 #pragma once
-#include <vector>
-
 #include "engine/scene/Component.h"
-
-namespace Engine {
-class MeshRenderer;
-}
 
 namespace Volley {
 
@@ -14,10 +8,8 @@ class LevelEnvironment final : public Engine::Component {
 public:
     // Sets "_Saturation" on every renderer below, each on its own material
     // instance, so levels built later keep their colours.
+    // Runs every frame of a drain: it visits the renderers without a list.
     void SetSaturation(float value);
-
-private:
-    std::vector<Engine::MeshRenderer*> _renderers;  // reused: the drain runs every frame
 };
 
 }  // namespace Volley

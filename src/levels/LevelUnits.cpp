@@ -35,19 +35,18 @@ void LevelUnits::ToFight() {
     }
 }
 
-UnitSequence LevelUnits::GetAliveUnits() const {
-    return UnitSequence(this, [](const void* source, UnitSequence::Visit visit, void* state) {
-        for (const auto& squad : static_cast<const LevelUnits*>(source)->_squads) {
-            bool stopped = false;
-            squad->AliveUnits().ForEach([&](MilitantUnit& unit) {
-                stopped = !visit(state, unit);
-                return !stopped;
-            });
-            if (stopped) {
-                return;
-            }
+void LevelUnits::VisitUnits(Visitor visit) const {
+    for (const auto& squad : _squads) {
+        bool stopped = false;
+        auto next = [&](MilitantUnit& unit) {
+            stopped = !visit(unit);
+            return !stopped;
+        };
+        squad->VisitUnits(Visitor(next));
+        if (stopped) {
+            return;
         }
-    });
+    }
 }
 
 void LevelUnits::OnDestroy() {

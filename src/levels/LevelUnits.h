@@ -7,12 +7,13 @@
 #include "engine/core/Math.h"
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/scene/Component.h"
+#include "units/IUnitSource.h"
 #include "units/UnitSequence.h"
 #include "units/UnitsSquad.h"
 
 namespace Volley {
 
-class LevelUnits final : public Engine::Component {
+class LevelUnits final : public Engine::Component, public IUnitSource {
 public:
     const std::vector<std::unique_ptr<UnitsSquad>>& Squads() const { return _squads; }
     void SetSquads(std::vector<UnitsSquad::Data> squads);
@@ -25,7 +26,8 @@ public:
     void ToFight();
     // The army's living units, squad by squad in squad order, re-read at every
     // pass: a unit that died between two passes is missing from the second.
-    UnitSequence GetAliveUnits() const;
+    UnitSequence GetAliveUnits() const { return UnitSequence(*this); }
+    void VisitUnits(Visitor visit) const override;
 
 protected:
     void OnDestroy() override;

@@ -121,17 +121,17 @@ float InfantryView::DeadGrey(const Engine::Color& colour) {
 void InfantryView::Desaturate() {
     static const int saturationId = Engine::Material::PropertyToId("_Saturation");
     static const int baseColorId = Engine::Material::PropertyToId("_BaseColor");
-    std::vector<Engine::MeshRenderer*> renderers;
-    GetGameObject().GetComponentsInChildren(renderers, true);
-    for (Engine::MeshRenderer* renderer : renderers) {
-        Engine::Material& material = renderer->GetMaterial();
-        material.SetFloat(saturationId, 0.0f);
-        // The base colour turns grey as well, so a later saturation pass over
-        // the battlefield cannot bring the dead back to colour.
-        const Engine::Color colour = material.BaseColor();
-        const float grey = DeadGrey(colour);
-        material.SetColor(baseColorId, Engine::Color(grey, grey, grey, colour.A));
-    }
+    GetGameObject().ForEachComponentInChildren<Engine::MeshRenderer>(
+        [](Engine::MeshRenderer& renderer) {
+            Engine::Material& material = renderer.GetMaterial();
+            material.SetFloat(saturationId, 0.0f);
+            // The base colour turns grey as well, so a later saturation pass over
+            // the battlefield cannot bring the dead back to colour.
+            const Engine::Color colour = material.BaseColor();
+            const float grey = DeadGrey(colour);
+            material.SetColor(baseColorId, Engine::Color(grey, grey, grey, colour.A));
+        },
+        true);
 }
 
 }  // namespace Volley

@@ -14,7 +14,7 @@ Engine::Tween MuzzleFlash::Loop(Engine::ParticleEffect* muzzle, float interval, 
                                 Engine::ParticleEffect* tracer, std::shared_ptr<TracerAim> aim) {
     Engine::Ref<Engine::ParticleEffect> effect(muzzle);
     Engine::Ref<Engine::ParticleEffect> shot(tracer);
-    return Engine::Tweens::Sequence()
+    return Engine::Tweens::Sequence(owner)
         .AppendCallback([effect, shot, aim = std::move(aim)] {
             if (effect) {
                 effect->Play();
@@ -26,8 +26,7 @@ Engine::Tween MuzzleFlash::Loop(Engine::ParticleEffect* muzzle, float interval, 
             }
         })
         .AppendInterval(std::max(interval, MinInterval))
-        .SetLoops(-1, Engine::LoopType::Restart)
-        .SetLink(owner);
+        .SetLoops(-1, Engine::LoopType::Restart);
 }
 
 }  // namespace Volley

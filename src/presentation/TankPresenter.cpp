@@ -66,7 +66,7 @@ Engine::Tween TankPresenter::RotateTo(const Engine::Quaternion& rotate, float du
 }
 
 Engine::Tween TankPresenter::RotateShootTarget(Engine::Transform& target, float duration) {
-    Engine::Sequence turns = Engine::Tweens::Sequence();
+    Engine::Sequence turns = Engine::Tweens::Sequence(*this);
     for (BaseVehicleSubPresenter* part : SubPresenters()) {
         Engine::Tween turn = part->RotateShootTarget(target, duration);
         if (turn.IsActive()) {
@@ -87,13 +87,14 @@ void TankPresenter::PlayExplode(ExplosionData data) {
     BodyParts::Throw(model, data);
     static const int baseColorId = Engine::Material::PropertyToId("_BaseColor");
     static const int saturationId = Engine::Material::PropertyToId("_Saturation");
-    std::vector<Engine::MeshRenderer*> renderers;
-    model.GetComponentsInChildren(renderers, true);
-    for (Engine::MeshRenderer* renderer : renderers) {
-        Engine::Material& material = renderer->GetMaterial();
-        material.SetColor(baseColorId, Engine::Color::FromVector(_explodeTintColor));
-        material.SetFloat(saturationId, 0.0f);
-    }
+    const Engine::Color tint = Engine::Color::FromVector(_explodeTintColor);
+    model.ForEachComponentInChildren<Engine::MeshRenderer>(
+        [tint](Engine::MeshRenderer& renderer) {
+            Engine::Material& material = renderer.GetMaterial();
+            material.SetColor(baseColorId, tint);
+            material.SetFloat(saturationId, 0.0f);
+        },
+        true);
 }
 
 void TankPresenter::PlayDeath() {

@@ -25,14 +25,14 @@ void FriendlyFireUI::Show() {
     }
     Engine::Transform& text = _text->GetTransform();
     text.SetLocalScale(Engine::Vector3(0.0f));
-    Engine::Sequence sequence = Engine::Tweens::Sequence();
+    Engine::Sequence sequence = Engine::Tweens::Sequence(*this);
     sequence
         .Append(Engine::Tweens::Scale(text, Engine::Vector3(1.0f), _animationDuration)
                     .SetEase(Engine::Ease::OutBack))
         .AppendInterval(_showDuration)
         .Append(Engine::Tweens::Scale(text, Engine::Vector3(0.0f), _animationDuration))
         .AppendCallback([this] { GetGameObject().SetActive(false); });
-    sequence.SetUpdate(true).SetLink(GetGameObject());
+    sequence.SetUpdate(true);
     _animation = sequence;
 }
 

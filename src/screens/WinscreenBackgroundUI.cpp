@@ -17,14 +17,14 @@ Engine::Tween WinscreenBackgroundUI::Show() {
     const float target = image.Alpha();
     image.SetAlpha(0.0f);
     Engine::Ref<Engine::Image> ref = image;
-    return Engine::Tweens::To([ref] { return ref ? ref->Alpha() : 0.0f; },
-                              [ref](const float& alpha) {
-                                  if (ref) {
-                                      ref->SetAlpha(alpha);
-                                  }
-                              },
-                              target, _showDuration)
-        .SetLink(image.GetGameObject());
+    return Engine::Tweens::To(
+        image, [ref] { return ref ? ref->Alpha() : 0.0f; },
+        [ref](const float& alpha) {
+            if (ref) {
+                ref->SetAlpha(alpha);
+            }
+        },
+        target, _showDuration);
 }
 
 void WinscreenBackgroundUI::Describe(Engine::ComponentDescription<WinscreenBackgroundUI>& description) {

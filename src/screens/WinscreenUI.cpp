@@ -24,7 +24,7 @@ void WinscreenUI::Awake() {
 void WinscreenUI::Show(WinscreenData data, std::function<void()> callback) {
     _callback = std::move(callback);
     GetGameObject().SetActive(true);
-    _animation = Engine::Tweens::Sequence()
+    _animation = Engine::Tweens::Sequence(*this)
                      .Append(_background->Show())
                      .Join(_title->Show(data.IsComplete))
                      .Join(_button->Show(data.IsComplete));

@@ -304,7 +304,7 @@ void MovementControll::ObserveState(Transitor& stateMachine, CompositeDisposable
     _costsNavigator->Hide();
     ObserveExplosionData data = GetObserveExplosionData();
     Gantry::CameraPresenter& presenter = _camera->Presenter();
-    Engine::Sequence path = Engine::Tweens::Sequence();
+    Engine::Sequence path = Engine::Tweens::Sequence(*this);
     path.Append(
         presenter.MoveToAnimated(data.StartPoint.Position, data.StartPoint.Rotation, 2.0f, Ease::InOutCubic));
     path.Append(
@@ -340,10 +340,11 @@ void MovementControll::PrepareFightState(Transitor& stateMachine, CompositeDispo
         _slowDownEffector->FinishSlowDown();
         stateMachine.EnterTo(State::Fight);
     };
-    _units.clear();
-    level.EnemyLevelUnits().GetAliveUnits().ForEach([this](MilitantUnit& unit) { _units.push_back(&unit); });
-    level.PlayerLevelUnits().GetAliveUnits().ForEach([this](MilitantUnit& unit) { _units.push_back(&unit); });
-    for (MilitantUnit* unit : _units) {
+    auto units = _units.Borrow();
+    auto take = [&units](MilitantUnit& unit) { units->push_back(&unit); };
+    level.EnemyLevelUnits().GetAliveUnits().ForEach(take);
+    level.PlayerLevelUnits().GetAliveUnits().ForEach(take);
+    for (MilitantUnit* unit : *units) {
         if (*done) {
             return;
         }

@@ -17,6 +17,7 @@
 
 #include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
+#include "engine/core/ScratchBuffer.h"
 #include "engine/di/IInjectable.h"
 #include "engine/routine/Routine.h"
 #include "engine/rx/CompositeDisposable.h"
@@ -99,6 +100,9 @@ public:
     // Missiles launched since the last StartControll.
     int StrikeCount() const { return _strikeCount; }
     FightStarterUI* FightStarter() const { return _fightStarter; }
+    // The fight keeps arrays of both armies' units from its start until
+    // every death has happened, not a frame longer.
+    bool HoldsFightUnits() const { return _fightTargets != nullptr; }
 
     // The steering step of one held-touch event, and the per-frame follow step.
     void ControlMissile(const Gantry::IDeviceInputData& inputData);
@@ -166,8 +170,8 @@ private:
     // Bumped by every StartControll, so a turn started from inside the
     // previous turn's start-up is the one that is kept.
     int _turn = 0;
-    // Reused snapshots of units.
-    std::vector<MilitantUnit*> _units;
+    // Reused snapshots of units, empty outside the call that takes one.
+    Engine::ScratchBuffer<MilitantUnit*> _units;
 };
 
 const char* ToString(MovementControll::State state);

@@ -106,7 +106,7 @@ Engine::Routine MovementControll::FightRoutine(Engine::CompositeDisposable& comp
     int64_t availablePower = _balanceService->GetMaxPowerLeft();
     int64_t powerSum = 0;
 
-    Engine::Sequence sequence = Engine::Tweens::Sequence();
+    Engine::Sequence sequence = Engine::Tweens::Sequence(*this);
     std::vector<MilitantUnit*> losers = Shuffled(loseUnits);
     for (size_t i = 0; i < losers.size(); ++i) {
         // One loser dies at exactly the end of the fight, the rest before it.
@@ -122,6 +122,9 @@ Engine::Routine MovementControll::FightRoutine(Engine::CompositeDisposable& comp
         }
     }
     sequence.InsertCallback(duration + 1.0f, [this] {
+        // Every death has happened: the arrays of this level's units are let
+        // go before the game flow can replace the level.
+        _fightTargets.reset();
         _balanceService->FinishObserve();
         InvokeFinished();
     });

@@ -21,8 +21,9 @@ void SlowDownEffector::Off() {
 
 void SlowDownEffector::StartSlowDown() {
     Off();
-    _slowDownTween = To([] { return 1.0f; }, [this](const float& value) { SetSaturation(value); },
-                        DesaturatedValue, DesaturationSeconds)
+    _slowDownTween = To(
+                         _lifetime, [] { return 1.0f; }, [this](const float& value) { SetSaturation(value); },
+                         DesaturatedValue, DesaturationSeconds)
                          .SetEase(Ease::OutCubic)
                          .SetUpdate(true);
 }
@@ -35,23 +36,25 @@ void SlowDownEffector::FinishSlowDown() {
 
 Engine::Tween SlowDownEffector::Observe() {
     Off();
-    auto drain = To([] { return 0.0f; },
-                    [this](const float& value) {
-                        float v = Engine::Math::Clamp01(value);
-                        SetSaturation(1.0f - v);
-                        _timeShifter.ShiftTimeTo(0.25f + (0.1f - 0.25f) * v);
-                    },
-                    1.0f, 2.5f)
+    auto drain = To(
+                     _lifetime, [] { return 0.0f; },
+                     [this](const float& value) {
+                         float v = Engine::Math::Clamp01(value);
+                         SetSaturation(1.0f - v);
+                         _timeShifter.ShiftTimeTo(0.25f + (0.1f - 0.25f) * v);
+                     },
+                     1.0f, 2.5f)
                      .SetEase(Ease::InOutQuad);
-    auto restore = To([] { return 0.0f; },
-                      [this](const float& value) {
-                          float v = Engine::Math::Clamp01(value);
-                          SetSaturation(v);
-                          _timeShifter.ShiftTimeTo(0.1f + (1.0f - 0.1f) * v);
-                      },
-                      1.0f, 0.5f)
+    auto restore = To(
+                       _lifetime, [] { return 0.0f; },
+                       [this](const float& value) {
+                           float v = Engine::Math::Clamp01(value);
+                           SetSaturation(v);
+                           _timeShifter.ShiftTimeTo(0.1f + (1.0f - 0.1f) * v);
+                       },
+                       1.0f, 0.5f)
                        .SetEase(Ease::InOutQuad);
-    Engine::Sequence sequence = Engine::Tweens::Sequence();
+    Engine::Sequence sequence = Engine::Tweens::Sequence(_lifetime);
     sequence.Append(drain).AppendInterval(1.0f).Append(restore);
     sequence.SetUpdate(true);
     _slowDownTween = sequence;

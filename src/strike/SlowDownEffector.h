@@ -2,6 +2,7 @@
 // The strike's mood dials: the battlefield's colour saturation and the time
 // scale. At most one effect runs at a time; starting one completes the one
 // before (its end values are applied at once). Every curve runs in real time.
+#include "engine/scene/Lifetime.h"
 #include "engine/tween/Tween.h"
 
 namespace Volley {
@@ -40,6 +41,9 @@ private:
     TimeShifter& _timeShifter;
     LevelBuilder& _levelBuilder;
     Engine::Tween _slowDownTween;
+    // Owns the effect's tweens, whose setters reach into this service: a
+    // curve still running when the service goes dies with it.
+    Engine::Lifetime _lifetime;
 };
 
 }  // namespace Volley

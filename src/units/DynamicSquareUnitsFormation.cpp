@@ -25,15 +25,16 @@ Waypoint DynamicSquareUnitsFormation::Slot(int row, int column, int rows, int co
     return Waypoint(position, rotation);
 }
 
-std::vector<Waypoint> DynamicSquareUnitsFormation::EvaluatePoints(int amount) const {
-    std::vector<Waypoint> slots(static_cast<std::size_t>(std::max(amount, 0)));
+void DynamicSquareUnitsFormation::EvaluatePoints(int amount, std::vector<Waypoint>& slots) const {
+    slots.assign(static_cast<std::size_t>(std::max(amount, 0)), Waypoint{});
     int rows = static_cast<int>(std::floor(std::sqrt(static_cast<float>(std::max(amount, 0)))));
     if (rows == 0) {
-        return slots;
+        return;
     }
     int columns = static_cast<int>(std::ceil(static_cast<float>(amount) / static_cast<float>(rows)));
 
-    std::vector<int> interior;  // indices whose cell is inside a hollow grid
+    std::vector<int>& interior = _interior;  // indices whose cell is inside a hollow grid
+    interior.clear();
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < columns; ++j) {
             int k = i * columns + j;
@@ -60,7 +61,6 @@ std::vector<Waypoint> DynamicSquareUnitsFormation::EvaluatePoints(int amount) co
             }
         }
     }
-    return slots;
 }
 
 }  // namespace Volley

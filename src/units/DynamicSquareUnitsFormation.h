@@ -21,7 +21,8 @@ namespace Volley {
 
 class DynamicSquareUnitsFormation final : public IUnitsFormation {
 public:
-    std::vector<Waypoint> EvaluatePoints(int amount) const override;
+    using IUnitsFormation::EvaluatePoints;
+    void EvaluatePoints(int amount, std::vector<Waypoint>& slots) const override;
 
     // The grid is laid out in this transform's local space (position, rotation and scale).
     Engine::Transform* CenterPoint = nullptr;
@@ -40,6 +41,8 @@ public:
 
 private:
     Waypoint Slot(int row, int column, int rows, int columns) const;
+
+    mutable std::vector<int> _interior;  // reused by EvaluatePoints
 };
 
 }  // namespace Volley

@@ -10,7 +10,14 @@ namespace Volley {
 class IUnitsFormation {
 public:
     virtual ~IUnitsFormation() = default;
-    virtual std::vector<Waypoint> EvaluatePoints(int amount) const = 0;
+    std::vector<Waypoint> EvaluatePoints(int amount) const {
+        std::vector<Waypoint> slots;
+        EvaluatePoints(amount, slots);
+        return slots;
+    }
+    // The same slots into `slots` (replacing what it held), so a squad that
+    // walks on every few seconds reuses one list.
+    virtual void EvaluatePoints(int amount, std::vector<Waypoint>& slots) const = 0;
 };
 
 }  // namespace Volley

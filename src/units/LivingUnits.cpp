@@ -15,6 +15,10 @@ void LivingUnits::Rebuild() {
 }
 
 MilitantUnit* LivingUnits::Pick(Engine::Random& random) {
+    if (!_source.IsAlive()) {
+        _units.clear();
+        return nullptr;
+    }
     auto draw = [this, &random] {
         return _units.empty()
                    ? nullptr

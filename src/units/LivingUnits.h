@@ -2,7 +2,9 @@
 // The living units of a live view, copied into an array so that a random one
 // is drawn by index in constant time. The copy is made by Rebuild (the fight
 // makes it once per batch of deaths); a unit that died since is never drawn.
-// Between two rebuilds the units of the source must live on, as for the view.
+// Once the source was destroyed (its level went) the copy reads empty and
+// nothing is drawn, so a copy kept past its level holds no freed unit.
+#include <span>
 #include <vector>
 
 #include "units/UnitSequence.h"
@@ -20,8 +22,11 @@ public:
 
     // Copies the source's living units, in its order.
     void Rebuild();
-    // As at the last rebuild (some may have died since).
-    const std::vector<MilitantUnit*>& Units() const { return _units; }
+    // As at the last rebuild (some may have died since); empty once the
+    // source was destroyed.
+    std::span<MilitantUnit* const> Units() const {
+        return _source.IsAlive() ? std::span<MilitantUnit* const>(_units) : std::span<MilitantUnit* const>();
+    }
     // A uniformly random living unit, or none when none lives: one draw from
     // `random`, and a rebuild when the draw hits a unit that died since.
     MilitantUnit* Pick(Engine::Random& random);

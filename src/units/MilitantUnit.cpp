@@ -173,17 +173,25 @@ void MilitantUnit::WalkingState(Transitor& machine, CompositeDisposable& composi
         .AddTo(composite);
     // Stuck check: a unit that did not move at all between two frames, on a
     // path that cannot reach its waypoint, settles for the path's end.
-    auto previous = std::make_shared<std::optional<Engine::Vector3>>();
-    auto progress = std::make_shared<Progress>();
+    _walkingPrevious.reset();
+    _walkingProgress = Progress{};
+    const std::uint32_t entry = ++_walkingEntry;
     Engine::EveryUpdate()
-        .Subscribe([this, previous, progress](const int64_t&) {
+        .Subscribe([this, entry](const int64_t&) {
             Engine::Vector3 position = GetTransform().Position();
-            if (previous->has_value() &&
-                Engine::Math::Distance(**previous, position) < Engine::Math::SmallestPositive) {
+            Progress progress = _walkingProgress;
+            if (_walkingPrevious.has_value() &&
+                Engine::Math::Distance(*_walkingPrevious, position) < Engine::Math::SmallestPositive) {
                 CheckStuck();
             }
-            *previous = GetTransform().Position();
-            CheckWalledIn(*progress);
+            if (entry != _walkingEntry) {
+                // The stuck check walked the unit out of this state and back
+                // in: the tick ends on this entry's own progress.
+                CheckWalledIn(progress);
+                return;
+            }
+            _walkingPrevious = GetTransform().Position();
+            CheckWalledIn(_walkingProgress);
         })
         .AddTo(composite);
     // WhenTrue, as a plain subscription for the same reason as in Wait.

@@ -13,7 +13,9 @@
 // walks there, turns to the slot's facing and waits. Death comes through the
 // live status (explosions, the fight phase) and disposes every inner machine.
 // The unit owns its live status, patrol and fighter for its whole life.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -114,6 +116,13 @@ private:
     std::weak_ptr<Gantry::IStateMachine<State>> _patrolMachine;
     // Reused by the stuck check.
     std::vector<Engine::Vector3> _corners;
+    // The Walking state's own memory, reset each time the state is entered:
+    // members rather than shared blocks, so entering it touches no heap.
+    std::optional<Engine::Vector3> _walkingPrevious;
+    Progress _walkingProgress;
+    // Counts entries, so a tick that left and re-entered Walking knows the
+    // members above now belong to the new entry.
+    std::uint32_t _walkingEntry = 0;
 };
 
 // The state's name, for the state machines' messages.

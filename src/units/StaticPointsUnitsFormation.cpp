@@ -5,10 +5,10 @@
 
 namespace Volley {
 
-std::vector<Waypoint> StaticPointsUnitsFormation::EvaluatePoints(int amount) const {
-    std::vector<Waypoint> slots;
+void StaticPointsUnitsFormation::EvaluatePoints(int amount, std::vector<Waypoint>& slots) const {
+    slots.clear();
     if (amount <= 0) {
-        return slots;
+        return;
     }
     VOLLEY_ASSERT(!_points.empty(),
                   "a fixed-points formation needs at least one point: author \"_points\" on its waypoint");
@@ -17,7 +17,6 @@ std::vector<Waypoint> StaticPointsUnitsFormation::EvaluatePoints(int amount) con
         const Engine::Transform& point = *_points[static_cast<std::size_t>(i) % _points.size()];
         slots.emplace_back(point.Position(), point.Rotation());
     }
-    return slots;
 }
 
 }  // namespace Volley

@@ -17,7 +17,8 @@ public:
     explicit StaticPointsUnitsFormation(std::vector<Engine::Transform*> points)
         : _points(std::move(points)) {}
 
-    std::vector<Waypoint> EvaluatePoints(int amount) const override;
+    using IUnitsFormation::EvaluatePoints;
+    void EvaluatePoints(int amount, std::vector<Waypoint>& slots) const override;
 
     void SetPoints(std::vector<Engine::Transform*> points) { _points = std::move(points); }
 

@@ -1,58 +1,38 @@
 #pragma once
-// A live, non-owning view over units: every pass re-reads its source, so a
-// unit that died between two passes is missing from the second. Nothing is
-// copied and a pass allocates nothing. The source must outlive the view;
-// code that needs a snapshot copies during a pass.
+// A live, non-owning view over the units of a source (an army, a squad):
+// every pass re-reads the source, so a unit that died between two passes is
+// missing from the second. Nothing is copied and a pass allocates nothing.
+// The view knows when its source was destroyed and is empty from then on, so
+// one kept past its level (by a fight, a fighter) never reaches a freed unit.
+// Code that needs a snapshot copies during a pass.
 //
 //     sequence.ForEach([](MilitantUnit& unit) { ... });           // every unit
 //     sequence.ForEach([](MilitantUnit& unit) { return keep; });  // false stops
-#include <type_traits>
-#include <vector>
+#include <concepts>
+#include <memory>
+
+#include "engine/scene/Object.h"
+#include "units/IUnitSource.h"
 
 namespace Volley {
 
-class MilitantUnit;
-
 class UnitSequence final {
 public:
-    // Called per unit with the pass's state; false stops the pass.
-    using Visit = bool (*)(void* state, MilitantUnit& unit);
-    // Walks `source`, calling `visit` for each unit until it returns false.
-    using Walk = void (*)(const void* source, Visit visit, void* state);
-
     // The empty sequence.
     UnitSequence() = default;
-    UnitSequence(const void* source, Walk walk) : _source(source), _walk(walk) {}
+    // Every unit of `source`, as it is at each pass, while `source` lives.
+    template <class Source>
+    requires std::derived_from<Source, IUnitSource> && std::derived_from<Source, Engine::Object>
+    explicit UnitSequence(const Source& source) : _source(&source), _alive(source.Token()) {}
 
-    // Every unit of a vector the caller keeps, as it is at each pass.
-    static UnitSequence Of(const std::vector<MilitantUnit*>& units) {
-        return UnitSequence(&units, [](const void* source, Visit visit, void* state) {
-            for (MilitantUnit* unit : *static_cast<const std::vector<MilitantUnit*>*>(source)) {
-                if (unit != nullptr && !visit(state, *unit)) {
-                    return;
-                }
-            }
-        });
-    }
+    // False for the empty sequence and once the source was destroyed.
+    bool IsAlive() const { return _source != nullptr && _alive->Alive; }
 
     template <class F>
     void ForEach(F&& f) const {
-        if (_walk == nullptr) {
-            return;
+        if (IsAlive()) {
+            _source->VisitUnits(IUnitSource::Visitor(f));
         }
-        using Fn = std::remove_reference_t<F>;
-        _walk(
-            _source,
-            [](void* state, MilitantUnit& unit) -> bool {
-                Fn& fn = *static_cast<Fn*>(state);
-                if constexpr (std::is_same_v<std::invoke_result_t<Fn&, MilitantUnit&>, bool>) {
-                    return fn(unit);
-                } else {
-                    fn(unit);
-                    return true;
-                }
-            },
-            const_cast<void*>(static_cast<const void*>(&f)));
     }
 
     int Count() const {
@@ -70,8 +50,8 @@ public:
     }
 
 private:
-    const void* _source = nullptr;
-    Walk _walk = nullptr;
+    const IUnitSource* _source = nullptr;
+    std::shared_ptr<const Engine::LifeToken> _alive;
 };
 
 }  // namespace Volley

@@ -31,14 +31,12 @@ UnitsSquad::SquadState KeyOf(const std::weak_ptr<Gantry::IStateMachine<UnitsSqua
 
 }  // namespace
 
-UnitSequence UnitsSquad::AliveUnits() const {
-    return UnitSequence(this, [](const void* source, UnitSequence::Visit visit, void* state) {
-        for (const auto& unit : static_cast<const UnitsSquad*>(source)->_data.Units) {
-            if (unit && !unit->IsDead().Value() && !visit(state, *unit)) {
-                return;
-            }
+void UnitsSquad::VisitUnits(Visitor visit) const {
+    for (const auto& unit : _data.Units) {
+        if (unit && !unit->IsDead().Value() && !visit(*unit)) {
+            return;
         }
-    });
+    }
 }
 
 int UnitsSquad::AliveCount() const {
@@ -53,13 +51,37 @@ bool UnitsSquad::AllAliveOnPoint() const {
     return all;
 }
 
-std::vector<Waypoint> UnitsSquad::Evaluate(const SquadWaypoints& waypoints, int amount) {
-    return waypoints.Current().EvaluatePoints(amount);
+void UnitsSquad::Evaluate(const SquadWaypoints& waypoints, int amount, std::vector<Waypoint>& slots) {
+    waypoints.Current().EvaluatePoints(amount, slots);
 }
 
 Waypoint UnitsSquad::Snap(const Waypoint& slot, const MilitantUnit& unit) {
     return Waypoint(NavMeshExtensions::SampleToNavMesh(slot.Position, unit.AreaMask()), slot.Rotation);
 }
+
+// Open from a walk's start until its state is left (or its machine ends).
+class UnitsSquad::ArrivalWatch final : public Engine::IDisposable {
+public:
+    void Reserve(std::size_t units) { _subscriptions.Reserve(units); }
+    void Open() { _open = true; }
+    bool IsOpen() const { return _open; }
+    // Once closed, as a disposed composite would, it ends what it is given.
+    void Add(Engine::Subscription&& subscription) {
+        if (!_open) {
+            subscription.Dispose();
+            return;
+        }
+        _subscriptions.Add(std::move(subscription));
+    }
+    void Dispose() override {
+        _open = false;
+        _subscriptions.Clear();
+    }
+
+private:
+    Engine::CompositeDisposable _subscriptions;
+    bool _open = false;
+};
 
 std::string_view ToString(UnitsSquad::SquadState state) {
     switch (state) {
@@ -118,23 +140,30 @@ void UnitsSquad::HandOut(const SquadWaypoints& waypoints) {
 
 void UnitsSquad::WalkState(Transitor& machine, CompositeDisposable& composite) {
     HandOut(_waypoints);
-    // One composite for the arrival watch, in the state's composite before any
-    // unit is subscribed: the first report may already end Walk, and once it
-    // has, the later units' current values must not enter Wait a second time.
-    auto watch = std::make_shared<CompositeDisposable>();
-    composite.Add(watch);
-    std::weak_ptr<CompositeDisposable> weakWatch = watch;
+    // One watch for the arrivals, in the state's composite before any unit is
+    // subscribed: the first report may already end Walk, and once it has, the
+    // later units' current values must not enter Wait a second time. The
+    // squad keeps the watch and the subscriptions are plain ones on the
+    // properties (WhenTrue's filter in the callback), so a walk touches no heap.
+    if (!_arrivalWatch) {
+        _arrivalWatch = std::make_shared<ArrivalWatch>();
+        _arrivalWatch->Reserve(_data.Units.size());
+    }
+    ArrivalWatch& watch = *_arrivalWatch;
+    watch.Open();
+    // The route's states hold one member each (this watch, Wait's timer):
+    // room for it on both sides of the composite's clear from the first walk.
+    composite.Reserve(1);
+    composite.Add(_arrivalWatch);
     ForEachAliveUnit([&](MilitantUnit& unit) {
-        auto onPoint = [this, &machine, weakWatch](bool) {
-            auto alive = weakWatch.lock();
-            if (alive && !alive->IsDisposed() && AllAliveOnPoint()) {
-                machine.EnterTo(SquadState::Wait);
-            }
-        };
-        if (watch->IsDisposed()) {
+        if (!watch.IsOpen()) {
             return;
         }
-        watch->Add(WhenTrue(unit.Patrol().IsOnPoint()).Subscribe(onPoint));
+        watch.Add(unit.Patrol().IsOnPoint().Subscribe([this, &machine](bool onPoint) {
+            if (onPoint && _arrivalWatch->IsOpen() && AllAliveOnPoint()) {
+                machine.EnterTo(SquadState::Wait);
+            }
+        }));
     });
 }
 

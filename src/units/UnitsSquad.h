@@ -4,7 +4,8 @@
 // unit a slot, waits until all stand on their slots, lingers for the stop's
 // wait duration and moves on, looping. ToFight sends it to its fight point.
 // The squad never moves a unit itself: it only writes each unit's patrol
-// waypoint.
+// waypoint. It is a scene Object for its liveness alone: views over its
+// units read empty once it is gone.
 //
 //   squad:  Patrol ──ToFight──▶ Fight
 //   route:  (inside Patrol) Walk ──all living units on point──▶ Wait ──WaitDuration──▶ Walk (next stop)
@@ -14,9 +15,11 @@
 
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/ReactiveProperty.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "framework/IStateMachine.h"
 #include "framework/IStateMachineTransitor.h"
+#include "units/IUnitSource.h"
 #include "units/MilitantUnit.h"
 #include "units/SquadWaypoints.h"
 #include "units/UnitSequence.h"
@@ -26,7 +29,7 @@ namespace Volley {
 
 class UnitsWaypoint;
 
-class UnitsSquad final {
+class UnitsSquad final : public Engine::Object, public IUnitSource {
 public:
     enum class SquadState : int { Patrol = 0, Walk = 1, Wait = 2, Fight = 3, Shoot = 4 };
 
@@ -50,7 +53,8 @@ public:
     const Data& GetData() const { return _data; }
 
     // The living units in squad order, re-read at every pass.
-    UnitSequence AliveUnits() const;
+    UnitSequence AliveUnits() const { return UnitSequence(*this); }
+    void VisitUnits(Visitor visit) const override;
     template <class F>
     void ForEachAliveUnit(F&& f) const {
         for (const auto& unit : _data.Units) {
@@ -79,6 +83,7 @@ public:
 
 private:
     using Transitor = Gantry::IStateMachineTransitor<SquadState>;
+    class ArrivalWatch;
 
     void PatrolState(Transitor& machine, Engine::CompositeDisposable& composite);
     void WalkState(Transitor& machine, Engine::CompositeDisposable& composite);
@@ -87,7 +92,7 @@ private:
     void HandOut(const SquadWaypoints& waypoints);
     bool AllAliveOnPoint() const;
     int AliveCount() const;
-    static std::vector<Waypoint> Evaluate(const SquadWaypoints& waypoints, int amount);
+    static void Evaluate(const SquadWaypoints& waypoints, int amount, std::vector<Waypoint>& slots);
     static Waypoint Snap(const Waypoint& slot, const MilitantUnit& unit);
 
     Data _data;
@@ -96,6 +101,11 @@ private:
     Engine::ReactiveProperty<bool> _isFight{false};
     std::weak_ptr<Gantry::IStateMachine<SquadState>> _squadMachine;
     std::weak_ptr<Gantry::IStateMachine<SquadState>> _routeMachine;
+    // Reused by every hand-out of slots.
+    mutable std::vector<Waypoint> _slots;
+    mutable bool _slotsInUse = false;
+    // The Walk state's arrival watch, one per squad and reused on every walk.
+    std::shared_ptr<ArrivalWatch> _arrivalWatch;
 };
 
 template <class F>
@@ -107,7 +117,22 @@ void UnitsSquad::GetWayPointsFor(const SquadWaypoints& waypoints, F&& visit) con
         });
         return;
     }
-    std::vector<Waypoint> slots = Evaluate(waypoints, AliveCount());
+    // The squad's own list, unless a hand-out started by this one's visits
+    // is still using it.
+    std::vector<Waypoint> nested;
+    const bool borrowed = !_slotsInUse;
+    std::vector<Waypoint>& slots = borrowed ? _slots : nested;
+    struct Lend {
+        bool& InUse;
+        bool Borrowed;
+        ~Lend() {
+            if (Borrowed) {
+                InUse = false;
+            }
+        }
+    } lend{_slotsInUse, borrowed};
+    _slotsInUse = true;
+    Evaluate(waypoints, AliveCount(), slots);
     std::size_t next = 0;
     ForEachAliveUnit([&](MilitantUnit& unit) {
         if (next < slots.size()) {

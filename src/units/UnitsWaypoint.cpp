@@ -13,7 +13,17 @@ void UnitsWaypoint::SetWaitDuration(float seconds) {
 }
 
 std::vector<Waypoint> UnitsWaypoint::EvaluatePoints(int amount) const {
-    return _formation ? _formation->EvaluatePoints(amount) : std::vector<Waypoint>{};
+    std::vector<Waypoint> slots;
+    EvaluatePoints(amount, slots);
+    return slots;
+}
+
+void UnitsWaypoint::EvaluatePoints(int amount, std::vector<Waypoint>& slots) const {
+    if (_formation) {
+        _formation->EvaluatePoints(amount, slots);
+    } else {
+        slots.clear();
+    }
 }
 
 }  // namespace Volley

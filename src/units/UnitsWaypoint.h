@@ -32,6 +32,7 @@ public:
 
     // One slot per unit; none without a formation.
     std::vector<Waypoint> EvaluatePoints(int amount) const;
+    void EvaluatePoints(int amount, std::vector<Waypoint>& slots) const;
 
 private:
     float _waitDuration = 1.0f;

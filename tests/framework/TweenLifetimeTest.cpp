@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Time.h"
+#include "engine/scene/Lifetime.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "framework/ConfigAsset.h"
@@ -11,17 +12,19 @@
 #include "framework/TweenLifetimeExtensions.h"
 
 using namespace Engine;
-namespace Lifetime = Gantry::TweenLifetimeExtensions;
+namespace TweenLifetime = Gantry::TweenLifetimeExtensions;
 
 namespace {
 
 struct TweenWorld {
     TweenManager manager;
+    Engine::Lifetime owner;
     float value = 0.0f;
     int completed = 0;
 
     Tween Start() {
-        return Tweens::To([this] { return value; }, [this](float v) { value = v; }, 10.0f, 1.0f)
+        return Tweens::To(
+                   owner, [this] { return value; }, [this](float v) { value = v; }, 10.0f, 1.0f)
             .SetEase(Ease::Linear)
             .OnComplete([this] { ++completed; });
     }
@@ -47,7 +50,7 @@ TEST(TweenDisposable, KillsWhereItStandsOrCompletesOnce) {
         Tween tween = world.Start();
         world.Seconds(0.0f);
         world.Seconds(0.5f);
-        auto disposable = Lifetime::ToDisposable(tween, c.complete);
+        auto disposable = TweenLifetime::ToDisposable(tween, c.complete);
         disposable->Dispose();
         disposable->Dispose();  // harmless: the tween engine is asked once
         world.Seconds(1.0f);
@@ -64,7 +67,7 @@ TEST(TweenDisposable, TweenInAStateCompositeDiesWithAnyTransitionEvenToItself) {
                        ->Bind(Phase::A,
                               [&](Gantry::IStateMachineTransitor<Phase>&, CompositeDisposable& composite) {
                                   ++entries;
-                                  Lifetime::AddTo(world.Start(), composite);
+                                  TweenLifetime::AddTo(world.Start(), composite);
                               })
                        ->StartFrom(Phase::A);
     world.Seconds(0.0f);
@@ -82,7 +85,7 @@ TEST(TweenDisposable, AddedToADisposedCompositeIsKilledAtOnce) {
     CompositeDisposable composite;
     composite.Dispose();
     Tween tween = world.Start();
-    Lifetime::AddTo(tween, composite);
+    TweenLifetime::AddTo(tween, composite);
     EXPECT_FALSE(tween.IsActive());
 }
 

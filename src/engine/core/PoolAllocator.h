@@ -105,4 +105,81 @@ std::shared_ptr<T> MakePooled(Args&&... args) {
     return std::allocate_shared<T>(PoolAllocator<T>{}, std::forward<Args>(args)...);
 }
 
+// Makes sure that the next `count` objects of MakePooled<T>() take free
+// blocks rather than the heap: for set-up time, ahead of a phase that makes
+// them in its frames. T must be default-constructible.
+template <class T>
+void ReservePooled(std::size_t count) {
+    std::vector<std::shared_ptr<T>> held;
+    held.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        held.push_back(MakePooled<T>());
+    }
+}
+
+namespace Detail {
+
+template <std::size_t Size>
+struct alignas(__STDCPP_DEFAULT_NEW_ALIGNMENT__) SizedBlock {
+    std::byte Bytes[Size];
+};
+
+// Pools raw blocks of a size known only at run time (coroutine frames), in
+// classes of 64 bytes up to 1 KiB; bigger blocks come from the heap. The
+// size given back must be the size asked for.
+class SizedPool {
+public:
+    static void* Allocate(std::size_t size) {
+        if (size <= 64) {
+            return Take<64>(size);
+        }
+        if (size <= 128) {
+            return Take<128>(size);
+        }
+        if (size <= 256) {
+            return Take<256>(size);
+        }
+        if (size <= 512) {
+            return Take<512>(size);
+        }
+        if (size <= 1024) {
+            return Take<1024>(size);
+        }
+        return ::operator new(size);
+    }
+
+    static void Free(void* block, std::size_t size) noexcept {
+        if (size <= 64) {
+            Give<64>(block);
+        } else if (size <= 128) {
+            Give<128>(block);
+        } else if (size <= 256) {
+            Give<256>(block);
+        } else if (size <= 512) {
+            Give<512>(block);
+        } else if (size <= 1024) {
+            Give<1024>(block);
+        } else {
+            ::operator delete(block);
+        }
+    }
+
+private:
+    template <std::size_t Class>
+    static void* Take(std::size_t size) {
+        using List = BlockFreeList<SizedBlock<Class>>;
+        return List::Gone() ? ::operator new(size) : List::Get().Take();
+    }
+    // Late frees are left alone once the list is gone, as in PoolAllocator.
+    template <std::size_t Class>
+    static void Give(void* block) noexcept {
+        using List = BlockFreeList<SizedBlock<Class>>;
+        if (!List::Gone()) {
+            List::Get().Give(block);
+        }
+    }
+};
+
+}  // namespace Detail
+
 }  // namespace Engine

@@ -1,6 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/PoolAllocator.h"
 #include "engine/render/detail/EnabledSet.h"
+#include "engine/scene/GameObject.h"
 
 namespace Engine {
 
@@ -15,10 +17,19 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 
 Material& MeshRenderer::GetMaterial() {
     if (!_ownsMaterial) {
-        _material = std::make_shared<Material>(*SharedMaterial());
+        // Pooled: soldiers grey out in the middle of a fight, each renderer
+        // taking its own copy then.
+        _material = MakePooled<Material>(*SharedMaterial());
         _ownsMaterial = true;
     }
     return *_material;
+}
+
+void MeshRenderer::ReserveOwnMaterials(const GameObject& root) {
+    std::size_t shared = 0;
+    root.ForEachComponentInChildren<MeshRenderer>(
+        [&shared](const MeshRenderer& renderer) { shared += renderer.HasOwnMaterial() ? 0 : 1; }, true);
+    ReservePooled<Material>(shared);
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::Enabled() {

@@ -32,6 +32,11 @@ public:
     Material& GetMaterial();
     bool HasOwnMaterial() const { return _ownsMaterial; }
 
+    // Makes room for every renderer below `root` (inactive ones too) that has
+    // no material of its own yet to take one later without touching the heap:
+    // call it when a scene part is built, before its renderers are written in play.
+    static void ReserveOwnMaterials(const GameObject& root);
+
     // Every renderer that is active and enabled, of every scene.
     static const std::vector<MeshRenderer*>& Enabled();
 

@@ -6,9 +6,12 @@
 // destroyed. Waits: co_await NextFrame(); co_await Seconds(t) (game time);
 // co_await RealSeconds(t); co_await Until(predicate).
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/core/PoolAllocator.h"
 
 namespace Engine {
 
@@ -33,6 +36,13 @@ public:
         long long WaitFrame = 0;
         std::function<bool()> Condition;
         std::exception_ptr Error;
+
+        // Frames come from a pool: idle animations restart their routines
+        // in the middle of play.
+        static void* operator new(std::size_t size) { return Detail::SizedPool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            Detail::SizedPool::Free(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/PoolAllocator.h"
+
 namespace Engine {
 
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {
@@ -64,12 +66,11 @@ void RoutineRunner::Finish(Entry& entry) {
 }
 
 Subscription RoutineHandle::ToSubscription() const {
-    return Subscription(std::make_shared<RoutineStop>(_stopped));
+    return Subscription(MakePooled<RoutineStop>(_stopped));
 }
 
 RoutineHandle RoutineRunner::Start(Component& owner, Routine routine) {
-    Entry entry{routine.Release(), Ref<Component>(owner), owner.DeactivationCount(),
-                std::make_shared<bool>(false)};
+    Entry entry{routine.Release(), Ref<Component>(owner), owner.DeactivationCount(), MakePooled<bool>(false)};
     RoutineHandle handle(entry.Stopped);
     if (!owner.IsActiveAndEnabled() || !Step(entry)) {
         Finish(entry);

@@ -11,8 +11,7 @@ namespace Engine {
 template <class T>
 class BehaviourSubject final : public IObservable<T> {
 public:
-    explicit BehaviourSubject(T initial = T{})
-        : _core(std::make_shared<Core>(Core{{}, std::move(initial)})) {}
+    explicit BehaviourSubject(T initial = T{}) : _core(std::make_shared<Core>(std::move(initial))) {}
     BehaviourSubject(const BehaviourSubject&) = delete;
     BehaviourSubject& operator=(const BehaviourSubject&) = delete;
 
@@ -26,25 +25,25 @@ public:
 
     using IObservable<T>::Subscribe;
     Subscription Subscribe(Observer<T> observer) const override {
-        return SubscribeTo(_core, std::move(observer));
+        return _core->Subscribe(std::move(observer));
     }
-    Observable<T> AsObservable() const override {
-        return Observable<T>(
-            [core = _core](Observer<T> observer) { return SubscribeTo(core, std::move(observer)); });
-    }
+    Observable<T> AsObservable() const override { return Observable<T>(_core); }
 
 private:
-    struct Core {
-        Detail::ObserverList<T> Observers;
+    struct Core final : Detail::StreamSource<T> {
+        explicit Core(T initial) : Value(std::move(initial)) {}
+
+        // Hands the current value over at once.
+        Subscription Subscribe(Observer<T> observer) const override {
+            auto node = Observers.Add(std::move(observer.OnNext), std::move(observer.OnCompleted));
+            T current = Value;
+            node->Next(current);
+            return Subscription(node);
+        }
+
+        mutable Detail::ObserverList<T> Observers;
         T Value;
     };
-
-    static Subscription SubscribeTo(const std::shared_ptr<Core>& core, Observer<T> observer) {
-        auto node = core->Observers.Add(std::move(observer.OnNext), std::move(observer.OnCompleted));
-        T current = core->Value;
-        node->Next(current);
-        return Subscription(node);
-    }
 
     std::shared_ptr<Core> _core;
 };

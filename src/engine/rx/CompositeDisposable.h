@@ -21,6 +21,13 @@ public:
     void Add(std::shared_ptr<IDisposable> disposable);
     void Add(Subscription&& subscription) { Add(subscription.Release()); }
 
+    // Room for `count` members, also while a clear hands them over, so that
+    // a composite refilled every few frames stops touching the heap at once.
+    void Reserve(std::size_t count) {
+        _items.reserve(count);
+        _clearing.reserve(count);
+    }
+
     void Clear();
     void Dispose() override;
 

@@ -1,5 +1,10 @@
 #include "engine/rx/FrameStreams.h"
 
+#include <memory>
+#include <utility>
+
+#include "engine/core/PoolAllocator.h"
+
 namespace Engine {
 
 void FrameStreams::SetPaused(bool paused) {
@@ -16,47 +21,67 @@ void FrameStreams::SetFocused(bool focused) {
     }
 }
 
-Observable<int64_t> FrameStreams::AfterThisFrame(const Subject<int64_t>& subject) const {
-    Observable<int64_t> source = subject.AsObservable();
-    const Time* time = &_time;
-    return Observable<int64_t>([source, time](Observer<int64_t> observer) {
-        int64_t subscribedOn = time->FrameCount();
-        auto onNext = [subscribedOn, next = std::move(observer.OnNext)](const int64_t& frame) {
-            if (frame > subscribedOn) {
-                next(frame);
-            }
-        };
-        return source.Subscribe(Observer<int64_t>{std::move(onNext), std::move(observer.OnCompleted)});
-    });
-}
+namespace {
+
+// One timer subscription: waits on the timer ticks for its due time, then
+// delivers once and completes. Pooled, and its tick callback holds only a
+// pointer, so a state that starts a timer every few seconds touches no heap.
+class TimerState final : public Detail::OperatorState, public std::enable_shared_from_this<TimerState> {
+public:
+    TimerState(Observer<Unit> observer, const Time& time, TimerClock clock, float seconds)
+        : _observer(std::move(observer)), _time(time), _clock(clock), _due(Now() + seconds) {}
+
+    void Tick() {
+        // The observer may end this subscription, and with it this state.
+        auto self = weak_from_this().lock();
+        if (!self || Done || Now() + 1e-9 < _due) {
+            return;
+        }
+        Done = true;
+        Upstream.Dispose();
+        if (_observer.OnNext) {
+            _observer.OnNext(Unit{});
+        }
+        if (_observer.OnCompleted) {
+            _observer.OnCompleted();
+        }
+    }
+
+private:
+    double Now() const { return _clock == TimerClock::Real ? _time.UnscaledTime() : _time.GameTime(); }
+
+    Observer<Unit> _observer;
+    const Time& _time;
+    TimerClock _clock;
+    double _due;
+};
+
+class TimerSource final : public Detail::StreamSource<Unit> {
+public:
+    TimerSource(std::shared_ptr<const Detail::StreamSource<int64_t>> ticks, const Time& time, float seconds,
+                TimerClock clock)
+        : _ticks(std::move(ticks)), _time(time), _seconds(seconds), _clock(clock) {}
+
+    Subscription Subscribe(Observer<Unit> observer) const override {
+        auto state = MakePooled<TimerState>(std::move(observer), _time, _clock, _seconds);
+        TimerState* timer = state.get();
+        // The state owns the tick subscription, so the callback never outlives it.
+        state->Upstream =
+            _ticks->Subscribe(Observer<int64_t>{[timer](const int64_t&) { timer->Tick(); }, {}});
+        return Subscription(std::move(state));
+    }
+
+private:
+    std::shared_ptr<const Detail::StreamSource<int64_t>> _ticks;
+    const Time& _time;
+    float _seconds;
+    TimerClock _clock;
+};
+
+}  // namespace
 
 Observable<Unit> FrameStreams::Timer(float seconds, TimerClock clock) const {
-    Observable<int64_t> ticks = AfterThisFrame(_timers);
-    const Time* time = &_time;
-    return Observable<Unit>([ticks, time, seconds, clock](Observer<Unit> observer) {
-        auto now = [time, clock] {
-            return clock == TimerClock::Real ? time->UnscaledTime() : time->GameTime();
-        };
-        double due = now() + seconds;
-        auto state = std::make_shared<Detail::OperatorState>();
-        std::weak_ptr<Detail::OperatorState> weak = state;
-        auto shared = std::make_shared<Observer<Unit>>(std::move(observer));
-        state->Upstream = ticks.Subscribe([weak, shared, now, due](const int64_t&) {
-            auto self = weak.lock();
-            if (!self || self->Done || now() + 1e-9 < due) {
-                return;
-            }
-            self->Done = true;
-            self->Upstream.Dispose();
-            if (shared->OnNext) {
-                shared->OnNext(Unit{});
-            }
-            if (shared->OnCompleted) {
-                shared->OnCompleted();
-            }
-        });
-        return Subscription(state);
-    });
+    return Observable<Unit>(MakePooled<TimerSource>(_timers, _time, seconds, clock));
 }
 
 }  // namespace Engine

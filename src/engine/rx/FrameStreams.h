@@ -6,12 +6,14 @@
 // subscription; a timer of 0 s fires on the next frame.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Current.h"
 #include "engine/core/Time.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
+#include "engine/rx/detail/ObserverList.h"
 
 namespace Engine {
 
@@ -19,12 +21,16 @@ enum class TimerClock { Game, Real };
 
 class FrameStreams : public ScopedCurrent<FrameStreams> {
 public:
-    explicit FrameStreams(const Time& time) : _time(time) {}
+    explicit FrameStreams(const Time& time)
+        : _time(time),
+          _update(std::make_shared<FrameTicks>(time)),
+          _timers(std::make_shared<FrameTicks>(time)),
+          _lateUpdate(std::make_shared<FrameTicks>(time)) {}
 
     // Called by the frame loop, in frame order.
-    void PublishUpdate() const { _update.OnNext(_time.FrameCount()); }
-    void PublishTimers() const { _timers.OnNext(_time.FrameCount()); }
-    void PublishLateUpdate() const { _lateUpdate.OnNext(_time.FrameCount()); }
+    void PublishUpdate() const { _update->Publish(); }
+    void PublishTimers() const { _timers->Publish(); }
+    void PublishLateUpdate() const { _lateUpdate->Publish(); }
     void PublishEndOfFrame() const { _endOfFrame.OnNext(_time.FrameCount()); }
 
     // Platform events; only changes are published.
@@ -33,8 +39,8 @@ public:
     bool IsPaused() const { return _paused; }
     bool IsFocused() const { return _focused; }
 
-    Observable<int64_t> EveryUpdate() const { return AfterThisFrame(_update); }
-    Observable<int64_t> EveryLateUpdate() const { return AfterThisFrame(_lateUpdate); }
+    Observable<int64_t> EveryUpdate() const { return Observable<int64_t>(_update); }
+    Observable<int64_t> EveryLateUpdate() const { return Observable<int64_t>(_lateUpdate); }
     Observable<int64_t> EndOfFrame() const { return _endOfFrame.AsObservable(); }
     // Fires once, `seconds` after the subscription, then completes.
     Observable<Unit> Timer(float seconds, TimerClock clock = TimerClock::Game) const;
@@ -44,12 +50,28 @@ public:
     const Time& GetTime() const { return _time; }
 
 private:
-    Observable<int64_t> AfterThisFrame(const Subject<int64_t>& subject) const;
+    // A per-frame stream whose subscribers first hear of the frame after the
+    // one they subscribed on. Subscribing costs no heap once the observer
+    // pool is warm: the gate sits in the subscriber's node, not in a wrapper.
+    class FrameTicks final : public Detail::StreamSource<int64_t> {
+    public:
+        explicit FrameTicks(const Time& time) : _time(time) {}
+        void Publish() const { _observers.Emit(_time.FrameCount()); }
+        Subscription Subscribe(Observer<int64_t> observer) const override {
+            auto node = _observers.Add(std::move(observer.OnNext), std::move(observer.OnCompleted));
+            node->SkipThrough(_time.FrameCount());
+            return Subscription(std::move(node));
+        }
+
+    private:
+        const Time& _time;
+        mutable Detail::ObserverList<int64_t> _observers;
+    };
 
     const Time& _time;
-    Subject<int64_t> _update;
-    Subject<int64_t> _timers;
-    Subject<int64_t> _lateUpdate;
+    std::shared_ptr<FrameTicks> _update;
+    std::shared_ptr<FrameTicks> _timers;
+    std::shared_ptr<FrameTicks> _lateUpdate;
     Subject<int64_t> _endOfFrame;
     Subject<bool> _pause;
     Subject<bool> _focus;

@@ -53,6 +53,18 @@ public:
     Observable<std::vector<T>> BatchFrame() const;
 };
 
+namespace Detail {
+
+// What a subject or property shares with the stream values made from it.
+template <class T>
+class StreamSource {
+public:
+    virtual ~StreamSource() = default;
+    virtual Subscription Subscribe(Observer<T> observer) const = 0;
+};
+
+}  // namespace Detail
+
 template <class T>
 class Observable final : public IObservable<T> {
 public:
@@ -60,15 +72,22 @@ public:
 
     Observable() = default;
     explicit Observable(SubscribeFunction subscribe) : _subscribe(std::move(subscribe)) {}
+    // A stream over a shared source: making and copying it touch no heap,
+    // which matters for the sources that states subscribe to every few frames.
+    explicit Observable(std::shared_ptr<const Detail::StreamSource<T>> source) : _source(std::move(source)) {}
 
     using IObservable<T>::Subscribe;
     Subscription Subscribe(Observer<T> observer) const override {
+        if (_source) {
+            return _source->Subscribe(std::move(observer));
+        }
         return _subscribe ? _subscribe(std::move(observer)) : Subscription{};
     }
     Observable<T> AsObservable() const override { return *this; }
 
 private:
     SubscribeFunction _subscribe;
+    std::shared_ptr<const Detail::StreamSource<T>> _source;
 };
 
 namespace Detail {

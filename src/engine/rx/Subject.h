@@ -31,28 +31,25 @@ public:
 
     using IObservable<T>::Subscribe;
     Subscription Subscribe(Observer<T> observer) const override {
-        return SubscribeTo(_core, std::move(observer));
+        return _core->Subscribe(std::move(observer));
     }
-    Observable<T> AsObservable() const override {
-        return Observable<T>(
-            [core = _core](Observer<T> observer) { return SubscribeTo(core, std::move(observer)); });
-    }
+    Observable<T> AsObservable() const override { return Observable<T>(_core); }
 
 private:
-    struct Core {
-        Detail::ObserverList<T> Observers;
+    struct Core final : Detail::StreamSource<T> {
+        Subscription Subscribe(Observer<T> observer) const override {
+            if (Completed) {
+                if (observer.OnCompleted) {
+                    observer.OnCompleted();
+                }
+                return {};
+            }
+            return Subscription(Observers.Add(std::move(observer.OnNext), std::move(observer.OnCompleted)));
+        }
+
+        mutable Detail::ObserverList<T> Observers;
         bool Completed = false;
     };
-
-    static Subscription SubscribeTo(const std::shared_ptr<Core>& core, Observer<T> observer) {
-        if (core->Completed) {
-            if (observer.OnCompleted) {
-                observer.OnCompleted();
-            }
-            return {};
-        }
-        return Subscription(core->Observers.Add(std::move(observer.OnNext), std::move(observer.OnCompleted)));
-    }
 
     std::shared_ptr<Core> _core;
 };

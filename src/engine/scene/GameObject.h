@@ -90,6 +90,24 @@ public:
         }
     }
 
+    // GetComponentsInChildren's components in its order, handed to `visit`
+    // one by one with no list built; `visit` must not change the hierarchy.
+    template <class T, class Visit>
+    void ForEachComponentInChildren(Visit&& visit, bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) {
+            return;
+        }
+        for (const auto& component : _components) {
+            if (auto* match = dynamic_cast<T*>(component.get());
+                match != nullptr && !component->_destroyPending) {
+                visit(*match);
+            }
+        }
+        for (Transform* child : _transform.Children()) {
+            child->GetGameObject().ForEachComponentInChildren<T>(visit, includeInactive);
+        }
+    }
+
     template <class T>
     T* GetComponentInParent() const {
         for (const Transform* t = &_transform; t != nullptr; t = t->Parent()) {

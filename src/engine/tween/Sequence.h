@@ -1,7 +1,7 @@
 #pragma once
 // Sequence: a handle to a timeline of tweens and callbacks, itself a tween
 // (loops, delay, callbacks, kill and complete). Build it before it plays:
-//   Tweens::Sequence().Append(a).Join(b).AppendInterval(0.5f).AppendCallback(f);
+//   Tweens::Sequence(owner).Append(a).Join(b).AppendInterval(0.5f).AppendCallback(f);
 // An added tween leaves the TweenManager and plays on the sequence's clock;
 // configure it before adding it, and never make it loop for ever. A tween
 // reads its start values when the sequence reaches it.

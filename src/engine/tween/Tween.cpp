@@ -71,10 +71,6 @@ Tween Tween::SetUpdate(bool unscaled) const {
     return Configure([unscaled](Detail::TweenCore& core) { core.SetUnscaled(unscaled); });
 }
 
-Tween Tween::SetLink(GameObject& target) const {
-    return Configure([&target](Detail::TweenCore& core) { core.SetLink(target); });
-}
-
 Tween Tween::OnComplete(std::function<void()> callback) const {
     return Configure([&callback](Detail::TweenCore& core) { core.SetOnComplete(std::move(callback)); });
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Tween: a copyable handle to a running tween or sequence. It never owns the
 // tween (the TweenManager does, or the sequence it was added to) and stays
-// safe after the tween ended: queries then answer false or 0 and everything
-// else does nothing. Setters return the handle so they can be chained:
+// safe after the tween ended, or after the owner it was created with died: queries then answer false or 0 and
+// everything else does nothing. Setters return the handle so they can be chained:
 //   Tweens::Move(t, end, 0.5f).SetEase(Ease::InOutCubic).SetDelay(0.2f).OnComplete(f);
 // Configure a tween before it plays or is added to a sequence.
 #include <functional>
@@ -13,7 +13,6 @@
 
 namespace Engine {
 
-class GameObject;
 class Sequence;
 
 namespace Detail {
@@ -52,8 +51,6 @@ public:
     Tween SetLoops(int loops, LoopType type = LoopType::Restart) const;
     // True: advances on unscaled (real) time, unaffected by the time scale.
     Tween SetUpdate(bool unscaled) const;
-    // Kills the tween silently once `target` was destroyed.
-    Tween SetLink(GameObject& target) const;
     // Fires once when the tween reaches its end or is completed.
     Tween OnComplete(std::function<void()> callback) const;
     // Fires after every change of the values.

@@ -21,8 +21,11 @@ Tween Register(std::shared_ptr<Detail::TweenCore> core) {
 }
 
 template <class T>
-Tween Make(std::function<T()> getter, std::function<void(const T&)> setter, const T& end, float duration) {
-    return Register(MakePooled<Detail::ValueTween<T>>(std::move(getter), std::move(setter), end, duration));
+Tween Make(const Object& owner, std::function<T()> getter, std::function<void(const T&)> setter, const T& end,
+           float duration) {
+    auto core = MakePooled<Detail::ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
+    core->SetOwner(owner);
+    return Register(std::move(core));
 }
 
 // A tween of one transform property, killed once the transform's object is gone.
@@ -35,29 +38,30 @@ Tween MakeLinked(Transform& transform, const T& end, float duration) {
     auto core =
         MakePooled<Detail::ValueTween<T>>([target] { return T((target->*Get)()); },
                                           [target](const T& value) { (target->*Set)(value); }, end, duration);
-    core->SetLink(transform.GetGameObject());
+    core->SetOwner(transform.GetGameObject());
     return Register(std::move(core));
 }
 
 }  // namespace
 
-Tween To(std::function<float()> getter, std::function<void(const float&)> setter, float end, float duration) {
-    return Make<float>(std::move(getter), std::move(setter), end, duration);
+Tween To(const Object& owner, std::function<float()> getter, std::function<void(const float&)> setter,
+         float end, float duration) {
+    return Make<float>(owner, std::move(getter), std::move(setter), end, duration);
 }
 
-Tween To(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter, const Vector3& end,
-         float duration) {
-    return Make<Vector3>(std::move(getter), std::move(setter), end, duration);
+Tween To(const Object& owner, std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
+         const Vector3& end, float duration) {
+    return Make<Vector3>(owner, std::move(getter), std::move(setter), end, duration);
 }
 
-Tween To(std::function<Vector4()> getter, std::function<void(const Vector4&)> setter, const Vector4& end,
-         float duration) {
-    return Make<Vector4>(std::move(getter), std::move(setter), end, duration);
+Tween To(const Object& owner, std::function<Vector4()> getter, std::function<void(const Vector4&)> setter,
+         const Vector4& end, float duration) {
+    return Make<Vector4>(owner, std::move(getter), std::move(setter), end, duration);
 }
 
-Tween To(std::function<Quaternion()> getter, std::function<void(const Quaternion&)> setter,
-         const Quaternion& end, float duration) {
-    return Make<Quaternion>(std::move(getter), std::move(setter), end, duration);
+Tween To(const Object& owner, std::function<Quaternion()> getter,
+         std::function<void(const Quaternion&)> setter, const Quaternion& end, float duration) {
+    return Make<Quaternion>(owner, std::move(getter), std::move(setter), end, duration);
 }
 
 Tween Move(Transform& transform, const Vector3& end, float duration) {
@@ -104,8 +108,9 @@ Tween ShakePosition(Transform& transform, float duration, float strength, int vi
     return ShakePosition(transform, duration, Vector3{strength}, vibrato, randomness, fadeOut);
 }
 
-Engine::Sequence Sequence() {
-    auto core = std::make_shared<Detail::SequenceCore>();
+Engine::Sequence Sequence(const Object& owner) {
+    auto core = MakePooled<Detail::SequenceCore>();
+    core->SetOwner(owner);
     Engine::Sequence handle(core);
     TweenManager::Current().Add(std::move(core));
     return handle;

@@ -10,11 +10,14 @@
 // them and the application advances it once per frame; game code holds
 // Tween handles, which stay safe after the tween ended.
 //
-// Every factory registers with TweenManager::Current(). A shortcut is a
-// getter/setter pair over a value (float, Vector3, Vector4 colour,
-// Quaternion), so modules add their own on top of To. Transform shortcuts are
-// linked to the transform's scene object: once it is destroyed the tween is
-// killed without touching it.
+// Every factory registers with TweenManager::Current(). Every tween is created
+// with its owner: once the owner is destroyed the tween is killed without
+// touching anything, so a getter or setter may capture what the owner owns.
+// To and Sequence take the owner first (a component, a scene object, or the
+// Lifetime of an owner that is no scene object); transform shortcuts are owned
+// by the transform's scene object. A shortcut is a getter/setter pair over a
+// value (float, Vector3, Vector4 colour, Quaternion), so modules add their own
+// on top of To.
 #include <functional>
 
 #include "engine/core/Math.h"
@@ -26,20 +29,22 @@
 
 namespace Engine {
 
+class Object;
 class Random;
 class Transform;
 
 namespace Tweens {
 
 // From the getter's value when the tween starts to `end` over `duration` seconds.
-Tween To(std::function<float()> getter, std::function<void(const float&)> setter, float end, float duration);
-Tween To(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter, const Vector3& end,
-         float duration);
-Tween To(std::function<Vector4()> getter, std::function<void(const Vector4&)> setter, const Vector4& end,
-         float duration);
+Tween To(const Object& owner, std::function<float()> getter, std::function<void(const float&)> setter,
+         float end, float duration);
+Tween To(const Object& owner, std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
+         const Vector3& end, float duration);
+Tween To(const Object& owner, std::function<Vector4()> getter, std::function<void(const Vector4&)> setter,
+         const Vector4& end, float duration);
 // Along the shortest arc.
-Tween To(std::function<Quaternion()> getter, std::function<void(const Quaternion&)> setter,
-         const Quaternion& end, float duration);
+Tween To(const Object& owner, std::function<Quaternion()> getter,
+         std::function<void(const Quaternion&)> setter, const Quaternion& end, float duration);
 
 // World position.
 Tween Move(Transform& transform, const Vector3& end, float duration);
@@ -68,8 +73,9 @@ Tween ShakePosition(Transform& transform, float duration, float strength, int vi
 Tween ShakeLocalPosition(Transform& transform, float duration, float strength, Random& random,
                          int vibrato = 10, float randomness = 90.0f, bool fadeOut = true);
 
-// An empty sequence to build on.
-Engine::Sequence Sequence();
+// An empty sequence to build on, killed with everything in it once `owner`
+// is destroyed.
+Engine::Sequence Sequence(const Object& owner);
 
 }  // namespace Tweens
 }  // namespace Engine

@@ -42,7 +42,7 @@ Engine::Sequence CameraPresenter::MoveToAnimated(const Engine::Vector3& pos,
                                                  Engine::Ease ease) {
     Camera().GetTransform().SetLocalRotation(Engine::Math::Identity);
     Engine::Transform& rig = CameraParent();
-    Engine::Sequence sequence = Engine::Tweens::Sequence();
+    Engine::Sequence sequence = Engine::Tweens::Sequence(*this);
     sequence.Insert(0.0f, Engine::Tweens::Move(rig, pos, time));
     sequence.Insert(0.0f, Engine::Tweens::Rotate(rig, rotation, time));
     sequence.SetEase(ease);

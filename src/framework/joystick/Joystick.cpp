@@ -15,17 +15,17 @@ float JoystickView::Radius() const {
 void JoystickView::Show(const Engine::Vector3& startPos) {
     _base->GetTransform().SetPosition(startPos);
     Engine::CanvasGroup* group = _group;
-    Engine::Tweens::To([group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); },
-                       1.0f, _fadeDuration)
-        .SetLink(_group->GetGameObject());
+    Engine::Tweens::To(
+        *group, [group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); }, 1.0f,
+        _fadeDuration);
 }
 
 void JoystickView::Hide() {
     Engine::CanvasGroup* group = _group;
-    Engine::Tweens::To([group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); },
-                       0.0f, _fadeDuration)
-        .SetUpdate(true)
-        .SetLink(_group->GetGameObject());
+    Engine::Tweens::To(
+        *group, [group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); }, 0.0f,
+        _fadeDuration)
+        .SetUpdate(true);
 }
 
 void JoystickView::SetStickPos(const Engine::Vector2& normalizedDirection) {

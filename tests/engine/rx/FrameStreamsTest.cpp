@@ -100,3 +100,37 @@ TEST(FrameStreams, BatchFrameDeliversOneBatchAtTheEndOfTheFrame) {
     driver.Frame();
     EXPECT_EQ(batches, (std::vector<std::vector<int>>{{1, 2}, {3}}));
 }
+
+// The timer's state holds the observer; an observer that ends its own
+// subscription from inside its callbacks must not pull that state away
+// while it still runs.
+TEST(FrameStreams, TimerObserverMayEndItsOwnSubscription) {
+    FrameDriver driver;
+    Subscription subscription;
+    int fired = 0;
+    int completed = 0;
+    subscription = Timer(0.0f).Subscribe(
+        [&](const Unit&) {
+            ++fired;
+            subscription.Dispose();
+        },
+        [&] { ++completed; });
+    driver.Frame();
+    driver.Frame();
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(completed, 1);
+}
+
+// Frame streams stay usable as values: subscribing through a copy made before
+// a frame still waits for the frame after the subscription.
+TEST(FrameStreams, EveryUpdateValueSubscribedLaterWaitsForTheNextFrame) {
+    FrameDriver driver;
+    Observable<int64_t> updates = EveryUpdate();
+    driver.Frame();
+    std::vector<int64_t> frames;
+    auto subscription = updates.Subscribe([&](const int64_t& frame) { frames.push_back(frame); });
+    driver.streams.PublishUpdate();
+    driver.Frame();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0], driver.time.FrameCount());
+}

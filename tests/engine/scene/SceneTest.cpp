@@ -139,6 +139,37 @@ TEST(Scene, ComponentsInChildrenIncludeInactiveOnlyWhenAsked) {
     EXPECT_EQ(found.size(), 1u);
 }
 
+// Visiting without a list walks the same components in the same order as
+// collecting them, inactive ones only when asked.
+TEST(Scene, ComponentsInChildrenVisitedInTheOrderTheyAreCollected) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    auto& root = scene.CreateGameObject("Root");
+    auto& first = scene.CreateGameObject("First", &root.GetTransform());
+    auto& deep = scene.CreateGameObject("Deep", &first.GetTransform());
+    auto& hidden = scene.CreateGameObject("Hidden", &root.GetTransform());
+    auto& last = scene.CreateGameObject("Last", &root.GetTransform());
+    root.AddComponent<Recorder>(log, "root");
+    deep.AddComponent<Recorder>(log, "deep");
+    first.AddComponent<Recorder>(log, "first");
+    first.AddComponent<Recorder>(log, "first2");
+    hidden.AddComponent<Recorder>(log, "hidden");
+    last.AddComponent<Recorder>(log, "last");
+    hidden.SetActive(false);
+    for (bool includeInactive : {false, true}) {
+        std::vector<Recorder*> collected;
+        root.GetComponentsInChildren(collected, includeInactive);
+        std::vector<Recorder*> visited;
+        root.ForEachComponentInChildren<Recorder>([&](Recorder& r) { visited.push_back(&r); },
+                                                  includeInactive);
+        EXPECT_EQ(visited, collected);
+        EXPECT_EQ(visited.size(), includeInactive ? 6u : 5u);
+    }
+    std::vector<Recorder*> none;
+    hidden.ForEachComponentInChildren<Recorder>([&](Recorder& r) { none.push_back(&r); });
+    EXPECT_TRUE(none.empty());
+}
+
 TEST(Transform, WorldPoseFollowsParentsAndSetParentKeepsWorldPose) {
     Scene scene;
     auto& parent = scene.CreateGameObject("Parent");

@@ -10,6 +10,7 @@ namespace {
 
 namespace Tweens = Engine::Tweens;
 using TweenTests::Linear;
+using TweenTests::TestOwner;
 
 class SequenceDeathTest : public AssertTesting::AssertDeathTest {
 protected:
@@ -23,19 +24,20 @@ protected:
 TEST_F(SequenceDeathTest, ATweenThatIsNotFresh) {
     Engine::Tween playing = Linear(a, 1.0f, 1.0f);
     manager.Update(0.1f, 0.1f);
-    EXPECT_DEATH(Tweens::Sequence().Append(playing), "a sequence takes a fresh tween");
+    EXPECT_DEATH(Tweens::Sequence(TestOwner()).Append(playing), "a sequence takes a fresh tween");
 
     Engine::Tween taken = Linear(b, 1.0f, 1.0f);
-    Tweens::Sequence().Append(taken);
-    EXPECT_DEATH(Tweens::Sequence().Append(taken), "a sequence takes a fresh tween");
+    Tweens::Sequence(TestOwner()).Append(taken);
+    EXPECT_DEATH(Tweens::Sequence(TestOwner()).Append(taken), "a sequence takes a fresh tween");
 }
 
 TEST_F(SequenceDeathTest, ATweenThatLoopsForEver) {
-    EXPECT_DEATH(Tweens::Sequence().Append(Linear(a, 1.0f, 1.0f).SetLoops(-1)), "cannot loop for ever");
+    EXPECT_DEATH(Tweens::Sequence(TestOwner()).Append(Linear(a, 1.0f, 1.0f).SetLoops(-1)),
+                 "cannot loop for ever");
 }
 
 TEST_F(SequenceDeathTest, AnItemAddedOnceTheSequencePlays) {
-    Engine::Sequence sequence = Tweens::Sequence().Append(Linear(a, 1.0f, 1.0f));
+    Engine::Sequence sequence = Tweens::Sequence(TestOwner()).Append(Linear(a, 1.0f, 1.0f));
     manager.Update(0.1f, 0.1f);
     EXPECT_DEATH(sequence.AppendInterval(1.0f), "a sequence is built before it plays");
     EXPECT_DEATH(sequence.Append(Linear(b, 1.0f, 1.0f)), "a sequence is built before it plays");

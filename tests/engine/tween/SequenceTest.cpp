@@ -16,6 +16,7 @@ using Engine::Tween;
 using Engine::TweenManager;
 namespace Tweens = Engine::Tweens;
 using TweenTests::Linear;
+using TweenTests::TestOwner;
 
 class SequenceTest : public ::testing::Test {
 protected:
@@ -41,7 +42,7 @@ TEST_F(SequenceTest, PlacesItemsOnTheTimeline) {
         {"D inserted", 0.5f, 1.0f}, {"E joined to D", 0.5f, 0.25f}, {"F after interval", 2.5f, 0.5f},
     };
     auto tween = [&](int i) { return Linear(items[i].Value, 1.0f, items[i].Duration); };
-    Sequence sequence = Tweens::Sequence();
+    Sequence sequence = Tweens::Sequence(TestOwner());
     sequence.Append(tween(0)).Join(tween(1)).Append(tween(2)).Insert(0.5f, tween(3)).Join(tween(4));
     sequence.AppendInterval(0.5f).Append(tween(5));
     EXPECT_FLOAT_EQ(sequence.Duration(), 3.0f);
@@ -61,7 +62,7 @@ TEST_F(SequenceTest, PlacesItemsOnTheTimeline) {
 TEST_F(SequenceTest, ATweenReadsItsStartWhenTheSequenceReachesIt) {
     float a = 0.0f;
     float b = 1.0f;
-    Tweens::Sequence()
+    Tweens::Sequence(TestOwner())
         .Append(Linear(a, 10.0f, 1.0f))
         .Append(Linear(b, 5.0f, 1.0f))
         .Append(Linear(a, 0.0f, 1.0f));
@@ -76,7 +77,7 @@ TEST_F(SequenceTest, ATweenReadsItsStartWhenTheSequenceReachesIt) {
 
 TEST_F(SequenceTest, CallbacksFireOnceInTimeOrderWhenPassed) {
     float a = 0.0f;
-    Tweens::Sequence()
+    Tweens::Sequence(TestOwner())
         .InsertCallback(0.25f, Record("quarter"))
         .Append(Linear(a, 1.0f, 1.0f).OnComplete(Record("tween")))
         .AppendCallback(Record("end"))
@@ -101,8 +102,9 @@ TEST_F(SequenceTest, EveryTweenFinishesWhenTheSequenceDoes) {
     for (const Case& c : {Case{0.3f, 0.1f}, Case{0.1f, 2.0f}, Case{0.4f, 0.5f}}) {
         float a = 0.0f;
         fired.clear();
-        Tweens::Sequence().AppendInterval(c.Start).Append(
-            Linear(a, 1.0f, c.Duration).OnComplete(Record("a")));
+        Tweens::Sequence(TestOwner())
+            .AppendInterval(c.Start)
+            .Append(Linear(a, 1.0f, c.Duration).OnComplete(Record("a")));
         Run(c.Start);
         Run(c.Duration);
         EXPECT_EQ(a, 1.0f) << c.Start << " + " << c.Duration;
@@ -114,7 +116,7 @@ TEST_F(SequenceTest, RestartingLoopsRewindEveryTweenAndReplayCallbacks) {
     float a = 0.0f;
     float b = 0.0f;
     int rounds = 0;
-    Sequence sequence = Tweens::Sequence();
+    Sequence sequence = Tweens::Sequence(TestOwner());
     sequence.Append(Linear(a, 10.0f, 1.0f)).Append(Linear(b, 1.0f, 1.0f).OnComplete(Record("b")));
     sequence.Append(Linear(b, 3.0f, 1.0f)).AppendCallback([&rounds] { ++rounds; });
     sequence.SetLoops(2).OnComplete(Record("sequence"));
@@ -135,10 +137,10 @@ TEST_F(SequenceTest, CompleteFiresNestedCompletionsButNotTheSequencesCallbacks) 
     float a = 0.0f;
     float b = 0.0f;
     float c = 0.0f;
-    Sequence inner = Tweens::Sequence();
+    Sequence inner = Tweens::Sequence(TestOwner());
     inner.Append(Linear(b, 1.0f, 1.0f).OnComplete(Record("b"))).AppendCallback(Record("inner callback"));
     inner.OnComplete(Record("inner"));
-    Sequence outer = Tweens::Sequence();
+    Sequence outer = Tweens::Sequence(TestOwner());
     outer.InsertCallback(0.1f, Record("early callback"));
     outer.Append(Linear(a, 1.0f, 1.0f).OnComplete(Record("a"))).Append(inner);
     outer.Append(Linear(c, 1.0f, 1.0f).OnComplete(Record("c"))).AppendCallback(Record("late callback"));
@@ -156,7 +158,7 @@ TEST_F(SequenceTest, CompleteFiresNestedCompletionsButNotTheSequencesCallbacks) 
 TEST_F(SequenceTest, KillLeavesEveryValueAndFiresNothing) {
     float a = 0.0f;
     float b = 0.0f;
-    Sequence sequence = Tweens::Sequence();
+    Sequence sequence = Tweens::Sequence(TestOwner());
     sequence.Append(Linear(a, 1.0f, 1.0f).OnComplete(Record("a"))).Join(Linear(b, 1.0f, 2.0f));
     sequence.AppendCallback(Record("callback")).OnComplete(Record("sequence"));
     Run(0.5f);
@@ -169,7 +171,7 @@ TEST_F(SequenceTest, KillLeavesEveryValueAndFiresNothing) {
 
 TEST_F(SequenceTest, ASequenceThatLoopsForEverIsOnlyKilledByComplete) {
     float a = 0.0f;
-    Sequence sequence = Tweens::Sequence();
+    Sequence sequence = Tweens::Sequence(TestOwner());
     sequence.Append(Linear(a, 1.0f, 1.0f).OnComplete(Record("a")))
         .SetLoops(-1)
         .OnComplete(Record("sequence"));
@@ -186,7 +188,7 @@ TEST_F(SequenceTest, ASequenceThatLoopsForEverIsOnlyKilledByComplete) {
 TEST_F(SequenceTest, ACallbackThatKillsItsSequenceStopsItThere) {
     float a = 0.0f;
     float b = 0.0f;
-    Sequence sequence = Tweens::Sequence();
+    Sequence sequence = Tweens::Sequence(TestOwner());
     sequence.Append(Linear(a, 1.0f, 1.0f)).AppendCallback([&sequence] { sequence.Kill(); });
     sequence.Append(Linear(b, 1.0f, 1.0f)).OnComplete(Record("sequence"));
     Run(5.0f);
@@ -198,7 +200,7 @@ TEST_F(SequenceTest, ACallbackThatKillsItsSequenceStopsItThere) {
 TEST_F(SequenceTest, ANestedTweenLivesAsLongAsItsSequence) {
     float a = 0.0f;
     Tween nested = Linear(a, 1.0f, 0.5f);
-    Sequence sequence = Tweens::Sequence().Append(nested).AppendInterval(1.0f);
+    Sequence sequence = Tweens::Sequence(TestOwner()).Append(nested).AppendInterval(1.0f);
     Run(0.75f);
     EXPECT_TRUE(nested.IsActive()) << "it may play again if the sequence loops";
     EXPECT_FALSE(nested.IsPlaying());
@@ -208,6 +210,31 @@ TEST_F(SequenceTest, ANestedTweenLivesAsLongAsItsSequence) {
     nested.Complete();
     nested.Kill();
     EXPECT_FLOAT_EQ(a, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Sequences reuse the item lists of ended ones: a new sequence starts empty,
+// whatever the one before it held.
+TEST_F(SequenceTest, ANewSequenceHoldsNothingOfAnEndedOne) {
+    float a = 0.0f;
+    float b = 0.0f;
+    {
+        Sequence first = Tweens::Sequence(TestOwner());
+        first.Append(Linear(a, 1.0f, 1.0f)).Append(Linear(a, 2.0f, 1.0f)).AppendCallback(Record("first"));
+        Run(3.0f);
+        EXPECT_FALSE(first.IsActive());
+    }
+    Run(0.0f);  // the ended sequence is dropped
+    Sequence second = Tweens::Sequence(TestOwner());
+    second.Append(Linear(b, 1.0f, 0.5f)).AppendCallback(Record("second"));
+    EXPECT_FLOAT_EQ(second.Duration(), 0.5f);
+    Run(1.0f);
+    EXPECT_FLOAT_EQ(b, 1.0f);
+    EXPECT_FLOAT_EQ(a, 2.0f);
+    EXPECT_EQ(fired, (std::vector<std::string>{"first", "second"}));
 }
 
 }  // namespace

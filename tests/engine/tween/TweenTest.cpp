@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "LinearTween.h"
 #include "engine/tween/Tweens.h"
 
 namespace {
@@ -13,6 +14,7 @@ using Engine::LoopType;
 using Engine::Tween;
 using Engine::TweenManager;
 namespace Tweens = Engine::Tweens;
+using TweenTests::TestOwner;
 
 // A float reached through a getter and setter, counting the setter's calls.
 struct Value {
@@ -20,12 +22,13 @@ struct Value {
     int Writes = 0;
 
     Tween To(float end, float duration) {
-        return Tweens::To([this] { return Current; },
-                          [this](const float& v) {
-                              Current = v;
-                              ++Writes;
-                          },
-                          end, duration);
+        return Tweens::To(
+            TestOwner(), [this] { return Current; },
+            [this](const float& v) {
+                Current = v;
+                ++Writes;
+            },
+            end, duration);
     }
 };
 

@@ -4,10 +4,15 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "LinearTween.h"
 #include "engine/core/Random.h"
 #include "engine/core/VectorNear.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Lifetime.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/detail/ShakeTween.h"
 
@@ -23,6 +28,7 @@ using Engine::Vector3;
 using Engine::Vector4;
 namespace Math = Engine::Math;
 namespace Tweens = Engine::Tweens;
+using TweenTests::TestOwner;
 
 class TweensTest : public ::testing::Test {
 protected:
@@ -94,11 +100,13 @@ TEST_F(TweensTest, TransformShortcutsMoveTheirPropertyHalfwayAtHalfTime) {
 TEST_F(TweensTest, ValueShortcutsInterpolateEachType) {
     Vector4 colour{0.0f, 0.0f, 0.0f, 1.0f};
     Quaternion rotation = Math::Identity;
-    Tweens::To([&] { return colour; }, [&](const Vector4& v) { colour = v; }, Vector4{1.0f, 0.5f, 0.0f, 0.0f},
-               1.0f)
+    Tweens::To(
+        TestOwner(), [&] { return colour; }, [&](const Vector4& v) { colour = v; },
+        Vector4{1.0f, 0.5f, 0.0f, 0.0f}, 1.0f)
         .SetEase(Ease::Linear);
-    Tweens::To([&] { return rotation; }, [&](const Quaternion& q) { rotation = q; },
-               Math::Euler(0.0f, 0.0f, 90.0f), 1.0f)
+    Tweens::To(
+        TestOwner(), [&] { return rotation; }, [&](const Quaternion& q) { rotation = q; },
+        Math::Euler(0.0f, 0.0f, 90.0f), 1.0f)
         .SetEase(Ease::Linear);
     Run(0.5f);
     EXPECT_FLOAT_EQ(colour.r, 0.5f);
@@ -142,15 +150,76 @@ TEST_F(TweensTest, ATweenOfADestroyedObjectIsKilledWithoutTouchingIt) {
 TEST_F(TweensTest, ASequenceGoesOnWhenOneOfItsTargetsIsDestroyed) {
     GameObject& doomed = scene.CreateGameObject("Doomed");
     float value = 0.0f;
-    Engine::Sequence sequence = Tweens::Sequence();
+    Engine::Sequence sequence = Tweens::Sequence(TestOwner());
     sequence.Append(Tweens::Move(doomed.GetTransform(), Vector3{5.0f}, 1.0f));
-    sequence.Join(Tweens::To([&] { return value; }, [&](const float& v) { value = v; }, 1.0f, 1.0f));
+    sequence.Join(Tweens::To(
+        TestOwner(), [&] { return value; }, [&](const float& v) { value = v; }, 1.0f, 1.0f));
     Run(0.5f);
     scene.Destroy(doomed);
     scene.ProcessDestroyed();
     Run(1.0f);
     EXPECT_FLOAT_EQ(value, 1.0f);
     EXPECT_FALSE(sequence.IsActive());
+}
+
+// Stands for any component that owns tweens.
+class OwnerComponent final : public Engine::Component {};
+
+TEST_F(TweensTest, TweensAndSequencesDieWithTheirOwnerWithoutTouchingAnything) {
+    struct Case {
+        const char* Name;
+        // Makes an owner, and returns it with the way it dies.
+        std::function<std::pair<const Engine::Object*, std::function<void()>>()> Make;
+    };
+    auto lifetime = std::make_unique<Engine::Lifetime>();
+    const Case cases[] = {
+        {"scene object",
+         [this] {
+             GameObject& owner = scene.CreateGameObject("Owner");
+             return std::pair<const Engine::Object*, std::function<void()>>{
+                 &owner, [this, &owner] { scene.Destroy(owner); }};
+         }},
+        {"component destroyed alone",
+         [this] {
+             auto& owner = scene.CreateGameObject("Holder").AddComponent<OwnerComponent>();
+             return std::pair<const Engine::Object*, std::function<void()>>{
+                 &owner, [this, &owner] { scene.Destroy(owner); }};
+         }},
+        {"component of a destroyed object",
+         [this] {
+             GameObject& holder = scene.CreateGameObject("Holder");
+             auto& owner = holder.AddComponent<OwnerComponent>();
+             return std::pair<const Engine::Object*, std::function<void()>>{
+                 &owner, [this, &holder] { scene.Destroy(holder); }};
+         }},
+        {"lifetime of a service",
+         [&lifetime] {
+             return std::pair<const Engine::Object*, std::function<void()>>{
+                 lifetime.get(), [&lifetime] { lifetime.reset(); }};
+         }},
+    };
+    for (const Case& c : cases) {
+        auto [owner, kill] = c.Make();
+        int writes = 0;
+        int fired = 0;
+        Tween tween = Tweens::To(
+                          *owner, [] { return 0.0f; }, [&writes](const float&) { ++writes; }, 1.0f, 1.0f)
+                          .OnComplete([&fired] { ++fired; });
+        Engine::Sequence sequence =
+            Tweens::Sequence(*owner).AppendInterval(0.5f).AppendCallback([&fired] { ++fired; });
+        Run(0.25f);
+        const int writesBefore = writes;
+        kill();
+        scene.ProcessDestroyed();
+        Run(1.0f);
+        tween.Complete();
+        sequence.Complete();
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(writes, writesBefore);
+        EXPECT_EQ(fired, 0);
+        EXPECT_FALSE(tween.IsActive());
+        EXPECT_FALSE(sequence.IsActive());
+    }
 }
 
 TEST(ShakeSegmentsTest, SplitsTheDurationIntoVibratoTimesDurationSegments) {

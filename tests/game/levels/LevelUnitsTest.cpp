@@ -2,9 +2,12 @@
 
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "game/units/UnitsTestWorld.h"
 #include "levels/LevelUnits.h"
+#include "units/LivingUnits.h"
 #include "units/StaticPointsUnitsFormation.h"
+#include "units/UnitFighter.h"
 #include "units/UnitsWaypoint.h"
 
 using namespace Volley;
@@ -52,6 +55,36 @@ TEST(LevelUnits, AliveUnitsAreALiveViewInSquadOrder) {
         unit->Dead();
     }
     EXPECT_FALSE(view.Any());
+}
+
+TEST(LevelUnits, ViewsAndCopiesKeptPastTheirArmyHoldNoneOfItsUnits) {
+    ArmyWorld world;
+    world.SetSquads({2, 3});
+    UnitSequence army = world.Army.GetAliveUnits();
+    UnitSequence squad = world.Army.Squads()[1]->AliveUnits();
+    LivingUnits living{army};
+    living.Rebuild();
+    UnitFighter fighter;
+    fighter.StartFight(army, 1.0f);
+    ASSERT_EQ(living.Units().size(), 5u);
+    ASSERT_EQ(squad.Count(), 3);
+    // The level goes: its army and every unit with it.
+    Engine::Scene& scene = world.App.GetScene();
+    scene.Destroy(world.Army.GetGameObject());
+    for (MilitantUnit* unit : world.Units) {
+        scene.Destroy(unit->GetGameObject());
+    }
+    world.App.RunFrame();
+    // Nothing below reaches a freed unit (the sanitizers would say so).
+    Engine::Random random(1);
+    EXPECT_FALSE(army.IsAlive());
+    EXPECT_EQ(army.Count(), 0);
+    EXPECT_FALSE(squad.Any());
+    EXPECT_TRUE(living.Units().empty());
+    EXPECT_EQ(living.Pick(random), nullptr);
+    living.Rebuild();
+    EXPECT_TRUE(living.Units().empty());
+    EXPECT_EQ(fighter.GetTargetUnit(random), nullptr);
 }
 
 TEST(LevelUnits, InitStartsEverySquadAndToFightSendsThemAll) {

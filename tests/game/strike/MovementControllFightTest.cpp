@@ -64,3 +64,31 @@ TEST(MovementControllFight, EveryDeathMakesBothSidesAimAtTheLivingAgain) {
     EXPECT_EQ(Alive(world.Enemy), 0);
     EXPECT_GE(deathFrames, 2);
 }
+
+TEST(MovementControllFight, LetsGoOfTheArmiesOnceDecidedSoTheLevelCanGo) {
+    StrikeWorld world;
+    world.Start({{15.0f, 0.0f, 15.0f}, {-15.0f, 0.0f, 15.0f}}, {{1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.5f}});
+    world.Frames(Second / 2);
+    StrikeTest::Click(*world.Strike, "Fight");
+    world.Frames(1);  // the fight is planned
+    EXPECT_TRUE(world.Strike->HoldsFightUnits());
+    for (int frame = 0; world.Finished == 0 && frame < 10 * Second; ++frame) {
+        world.Frames(1);
+    }
+    ASSERT_EQ(world.Finished, 1);
+    EXPECT_FALSE(world.Strike->HoldsFightUnits());
+    // The armies and their units go, as with their level; the fighters that
+    // still shoot and the fight's state touch none of them (the sanitizers
+    // would say so).
+    Engine::Scene& scene = world.App.GetScene();
+    for (LevelUnits* army : {&world.Enemy, &world.Player}) {
+        for (const auto& squad : army->Squads()) {
+            for (const Engine::Ref<MilitantUnit>& unit : squad->GetData().Units) {
+                scene.Destroy(unit->GetGameObject());
+            }
+        }
+        scene.Destroy(army->GetGameObject());
+    }
+    world.Frames(2 * Second);
+    EXPECT_EQ(world.Finished, 1);
+}

@@ -143,3 +143,27 @@ TEST(StaticPointsUnitsFormation, MoreUnitsThanPointsReuseThePointsFromTheFirstOn
         EXPECT_EQ(slots[k], Waypoint(points[k % 3]->Position(), points[k % 3]->Rotation())) << k;
     }
 }
+
+// A squad reuses one list for its slots: filling it again replaces what a
+// bigger evaluation left in it, for both kinds (a hollow grid's interior too).
+TEST(UnitsFormations, EvaluatingIntoAUsedListReplacesItsSlots) {
+    FormationScene scene;
+    scene.Formation.Hollow = true;
+    scene.Formation.MinMaxRotationAngle = {0.0f, 0.0f};  // no random facing, so the slots compare equal
+    StaticPointsUnitsFormation points({&scene.Center});
+    const IUnitsFormation* formations[] = {&scene.Formation, &points};
+    for (const IUnitsFormation* formation : formations) {
+        std::vector<Waypoint> slots;
+        formation->EvaluatePoints(16, slots);
+        ASSERT_EQ(slots.size(), 16u);
+        for (int amount : {9, 0, 4}) {
+            SCOPED_TRACE(amount);
+            formation->EvaluatePoints(amount, slots);
+            std::vector<Waypoint> fresh = formation->EvaluatePoints(amount);
+            ASSERT_EQ(slots.size(), fresh.size());
+            for (std::size_t k = 0; k < slots.size(); ++k) {
+                ExpectNear(slots[k].Position, fresh[k].Position);
+            }
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "game/units/UnitList.h"
 #include "game/units/UnitsTestWorld.h"
 #include "units/LivingUnits.h"
 
@@ -12,14 +13,15 @@ using UnitsTest::World;
 
 TEST(LivingUnits, DrawsOnlyTheLivingEvenWhenTheyDiedAfterTheCopyAndNoneWhenAllAreDead) {
     World world;
-    std::vector<MilitantUnit*> units;
+    UnitsTest::UnitList units;
     for (int i = 0; i < 4; ++i) {
         units.push_back(&world.AddUnit({static_cast<float>(i), 0.0f, 0.0f}));
     }
     units[0]->Dead();
-    LivingUnits living(UnitSequence::Of(units));
+    LivingUnits living{UnitSequence(units)};
     living.Rebuild();
-    EXPECT_EQ(living.Units(), (std::vector<MilitantUnit*>{units[1], units[2], units[3]}));
+    EXPECT_EQ(std::vector<MilitantUnit*>(living.Units().begin(), living.Units().end()),
+              (std::vector<MilitantUnit*>{units[1], units[2], units[3]}));
     units[2]->Dead();  // after the copy
     Engine::Random random(4);
     std::map<MilitantUnit*, int> drawn;

@@ -6,6 +6,7 @@
 
 #include "framework/DelegateStateMachine.h"
 #include "framework/InvalidOperationMessage.h"
+#include "game/units/UnitList.h"
 #include "game/units/UnitsTestWorld.h"
 
 using namespace Volley;
@@ -98,7 +99,7 @@ TEST(MilitantUnit, AnExplosionInAnyStateKillsAndPlaysTheExplosionWithTheFirstDat
         World world;
         auto& unit = world.AddUnit({0.0f, 0.0f, 0.0f});
         auto& enemy = world.AddUnit({10.0f, 0.0f, 0.0f});
-        std::vector<MilitantUnit*> enemies{&enemy};
+        UnitsTest::UnitList enemies{&enemy};
         unit.StartBehaviour();
         if (c.Patrol == State::Walking) {
             unit.Patrol().SetWaypoint(Waypoint({8.0f, 0.0f, 8.0f}));
@@ -108,7 +109,7 @@ TEST(MilitantUnit, AnExplosionInAnyStateKillsAndPlaysTheExplosionWithTheFirstDat
             world.App.RunFrame();
         }
         if (c.Behaviour == State::Fight) {
-            unit.Fighter().StartFight(UnitSequence::Of(enemies), 3.0f);
+            unit.Fighter().StartFight(UnitSequence(enemies), 3.0f);
         }
         ASSERT_EQ(unit.BehaviourState(), c.Behaviour) << c.Name;
         unit.Explode(Blast);
@@ -144,9 +145,9 @@ TEST(MilitantUnit, AfterTheFightDurationItIdlesButStillTurnsToEveryNewTarget) {
     auto& unit = world.AddUnit({0.0f, 0.0f, 0.0f});
     auto& first = world.AddUnit({10.0f, 0.0f, 0.0f}, 0.0f, UnitsTest::Rifleman(), "First");
     auto& second = world.AddUnit({-10.0f, 0.0f, 0.0f}, 0.0f, UnitsTest::Rifleman(), "Second");
-    std::vector<MilitantUnit*> enemies{&first};
+    UnitsTest::UnitList enemies{&first};
     unit.StartBehaviour();
-    unit.Fighter().StartFight(UnitSequence::Of(enemies), 1.0f);
+    unit.Fighter().StartFight(UnitSequence(enemies), 1.0f);
     auto& presenter = World::PresenterOf(unit);
     EXPECT_EQ(unit.BehaviourState(), State::Fight);
     EXPECT_FALSE(unit.Agent().Enabled());

@@ -24,7 +24,7 @@ public:
     }
     Engine::Tween RotateShootTarget(Engine::Transform& target, float) override {
         Calls.push_back("RotateShootTarget " + target.GetGameObject().Name());
-        LastTurn = Engine::Tweens::Sequence();
+        LastTurn = Engine::Tweens::Sequence(*this);
         return LastTurn;
     }
     void PlayExplode(Volley::ExplosionData data) override {

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "game/units/UnitList.h"
 #include "game/units/UnitsTestWorld.h"
 #include "units/UnitFighter.h"
 
@@ -13,9 +14,9 @@ TEST(UnitFighter, NoLivingEnemyGivesNoTargetAndASingleOneIsAlwaysChosen) {
     World world;
     auto& a = world.AddUnit({0.0f, 0.0f, 0.0f});
     auto& b = world.AddUnit({2.0f, 0.0f, 0.0f});
-    std::vector<MilitantUnit*> enemies;
+    UnitsTest::UnitList enemies;
     UnitFighter fighter;
-    fighter.StartFight(UnitSequence::Of(enemies), 3.0f);
+    fighter.StartFight(UnitSequence(enemies), 3.0f);
     EXPECT_EQ(fighter.GetTargetUnit(), nullptr);  // empty
 
     enemies = {&a, &b};
@@ -33,13 +34,13 @@ TEST(UnitFighter, NoLivingEnemyGivesNoTargetAndASingleOneIsAlwaysChosen) {
 
 TEST(UnitFighter, TargetsAreDrawnAmongTheLivingOnly) {
     World world;
-    std::vector<MilitantUnit*> enemies;
+    UnitsTest::UnitList enemies;
     for (int i = 0; i < 4; ++i) {
         enemies.push_back(&world.AddUnit({static_cast<float>(i), 0.0f, 0.0f}));
     }
     enemies[1]->Dead();
     UnitFighter fighter;
-    fighter.StartFight(UnitSequence::Of(enemies), 1.0f);
+    fighter.StartFight(UnitSequence(enemies), 1.0f);
     std::set<MilitantUnit*> drawn;
     for (int i = 0; i < 100; ++i) {
         drawn.insert(fighter.GetTargetUnit());
@@ -51,13 +52,13 @@ TEST(UnitFighter, StartFightAgainReplacesEnemiesAndDurationWithoutANewFightingVa
     World world;
     auto& a = world.AddUnit({0.0f, 0.0f, 0.0f});
     auto& b = world.AddUnit({2.0f, 0.0f, 0.0f});
-    std::vector<MilitantUnit*> first{&a};
-    std::vector<MilitantUnit*> second{&b};
+    UnitsTest::UnitList first{&a};
+    UnitsTest::UnitList second{&b};
     UnitFighter fighter;
     std::vector<bool> fighting;
     auto s = fighter.IsFighting().Subscribe([&](bool v) { fighting.push_back(v); });
-    fighter.StartFight(UnitSequence::Of(first), 3.0f);
-    fighter.StartFight(UnitSequence::Of(second), 5.0f);
+    fighter.StartFight(UnitSequence(first), 3.0f);
+    fighter.StartFight(UnitSequence(second), 5.0f);
     EXPECT_EQ(fighting, (std::vector<bool>{false, true}));
     EXPECT_EQ(fighter.FightDuration, 5.0f);
     EXPECT_EQ(fighter.GetTargetUnit(), &b);
@@ -66,9 +67,9 @@ TEST(UnitFighter, StartFightAgainReplacesEnemiesAndDurationWithoutANewFightingVa
 TEST(UnitFighter, DrawingTheSameTargetAgainPublishesNothing) {
     World world;
     auto& a = world.AddUnit({0.0f, 0.0f, 0.0f});
-    std::vector<MilitantUnit*> enemies{&a};
+    UnitsTest::UnitList enemies{&a};
     UnitFighter fighter;
-    fighter.StartFight(UnitSequence::Of(enemies), 1.0f);
+    fighter.StartFight(UnitSequence(enemies), 1.0f);
     int published = 0;
     auto s = fighter.Target.Subscribe([&](const Engine::Ref<MilitantUnit>&) { ++published; });
     fighter.UpdateTarget();

@@ -6,8 +6,10 @@
 // - a subscriber added during an emission starts with the next one;
 // - a callback is never destroyed while it runs (its captures stay valid).
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -32,9 +34,21 @@ public:
 
     bool IsActive() const { return _active; }
 
+    // Frame streams: values up to `stamp` (the frame of subscription) are
+    // not delivered.
+    void SkipThrough(std::int64_t stamp) requires std::is_integral_v<T> {
+        _skipThrough = stamp;
+        _gated = true;
+    }
+
     void Next(const T& value) {
         if (!_active || !_onNext) {
             return;
+        }
+        if constexpr (std::is_integral_v<T>) {
+            if (_gated && static_cast<std::int64_t>(value) <= _skipThrough) {
+                return;
+            }
         }
         ++_invoking;
         _onNext(value);
@@ -71,7 +85,9 @@ private:
     std::function<void(const T&)> _onNext;
     std::function<void()> _onCompleted;
     bool _active = true;
+    bool _gated = false;
     int _invoking = 0;
+    std::int64_t _skipThrough = 0;
 };
 
 template <class T>

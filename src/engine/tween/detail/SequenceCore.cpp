@@ -7,12 +7,48 @@
 
 namespace Engine::Detail {
 
+namespace {
+
+// Enough for the sequences that come and go together in one busy frame; a
+// list beyond it is simply freed.
+constexpr std::size_t MaxSpareItemLists = 256;
+
+}  // namespace
+
+std::vector<std::vector<SequenceCore::Item>>* SequenceCore::SpareItemLists() {
+    // Null once this thread's lists are gone: sequences that outlive them
+    // (held by a static manager) free their own.
+    thread_local bool gone = false;
+    struct Spare {
+        std::vector<std::vector<Item>> Lists;
+        ~Spare() { gone = true; }
+    };
+    thread_local Spare spare;
+    return gone ? nullptr : &spare.Lists;
+}
+
+SequenceCore::SequenceCore() : TweenCore(0.0f, Ease::Linear) {
+    auto* spare = SpareItemLists();
+    if (spare != nullptr && !spare->empty()) {
+        _items.swap(spare->back());
+        spare->pop_back();
+    }
+}
+
 SequenceCore::~SequenceCore() {
     // Handles may keep a nested tween alive after its sequence is gone.
     for (Item& item : _items) {
         if (item.Tween) {
             item.Tween->SetParent(nullptr);
         }
+    }
+    _items.clear();
+    auto* spare = SpareItemLists();
+    if (spare != nullptr && _items.capacity() > 0 && spare->size() < MaxSpareItemLists) {
+        if (spare->capacity() == 0) {
+            spare->reserve(MaxSpareItemLists);
+        }
+        spare->push_back(std::move(_items));
     }
 }
 
@@ -97,7 +133,7 @@ void SequenceCore::Rewind() {
 }
 
 void SequenceCore::RewindItems() {
-    if (!LinkAlive()) {
+    if (!OwnerAlive()) {
         return;
     }
     // Latest first, so the earliest tween's start values are the ones left.

@@ -14,7 +14,9 @@ namespace Engine::Detail {
 class SequenceCore final : public TweenCore {
 public:
     // A sequence itself runs linearly unless given an ease.
-    SequenceCore() : TweenCore(0.0f, Ease::Linear) {}
+    // Item lists are reused from ended sequences, so a sequence built in a
+    // steady frame (a tank turning to its next target) touches no heap.
+    SequenceCore();
     ~SequenceCore() override;
 
     // Append places at the current end, Join at the start of the last tween
@@ -44,6 +46,7 @@ private:
 
     void Place(Item item);
     void RewindItems();
+    static std::vector<std::vector<Item>>* SpareItemLists();
 
     std::vector<Item> _items;
     float _end = 0.0f;

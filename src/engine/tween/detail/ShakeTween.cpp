@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
 #include "engine/tween/detail/Interpolate.h"
 
 namespace Engine::Detail {
@@ -49,7 +50,7 @@ ShakeTween::ShakeTween(Transform& transform, float duration, const Vector3& stre
         float factor = fadeOut ? static_cast<float>(segments - k) / static_cast<float>(segments - 1) : 1.0f;
         _points[static_cast<std::size_t>(k)] = direction * strength * factor;
     }
-    SetLink(transform.GetGameObject());
+    SetOwner(transform.GetGameObject());
 }
 
 void ShakeTween::Apply(float eased, bool) {

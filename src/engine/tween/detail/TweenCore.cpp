@@ -21,8 +21,8 @@ double TweenCore::Span() const {
     return static_cast<double>(_delay) + static_cast<double>(_duration) * _loops;
 }
 
-bool TweenCore::LinkAlive() {
-    if (_linked && !_link) {
+bool TweenCore::OwnerAlive() {
+    if (_owner && !_owner->Alive) {
         _killed = true;
     }
     return !_killed;
@@ -44,7 +44,7 @@ void TweenCore::Complete() {
 }
 
 void TweenCore::GoTo(double position, bool playing) {
-    if (IsEnded() || !LinkAlive()) {
+    if (IsEnded() || !OwnerAlive()) {
         return;
     }
     double span = Span();
@@ -92,7 +92,7 @@ void TweenCore::GoTo(double position, bool playing) {
 
 void TweenCore::Rewind() {
     ResetPosition();
-    if (_started && LinkAlive()) {
+    if (_started && OwnerAlive()) {
         ApplyLoop(0.0f, 0, false);
     }
 }

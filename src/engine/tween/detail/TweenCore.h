@@ -5,10 +5,10 @@
 // it through weak pointers only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
+#include "engine/scene/Object.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/LoopType.h"
 
@@ -32,12 +32,9 @@ public:
     void SetUnscaled(bool unscaled) { _unscaled = unscaled; }
     void SetOnComplete(std::function<void()> callback) { _onComplete = std::move(callback); }
     void SetOnUpdate(std::function<void()> callback) { _onUpdate = std::move(callback); }
-    // Ties the tween to a scene object: once it is destroyed the tween is
+    // Ties the tween to its owner: once the owner is destroyed the tween is
     // killed before it touches anything.
-    void SetLink(GameObject& target) {
-        _link = Ref<GameObject>(target);
-        _linked = true;
-    }
+    void SetOwner(const Object& owner) { _owner = owner.Token(); }
 
     // Delay plus every loop; infinity when looping for ever.
     double Span() const;
@@ -80,8 +77,8 @@ protected:
     void SetDuration(float seconds) { _duration = seconds; }
     // Rewind's bookkeeping, for overrides that restore values themselves.
     void ResetPosition();
-    // False (and the tween killed) once the linked object was destroyed.
-    bool LinkAlive();
+    // False (and the tween killed) once the owner was destroyed.
+    bool OwnerAlive();
 
 private:
     void ApplyLoop(float progress, int64_t loop, bool playing);
@@ -93,7 +90,6 @@ private:
     LoopType _loopType = LoopType::Restart;
     Ease _ease;
     bool _unscaled = false;
-    bool _linked = false;
     bool _started = false;
     bool _finished = false;
     bool _killed = false;
@@ -101,7 +97,8 @@ private:
     int64_t _loop = 0;
     double _position = 0.0;
     TweenCore* _parent = nullptr;
-    Ref<GameObject> _link;
+    // Empty only for a tween nested in a sequence with no owner of its own.
+    std::shared_ptr<const LifeToken> _owner;
     std::function<void()> _onComplete;
     std::function<void()> _onUpdate;
 };
