@@ -62,6 +62,8 @@ static void BM_LevelWideBlastFrames(benchmark::State& state) {
     {
         Engine::GameObject& root = services.Instantiate(catalog.GetLevel(static_cast<int>(state.range(0))));
         Engine::NavMesh mesh(Engine::NavMeshBuildInput::FromObject(root));
+        // As the level builder does: the level's effects are made with it.
+        presenter.PrepareFor(root);
         auto& level = *root.GetComponent<Volley::Level>();
         level.EnemyLevelUnits().Init();
         level.PlayerLevelUnits().Init();
