@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/content/AssetDescription.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -41,13 +42,18 @@ void ExplosionPresenterService::PrepareFor(Engine::GameObject& level) {
     level.GetComponentsInChildren(props, true);
     const std::size_t count = props.size() + SpareEffects;
     _pool.reserve(count);
+    std::size_t particles = 0;
     for (std::size_t k = 0; k < count; ++k) {
         ExplosionVFX* effect = MakeEffect();
         if (effect == nullptr) {
             return;
         }
+        effect->GetGameObject().ForEachComponentInChildren<Engine::ParticleEffect>(
+            [&particles](Engine::ParticleEffect&) { ++particles; });
         effect->GetGameObject().SetActive(false);
     }
+    // All of them may play at once.
+    Engine::ParticleEffect::ReserveEnabled(particles);
 }
 
 void ExplosionPresenterService::PlayExplosion(const ExplosionData& data) {
