@@ -48,6 +48,7 @@ private:
 static void BM_AnimatorFrame(benchmark::State& state) {
     Time time;
     Scene scene;
+    scene.Context().Provide(time);
     std::vector<Animator*> animators;
     for (int i = 0; i < state.range(0); ++i) {
         auto& soldier = scene.CreateGameObject("Soldier");

@@ -47,7 +47,8 @@ static void BM_LevelWideBlastFrames(benchmark::State& state) {
     Volley::RegisterGameContent(components, assets);
     Engine::AssetDatabase content(VOLLEY_CONTENT_DIR, components, assets);
     Volley::ExplosionImpactService impact(
-        content.Load<Volley::ExplosionImpactServiceConfig>("configs/explosion_impact.json"));
+        content.Load<Volley::ExplosionImpactServiceConfig>("configs/explosion_impact.json"),
+        application.Physics());
     Volley::ExplosionPresenterService presenter(
         content.Load<Volley::ExplosionPresenterServiceConfig>("configs/explosion_presenter.json"),
         application.GetScene());
@@ -62,6 +63,7 @@ static void BM_LevelWideBlastFrames(benchmark::State& state) {
     {
         Engine::GameObject& root = services.Instantiate(catalog.GetLevel(static_cast<int>(state.range(0))));
         Engine::NavMesh mesh(Engine::NavMeshBuildInput::FromObject(root));
+        application.Context().Provide(mesh);
         // As the level builder does: the level's effects are made with it.
         presenter.PrepareFor(root);
         auto& level = *root.GetComponent<Volley::Level>();
@@ -98,6 +100,7 @@ static void BM_LevelWideBlastFrames(benchmark::State& state) {
         }
         state.counters["props_exploded"] = exploded;
         application.GetScene().Clear();
+        application.Context().Forget(mesh);
     }
 }
 // The level with the most explosive props and the biggest level.

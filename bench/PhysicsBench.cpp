@@ -53,6 +53,7 @@ struct Battlefield {
 
     Engine::PhysicsWorld world;
     Engine::Scene scene;
+    bool provided = (scene.Context().Provide(world), true);
     std::vector<Engine::Rigidbody*> bodies;
 };
 

@@ -149,6 +149,7 @@ struct Battlefield {
 
     Engine::Time time;
     Engine::Scene scene;
+    bool provided = (scene.Context().Provide(time), true);
     Engine::ParticleEffect* effect = nullptr;
 };
 
@@ -208,7 +209,7 @@ void BM_ShippedLevelRender(benchmark::State& state) {
         for (int i = 0; i < 60; ++i) {
             application.RunFrame();
         }
-        Engine::UiOverlay ui(Engine::FontAtlas::HasCurrent() ? &Engine::FontAtlas::Current() : nullptr);
+        Engine::UiOverlay ui(application.Context().Find<Engine::FontAtlas>());
         auto frame = [&] {
             renderer.Render(application.GetScene());
             ui.Draw(renderer, 720.0f, 1280.0f);

@@ -31,6 +31,7 @@ struct ShippedGame {
     Engine::Application Application{std::make_unique<Engine::HeadlessPlatform>()};
     Engine::PreferenceStore Preferences;
     Engine::MemoryAnalytics Analytics;
+    bool Provided = (Application.Context().Provide(Preferences, Analytics), true);
     Engine::ComponentRegistry Components;
     Engine::AssetRegistry Assets;
     bool Registered =

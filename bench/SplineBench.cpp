@@ -45,6 +45,7 @@ BENCHMARK(BM_SplineEvaluate);
 static void BM_SplineFollowersFrame(benchmark::State& state) {
     Time time;
     Scene scene;
+    scene.Context().Provide(time);
     Spline& spline = MakePath(scene);
     for (int i = 0; i < state.range(0); ++i) {
         auto& follower = scene.CreateGameObject("Walker").AddComponent<SplineFollower>();

@@ -214,6 +214,7 @@ struct StressGame {
     Engine::Application Application{std::make_unique<Engine::HeadlessPlatform>()};
     Engine::PreferenceStore Preferences;
     Engine::MemoryAnalytics Analytics;
+    bool Provided = (Application.Context().Provide(Preferences, Analytics), true);
     Engine::ComponentRegistry Components;
     Engine::AssetRegistry Assets;
     std::optional<Engine::AssetDatabase> Content;
@@ -231,15 +232,24 @@ void BM_StressLevelFrame(benchmark::State& state) {
     StressGame stress(units, WarmupFrames);
     Volley::Level& level = *stress.Level;
     long walking = 0;
+    bool settled = false;
     Bench::RunSteadyFrames(state, [&] {
         stress.Application.RunFrame();
+        // The settling frame runs before timing starts; after it, counting
+        // the walkers (a walk over every unit) is kept out of the frame's time.
+        if (!settled) {
+            settled = true;
+            return;
+        }
+        state.PauseTiming();
         walking += Count(level.EnemyLevelUnits().GetAliveUnits(), Volley::MilitantUnit::State::Walking) +
                    Count(level.PlayerLevelUnits().GetAliveUnits(), Volley::MilitantUnit::State::Walking);
+        state.ResumeTiming();
     });
     state.counters["units"] = Alive(level);
     // How busy the battlefield was: the mean share of units on their way.
     state.counters["walking_share"] =
-        static_cast<double>(walking) / (static_cast<double>(state.iterations() + 1) * units);
+        static_cast<double>(walking) / (static_cast<double>(state.iterations()) * units);
     state.counters["us_per_unit"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * units,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -309,6 +319,7 @@ void BM_StressLevelStockCrowd(benchmark::State& state) {
 
     Engine::NavMesh mesh(*input, Volley::LevelBuilder::NavMeshSettings(), Engine::NavCrowdSettings::Stock());
     Engine::Scene scene;
+    scene.Context().Provide(mesh);
     std::vector<Engine::NavMeshAgent*> agents;
     for (const AgentStart& start : starts) {
         Engine::GameObject& object = scene.CreateGameObject("Agent");
@@ -382,7 +393,7 @@ void BM_StressFightFrame(benchmark::State& state) {
     state.counters["march_frames"] = marchFrames;
     state.counters["units"] = before;
     state.counters["deaths"] = before - Alive(*stress.Level);
-    state.counters["time_scale"] = Engine::Time::Current().TimeScale();
+    state.counters["time_scale"] = stress.Application.GetTime().TimeScale();
 }
 // The 4 s in which the deaths fall.
 BENCHMARK(BM_StressFightFrame)->Arg(250)->Arg(1000)->Iterations(239)->Unit(benchmark::kMillisecond);

@@ -69,7 +69,7 @@ static void BM_StrikeMarchFrame(benchmark::State& state) {
         }
         state.counters["allocs_per_frame"] =
             static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(frames);
-        state.counters["time_scale"] = Engine::Time::Current().TimeScale();
+        state.counters["time_scale"] = application.GetTime().TimeScale();
         state.counters["restarts"] = static_cast<double>(restarts);
     }
 }

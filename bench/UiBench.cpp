@@ -41,6 +41,7 @@ GameObject& AddElement(Scene& scene, Component& parent, const std::string& name,
 struct BattleScreen {
     FontAtlas font;
     Scene scene;
+    bool provided = (scene.Context().Provide(font), true);
     Canvas& canvas = scene.CreateGameObject("Canvas").AddComponent<Canvas>();
     std::vector<Transform*> banners;
 

@@ -67,6 +67,7 @@ struct Battlefield {
         Engine::NavMeshBuildInput ground;
         ground.AddGroundPlane({0.0f, 0.0f, 0.0f}, FieldSize, FieldSize);
         Mesh = std::make_unique<Engine::NavMesh>(ground);
+        App.Context().Set(Mesh.get());
         Missile = &App.GetScene().CreateGameObject("Missile").AddComponent<Volley::MissileService>();
         Panic = std::make_unique<Volley::UnitsPanicService>(*Missile, PanicConfig);
         Services.BindInstance<Volley::UnitsPanicService>(*Panic);
@@ -86,6 +87,7 @@ struct Battlefield {
     ~Battlefield() {
         Squads.clear();
         App.GetScene().Clear();
+        App.Context().Set<Engine::NavMesh>(nullptr);
     }
 
     int Walking() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "economy/UnitsBalanceService.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -400,7 +401,7 @@ void AutoplayPlayer::SeeLevel(float lead) {
 }
 
 bool AutoplayPlayer::Linecast(const Vector3& from, const Vector3& to, Vector3& hit) const {
-    const Engine::PhysicsWorld& world = Engine::PhysicsWorld::Current();
+    const auto& world = _missile.GetMissile().GetContext().Get<Engine::PhysicsWorld>();
     const int own = _missile.GetMissile().GetGameObject().Layer();
     uint32_t mask = 0;
     for (int layer = 0; layer < Engine::PhysicsWorld::LayerCount; ++layer) {

@@ -39,6 +39,7 @@ GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::
       _application(WithScript(std::move(platform), options.Autoplay ? &_script : nullptr)),
       _preferences(options.Prefs),
       _analytics(options.Analytics, [this] { return _application.GetTime().UnscaledTime(); }) {
+    _application.Context().Provide(_preferences, _analytics);
     Engine::Random::Shared().Seed(options.Seed);
     // A window opens its sound card after its first frame, which is not kept
     // waiting for the platform's audio to start.

@@ -25,7 +25,7 @@ void SaveScreenshot(Engine::Application& application, const std::filesystem::pat
     Engine::GlRenderBackend backend(device);
     Engine::Renderer renderer(backend);
     renderer.Render(application.GetScene());
-    Engine::UiOverlay ui(Engine::FontAtlas::HasCurrent() ? &Engine::FontAtlas::Current() : nullptr);
+    Engine::UiOverlay ui(application.Context().Find<Engine::FontAtlas>());
     ui.Draw(renderer, 720.0f, 1280.0f, application.GetDebugGui());
     device.Finish();
     if (!device.SavePng(file.string())) {

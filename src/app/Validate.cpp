@@ -53,6 +53,7 @@ void PlayLevel(Engine::AssetDatabase& content, int catalog, int level, const std
     preferences.SetInt("LEVELSCATALOGINDEX", catalog);
     preferences.SetInt("LEVELINDEX", level);
     Engine::MemoryAnalytics analytics([&application] { return application.GetTime().UnscaledTime(); });
+    application.Context().Provide(preferences, analytics);
     try {
         std::optional<GameScene> game;
         try {

@@ -5,6 +5,7 @@
 #include "economy/UnitCostsNavigatorService.h"
 #include "economy/UnitCostsNavigatorUI.h"
 #include "engine/content/ComponentDescription.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -73,7 +74,7 @@ void UnitCostsNavigatorUI::LateUpdate() {
     std::sort(banners->begin(), banners->end(),
               [](const UnitCostBannerUI* a, const UnitCostBannerUI* b) { return a->Depth() < b->Depth(); });
     _shown.clear();
-    const float seconds = Engine::Time::Current().UnscaledDelta();
+    const float seconds = GetContext().Get<Engine::Time>().UnscaledDelta();
     for (UnitCostBannerUI* banner : *banners) {
         if (!banner->IsInView()) {
             continue;

@@ -17,7 +17,7 @@ void ExplosionImpactServiceConfig::Describe(
 }
 
 void ExplosionImpactService::ImpactWithExplosion(const ExplosionData& data) {
-    auto& physics = Engine::PhysicsWorld::Current();
+    Engine::PhysicsWorld& physics = _physics;
     // Props thrown this frame and units that moved must be queried where they are.
     physics.SyncTransforms();
     auto colliders = _colliders.Borrow();

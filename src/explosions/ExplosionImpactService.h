@@ -4,7 +4,8 @@
 
 namespace Engine {
 class Collider;
-}
+class PhysicsWorld;
+}  // namespace Engine
 
 namespace Volley {
 
@@ -14,7 +15,9 @@ class IExplodeInteractable;
 // Tells everything explodable within an explosion's reach that it exploded.
 class ExplosionImpactService final {
 public:
-    explicit ExplosionImpactService(const ExplosionImpactServiceConfig& config) : _config(config) {}
+    // `physics` is the world whose bodies the blasts reach; it outlives the service.
+    ExplosionImpactService(const ExplosionImpactServiceConfig& config, Engine::PhysicsWorld& physics)
+        : _config(config), _physics(physics) {}
 
     // Every IExplodeInteractable owning a collider (on the collider's object or
     // its nearest ancestor that has one) inside the sphere on the configured
@@ -24,6 +27,7 @@ public:
 
 private:
     const ExplosionImpactServiceConfig& _config;
+    Engine::PhysicsWorld& _physics;
     // Empty outside ImpactWithExplosion: what the blast destroys leaves no
     // pointer behind.
     Engine::ScratchBuffer<Engine::Collider*> _colliders;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/PerlinNoise.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -198,9 +199,9 @@ void ExplosionVFX::LayScorch(const ExplosionData& data) {
     Engine::RaycastHit hit;
     Engine::Vector3 above = data.Point + Engine::Vector3{0.0f, 0.5f, 0.0f};
     Engine::Vector3 below = data.Point - Engine::Vector3{0.0f, std::max(1.0f, data.Radius), 0.0f};
-    bool grounded = Engine::PhysicsWorld::HasCurrent() &&
-                    Engine::PhysicsWorld::Current().Linecast(above, below, _groundLayers, hit) &&
-                    hit.Normal.y > 0.2f;
+    const Engine::PhysicsWorld* world = GetContext().Find<Engine::PhysicsWorld>();
+    bool grounded =
+        world != nullptr && world->Linecast(above, below, _groundLayers, hit) && hit.Normal.y > 0.2f;
     _scorch->GetGameObject().SetActive(grounded);
     if (!grounded) {
         return;
@@ -263,7 +264,7 @@ void ExplosionVFX::Update() {
     if (!_played) {
         return;
     }
-    _age += Engine::Time::HasCurrent() ? Engine::Time::Current().Delta() : 0.0f;
+    _age += Engine::DeltaOf(GetContext());
     bool scorched = UpdateScorch();
     for (const Particles& particles : _particles) {
         if (particles.Effect->IsAlive()) {

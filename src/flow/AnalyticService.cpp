@@ -8,17 +8,13 @@
 
 namespace Volley {
 
-AnalyticService::GameTimer::GameTimer() {
-    Engine::OnApplicationFocus()
-        .Subscribe([this](const bool& isFocus) { OnFocus(isFocus); })
-        .AddTo(_composits);
-    Engine::OnApplicationPause()
-        .Subscribe([this](const bool& isPause) { OnPause(isPause); })
-        .AddTo(_composits);
+AnalyticService::GameTimer::GameTimer(const Engine::FrameStreams& streams) : _time(streams.GetTime()) {
+    streams.ApplicationFocus().Subscribe([this](const bool& isFocus) { OnFocus(isFocus); }).AddTo(_composits);
+    streams.ApplicationPause().Subscribe([this](const bool& isPause) { OnPause(isPause); }).AddTo(_composits);
 }
 
-float AnalyticService::GameTimer::Now() {
-    return static_cast<float>(Engine::Time::Current().UnscaledTime());
+float AnalyticService::GameTimer::Now() const {
+    return static_cast<float>(_time.UnscaledTime());
 }
 
 void AnalyticService::GameTimer::Reset() {
@@ -56,8 +52,7 @@ void AnalyticService::LevelAnalytic::StartLevel(int levelIndex) {
         return;
     }
     _isLevelStarted = true;
-    Engine::Analytics::Current().ProgressionEvent(Engine::ProgressionStatus::Start,
-                                                  "Level " + std::to_string(levelIndex), 0);
+    _analytics.ProgressionEvent(Engine::ProgressionStatus::Start, "Level " + std::to_string(levelIndex), 0);
     _gameTimer.Reset();
 }
 
@@ -67,9 +62,8 @@ void AnalyticService::LevelAnalytic::FinishLevel(int levelIndex, bool isComplete
     }
     _isLevelStarted = false;
     float duration = _gameTimer.Duration();
-    auto& analytics = Engine::Analytics::Current();
-    analytics.DesignEvent("Levels:Duration:" + std::to_string(levelIndex), duration);
-    analytics.ProgressionEvent(
+    _analytics.DesignEvent("Levels:Duration:" + std::to_string(levelIndex), duration);
+    _analytics.ProgressionEvent(
         isComplete ? Engine::ProgressionStatus::Complete : Engine::ProgressionStatus::Fail,
         "Level " + std::to_string(levelIndex), 0);
 }

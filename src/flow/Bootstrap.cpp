@@ -3,8 +3,11 @@
 #include "economy/UnitCostsNavigatorService.h"
 #include "economy/UnitCostsNavigatorUI.h"
 #include "economy/UnitsBalanceService.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "explosions/ExplosionImpactService.h"
 #include "explosions/ExplosionImpactServiceConfig.h"
 #include "explosions/ExplosionPresenterService.h"
@@ -29,7 +32,7 @@ namespace Volley {
 using Engine::Container;
 
 void Bootstrap::InstallBindings(Container& container) {
-    Engine::Time::Current().SetTargetFrameRate(TargetFrameRate);
+    GetContext().Get<Engine::Time>().SetTargetFrameRate(TargetFrameRate);
     BindMainServices(container);
     BindLevelServices(container);
 }
@@ -37,7 +40,11 @@ void Bootstrap::InstallBindings(Container& container) {
 void Bootstrap::BindMainServices(Container& container) {
     container.BindFactory<GameStateMachine>([](Container&) { return std::make_unique<GameStateMachine>(); });
     Container::With<Gantry::InputService, Gantry::IInputService>::New<>(container);
-    Container::With<AnalyticService>::New<GameStorage>(container);
+    container.BindFactory<AnalyticService>([](Container& c) {
+        const Engine::EngineContext& engine = c.Context();
+        return std::make_unique<AnalyticService>(c.Resolve<GameStorage>(), engine.Get<Engine::Analytics>(),
+                                                 engine.Get<Engine::FrameStreams>());
+    });
     container.BindInstance<GameStorage>(*_storage, true);
     container.BindInstance<CameraService>(*_camera, true);
 }
@@ -49,7 +56,10 @@ void Bootstrap::BindLevelServices(Container& container) {
     container.BindInstance<LevelBuilder>(*_levelBuilder, true);
     container.BindInstance<MovementControll>(*_movement, true);
     Container::With<UnitCostsNavigatorService>::New<UnitCostsNavigatorUI, LevelBuilder>(container);
-    Container::With<ExplosionImpactService>::New<ExplosionImpactServiceConfig>(container);
+    container.BindFactory<ExplosionImpactService>([](Container& c) {
+        return std::make_unique<ExplosionImpactService>(c.Resolve<ExplosionImpactServiceConfig>(),
+                                                        c.Context().Get<Engine::PhysicsWorld>());
+    });
     // Effects go into the game's own scene, whichever scene was made last.
     container.BindFactory<ExplosionPresenterService>([this](Container& c) {
         return std::make_unique<ExplosionPresenterService>(c.Resolve<ExplosionPresenterServiceConfig>(),
@@ -57,7 +67,8 @@ void Bootstrap::BindLevelServices(Container& container) {
     });
     Container::With<ExplosionService>::New<ExplosionImpactService, ExplosionPresenterService>(container);
     Container::With<UnitsPanicService>::New<MissileService, UnitsPanicServiceConfig>(container);
-    Container::With<TimeShifter>::New<>(container);
+    container.BindFactory<TimeShifter>(
+        [](Container& c) { return std::make_unique<TimeShifter>(c.Context().Get<Engine::Time>()); });
     Container::With<SlowDownEffector>::New<TimeShifter, LevelBuilder>(container);
     container.BindInstance<MissileService>(*_missileService, true);
     Container::With<UnitsBalanceService>::New<LevelBuilder>(container);

@@ -10,6 +10,7 @@
 #include "engine/audio/SoundRecipe.h"
 #include "engine/audio/Synthesizer.h"
 #include "engine/content/AssetDescription.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
 #include "engine/scene/GameObject.h"
@@ -219,7 +220,7 @@ void GameAudio::Update() {
     if (AttachDevice()) {
         RenderNext();
     }
-    const float timeScale = Engine::Time::Current().TimeScale();
+    const float timeScale = GetContext().Get<Engine::Time>().TimeScale();
     const float pitch = SlowMotionPitch(timeScale, _library->LowestPitch);
     _soundSource->SetPitch(pitch);
     _rotorSource->SetPitch(pitch);
@@ -290,11 +291,12 @@ void GameAudio::FollowFlight() {
     if (!flying) {
         return;
     }
-    const float delta = Engine::Time::Current().Delta();
+    const float delta = GetContext().Get<Engine::Time>().Delta();
     if (delta > 0.0f) {
         const float speed = Engine::Math::Distance(position, _lastMissilePosition) / delta;
         const float fast = Progress(speed, _library->WhooshSpeeds);
-        const float slowMotion = SlowMotionPitch(Engine::Time::Current().TimeScale(), _library->LowestPitch);
+        const float slowMotion =
+            SlowMotionPitch(GetContext().Get<Engine::Time>().TimeScale(), _library->LowestPitch);
         const Engine::Vector2& pitch = _library->WhooshPitch;
         _whooshSource->SetPitch((pitch.x + (pitch.y - pitch.x) * fast) * slowMotion);
         _whooshSource->SetVolume(0.35f + 0.35f * fast);
@@ -319,7 +321,7 @@ void GameAudio::FollowResult() {
 }
 
 void GameAudio::FollowFight() {
-    const float delta = Engine::Time::Current().Delta();
+    const float delta = GetContext().Get<Engine::Time>().Delta();
     for (const Engine::Ref<Weapon>& weapon : _weapons) {
         if (weapon && weapon->IsShooting() && weapon->GetGameObject().ActiveInHierarchy()) {
             _gunfireDue += delta / std::max(0.05f, weapon->ShootInterval());

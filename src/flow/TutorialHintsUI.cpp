@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "engine/content/ComponentDescription.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/input/IInputService.h"
@@ -30,7 +32,7 @@ void ShowIf(Engine::GameObject* hint, bool shown) {
 void TutorialHintsUI::Inject(Engine::Container& container) {
     _storage = &container.Resolve<GameStorage>();
     _missile = &container.Resolve<MissileService>();
-    _step.LoadProperty("TUTORIALSTEP");
+    _step.LoadProperty(GetContext().Get<Engine::PreferenceStore>(), "TUTORIALSTEP");
     if (_fightStarter != nullptr) {
         _fightStarter->OnFire()
             .Subscribe([this](const Engine::Unit&) { Finish(Step::Fire); })
@@ -81,7 +83,7 @@ void TutorialHintsUI::Update() {
     ShowIf(_steerHint, firstLevel && flying && step == Step::Steer);
     ShowIf(_fightHint, firstLevel && buttons && step == Step::Fight);
     if (firstLevel && step != Step::Done) {
-        Animate(static_cast<float>(Engine::Time::Current().UnscaledTime()));
+        Animate(static_cast<float>(GetContext().Get<Engine::Time>().UnscaledTime()));
     }
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Assert.h"
 #include "engine/rx/BehaviourSubject.h"
 #include "engine/rx/IReactiveProperty.h"
 #include "framework/IStorageProperty.h"
@@ -24,7 +25,8 @@ public:
     BaseStorageProperty(const BaseStorageProperty&) = delete;
     BaseStorageProperty& operator=(const BaseStorageProperty&) = delete;
 
-    void LoadProperty(const std::string& propertyName) final {
+    void LoadProperty(Engine::PreferenceStore& store, const std::string& propertyName) final {
+        _store = &store;
         _propertyName = propertyName;
         T value = _value;
         if (!_isDebug) {
@@ -57,6 +59,10 @@ public:
     bool IsDebug() const { return _isDebug; }
 
 protected:
+    Engine::PreferenceStore& Store() const {
+        VOLLEY_ASSERT(_store != nullptr, "a storage property was written before its service loaded it");
+        return *_store;
+    }
     // The stored value under PropertyName(), or `defaultValue` when there is none.
     virtual T Load(const T& defaultValue) = 0;
     virtual void Save(const T& value) = 0;
@@ -71,6 +77,7 @@ private:
     T _value;
     bool _isDebug;
     std::string _propertyName;
+    Engine::PreferenceStore* _store = nullptr;
     Engine::BehaviourSubject<T> _subject;
 };
 

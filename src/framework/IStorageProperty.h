@@ -1,6 +1,10 @@
 #pragma once
 #include <string>
 
+namespace Engine {
+class PreferenceStore;
+}
+
 namespace Gantry {
 
 // A value that persists itself in the preference store under a key.
@@ -8,8 +12,9 @@ class IStorageProperty {
 public:
     virtual ~IStorageProperty() = default;
 
-    // Sets the key, then loads the stored value (or the authored default).
-    virtual void LoadProperty(const std::string& propertyName) = 0;
+    // Sets the key and the store (which outlives the property), then loads
+    // the stored value (or the authored default).
+    virtual void LoadProperty(Engine::PreferenceStore& store, const std::string& propertyName) = 0;
 };
 
 }  // namespace Gantry

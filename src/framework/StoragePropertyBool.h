@@ -11,11 +11,9 @@ public:
 
 protected:
     bool Load(const bool& defaultValue) override {
-        return Engine::PreferenceStore::Current().GetInt(PropertyName(), defaultValue ? 1 : 0) != 0;
+        return Store().GetInt(PropertyName(), defaultValue ? 1 : 0) != 0;
     }
-    void Save(const bool& value) override {
-        Engine::PreferenceStore::Current().SetInt(PropertyName(), value ? 1 : 0);
-    }
+    void Save(const bool& value) override { Store().SetInt(PropertyName(), value ? 1 : 0); }
 };
 
 }  // namespace Gantry

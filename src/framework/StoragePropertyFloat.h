@@ -9,12 +9,8 @@ public:
     using BaseStorageProperty::BaseStorageProperty;
 
 protected:
-    float Load(const float& defaultValue) override {
-        return Engine::PreferenceStore::Current().GetFloat(PropertyName(), defaultValue);
-    }
-    void Save(const float& value) override {
-        Engine::PreferenceStore::Current().SetFloat(PropertyName(), value);
-    }
+    float Load(const float& defaultValue) override { return Store().GetFloat(PropertyName(), defaultValue); }
+    void Save(const float& value) override { Store().SetFloat(PropertyName(), value); }
 };
 
 }  // namespace Gantry

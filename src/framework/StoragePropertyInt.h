@@ -21,10 +21,9 @@ public:
 
 protected:
     int Load(const int& defaultValue) override {
-        return Engine::PreferenceStore::Current().GetIntInRange(PropertyName(), defaultValue, _minimum,
-                                                                _maximum);
+        return Store().GetIntInRange(PropertyName(), defaultValue, _minimum, _maximum);
     }
-    void Save(const int& value) override { Engine::PreferenceStore::Current().SetInt(PropertyName(), value); }
+    void Save(const int& value) override { Store().SetInt(PropertyName(), value); }
 
 private:
     int _minimum = std::numeric_limits<int>::min();

@@ -13,11 +13,9 @@ public:
 
 protected:
     std::string Load(const std::string& defaultValue) override {
-        return Engine::PreferenceStore::Current().GetString(PropertyName(), defaultValue);
+        return Store().GetString(PropertyName(), defaultValue);
     }
-    void Save(const std::string& value) override {
-        Engine::PreferenceStore::Current().SetString(PropertyName(), value);
-    }
+    void Save(const std::string& value) override { Store().SetString(PropertyName(), value); }
 };
 
 }  // namespace Gantry

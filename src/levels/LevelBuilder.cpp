@@ -7,6 +7,7 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentTemplate.h"
+#include "engine/core/EngineContext.h"
 #include "engine/di/Container.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -50,9 +51,16 @@ void LevelBuilder::ShowLoader(bool shown) {
     }
 }
 
+void LevelBuilder::ForgetNavMesh() {
+    if (_navMesh) {
+        GetContext().Forget(*_navMesh);
+        _navMesh.reset();
+    }
+}
+
 void LevelBuilder::ClearCurrentLevel() {
     // The old agents leave with their mesh; the new ones must not join it.
-    _navMesh.reset();
+    ForgetNavMesh();
     _groundBounds.reset();
     if (!_currentLevel) {
         return;
@@ -104,6 +112,7 @@ void LevelBuilder::BuildLevelInternal(const Engine::Template& levelTemplate) {
             Engine::NavCrowdSettings crowd;
             crowd.Capacity = std::max(static_cast<int>(agents.size()), 1);
             _navMesh = Engine::NavMesh::BuildInBackground(input, NavMeshSettings(), crowd);
+            GetContext().Set(_navMesh.get());
             ShowLoader(true);
             _navMesh->WhenBuilt([this] { ShowLoader(false); });
         }

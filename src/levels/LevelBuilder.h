@@ -45,8 +45,13 @@ public:
     // How each level's navigation mesh is carved.
     static Engine::NavMeshBuildSettings NavMeshSettings();
 
+protected:
+    void OnDestroy() override { ForgetNavMesh(); }
+
 private:
     void ClearCurrentLevel();
+    // Takes the level's mesh out of the scene's context and drops it.
+    void ForgetNavMesh();
     void BuildLevelInternal(const Engine::Template& levelTemplate);
     void ShowLoader(bool shown);
 

@@ -96,6 +96,13 @@ InfantryPose::Parameters InfantryPose::Read(const Engine::Animator& animator) co
 }
 
 void InfantryPose::Pose(Engine::Animator& animator, float deltaTime) {
+    // With a thousand soldiers the bones are out of cache by the time they
+    // are posed: fetch them all now, while the pose is worked out.
+    for (const Bone& bone : _bones) {
+        if (bone.Transform != nullptr) {
+            __builtin_prefetch(bone.Transform, 1);
+        }
+    }
     const Parameters parameters = Read(animator);
     Blend(parameters, deltaTime);
     for (Bone& bone : _bones) {

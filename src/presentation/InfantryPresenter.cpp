@@ -1,5 +1,6 @@
 #include "presentation/InfantryPresenter.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -13,7 +14,7 @@
 namespace Volley {
 
 void InfantryPresenter::Awake() {
-    RagdollLayer::ConfigureCurrentWorld();
+    RagdollLayer::ConfigureWorldOf(GetContext());
     // A figure assembled later (in code) keeps its bones in the simulation.
     if (auto* view = GetComponentInChildren<InfantryView>(true)) {
         _hitBox = BodyParts::Rest(GetGameObject(), view->GetGameObject());
@@ -28,7 +29,12 @@ InfantryView& InfantryPresenter::View() {
 }
 
 Weapon* InfantryPresenter::FindWeapon() const {
-    return GetComponentInChildren<Weapon>(true);
+    // Asked at every change of target, which in a big fight is every unit at
+    // every death: a soldier's one weapon is looked for until found, then kept.
+    if (!_weapon) {
+        _weapon = Engine::Ref<Weapon>(GetComponentInChildren<Weapon>(true));
+    }
+    return _weapon.Get();
 }
 
 void InfantryPresenter::PlayRunning() {

@@ -4,6 +4,7 @@
 // bones are the figure's kinematic rigid bodies; while the soldier lives they
 // rest out of the simulation and one box around the figure stands for them
 // (BodyParts::Rest).
+#include "engine/scene/Ref.h"
 #include "presentation/BaseMilitantPresenter.h"
 
 namespace Engine {
@@ -39,6 +40,7 @@ private:
     Weapon* FindWeapon() const;
 
     InfantryView* _view = nullptr;
+    mutable Engine::Ref<Weapon> _weapon;
     Engine::BoxCollider* _hitBox = nullptr;
 };
 

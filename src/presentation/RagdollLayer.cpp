@@ -1,5 +1,6 @@
 #include "presentation/RagdollLayer.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Volley {
@@ -12,9 +13,9 @@ void RagdollLayer::Configure(Engine::PhysicsWorld& world) {
     world.SetLayerCollision(AnimatedLayer, Default, false);
 }
 
-void RagdollLayer::ConfigureCurrentWorld() {
-    if (Engine::PhysicsWorld::HasCurrent()) {
-        Configure(Engine::PhysicsWorld::Current());
+void RagdollLayer::ConfigureWorldOf(const Engine::EngineContext& context) {
+    if (Engine::PhysicsWorld* world = context.Find<Engine::PhysicsWorld>()) {
+        Configure(*world);
     }
 }
 

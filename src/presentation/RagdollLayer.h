@@ -1,8 +1,9 @@
 #pragma once
 
 namespace Engine {
+class EngineContext;
 class PhysicsWorld;
-}
+}  // namespace Engine
 
 namespace Volley {
 
@@ -20,9 +21,9 @@ struct RagdollLayer {
 
     // Makes the layer pass through itself in `world`; idempotent.
     static void Configure(Engine::PhysicsWorld& world);
-    // The same for the current world, when there is one. Unit presenters do
-    // this as they wake, so the rule holds wherever units are placed.
-    static void ConfigureCurrentWorld();
+    // The same for the world of `context`, when it has one. Unit presenters
+    // do this as they wake, so the rule holds wherever units are placed.
+    static void ConfigureWorldOf(const Engine::EngineContext& context);
 };
 
 }  // namespace Volley

@@ -1,6 +1,7 @@
 #include "presentation/TankPresenter.h"
 
 #include "engine/content/ComponentDescription.h"
+#include "engine/core/EngineContext.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -20,7 +21,7 @@ void TankPresenter::Describe(Engine::ComponentDescription<TankPresenter>& descri
 }
 
 void TankPresenter::Awake() {
-    RagdollLayer::ConfigureCurrentWorld();
+    RagdollLayer::ConfigureWorldOf(GetContext());
     _hitBox = BodyParts::Rest(GetGameObject(), Model());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/ComponentDescription.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleEffect.h"
@@ -76,7 +77,7 @@ void TankTurret::StopIdleAnimation() {
 
 Engine::Routine TankTurret::IdleRoutine() {
     Engine::Random& random = Engine::Random::Shared();
-    const Engine::Time& time = Engine::RoutineRunner::Current().GetTime();
+    const Engine::Time& time = GetContext().Get<Engine::RoutineRunner>().GetTime();
     Engine::Transform& turret = GetTransform();
     for (;;) {
         const Engine::Quaternion start = turret.LocalRotation();

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
@@ -96,7 +97,7 @@ void TestNavigator::Update() {
         _explosionData.Point = _explosionPoint->Position();
         _explosionService->CreateExplosion(_explosionData);
     }
-    Engine::Time& time = Engine::Time::Current();
+    Engine::Time& time = GetContext().Get<Engine::Time>();
     if (input.GetKeyDown(Engine::KeyCode::A)) {
         time.SetTimeScale(_timeScale);
     }

@@ -13,14 +13,6 @@
 
 namespace Volley {
 
-namespace {
-
-float Now() {
-    return Engine::Time::HasCurrent() ? static_cast<float>(Engine::Time::Current().UnscaledTime()) : 0.0f;
-}
-
-}  // namespace
-
 void BlastShake::Inject(Engine::Container& container) {
     _camera = &container.Resolve<CameraService>();
     _movement = &container.Resolve<MovementControll>();
@@ -49,7 +41,8 @@ float BlastShake::RunningStrength() const {
         return 0.0f;
     }
     // The shake fades out linearly over its time.
-    float left = 1.0f - (Now() - _shakeStart) / _shakeDuration;
+    float left =
+        1.0f - (static_cast<float>(Engine::UnscaledTimeOf(GetContext())) - _shakeStart) / _shakeDuration;
     return _shakeStrength * std::clamp(left, 0.0f, 1.0f);
 }
 
@@ -83,7 +76,7 @@ void BlastShake::LateUpdate() {
     _shake = _camera->Presenter().Shake(duration, strength, _random).SetUpdate(true);
     _shakeStrength = strength;
     _shakeDuration = duration;
-    _shakeStart = Now();
+    _shakeStart = static_cast<float>(Engine::UnscaledTimeOf(GetContext()));
 }
 
 void BlastShake::OnDestroy() {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -40,7 +41,7 @@ void CameraService::RotateByScreenDelta(const Engine::Vector2& delta) {
 
 void CameraService::MoveForward(float speed) {
     Engine::Vector3 forward = Camera().GetTransform().Forward();
-    GetTransform().Translate(forward * speed * Engine::Time::Current().Delta());
+    GetTransform().Translate(forward * speed * GetContext().Get<Engine::Time>().Delta());
 }
 
 }  // namespace Volley

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
@@ -65,7 +66,7 @@ void FightFraming::LateUpdate() {
         _following = true;
         _framed = rig.Position();
     }
-    float delta = Engine::Time::HasCurrent() ? Engine::Time::Current().UnscaledDelta() : 0.0f;
+    float delta = Engine::UnscaledDeltaOf(GetContext());
     float blend = 1.0f - std::exp(-_settings.Sharpness * delta);
     _framed = Engine::Math::Lerp(_framed, target, blend);
     rig.SetPosition(_framed);

@@ -1,6 +1,7 @@
 #include "strike/Missile.h"
 
 #include "engine/content/ComponentDescription.h"
+#include "engine/core/EngineContext.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
@@ -16,7 +17,7 @@ ExplosionData Missile::GetExplosionData(const Engine::Vector3& point) const {
 }
 
 uint32_t Missile::SweepMask() const {
-    const Engine::PhysicsWorld& world = Engine::PhysicsWorld::Current();
+    const auto& world = GetContext().Get<Engine::PhysicsWorld>();
     int own = GetGameObject().Layer();
     uint32_t mask = 0;
     for (int layer = 0; layer < Engine::PhysicsWorld::LayerCount; ++layer) {
@@ -30,8 +31,9 @@ uint32_t Missile::SweepMask() const {
 void Missile::SweepTo(const Engine::Vector3& position, const Engine::Quaternion& rotation) {
     Engine::Transform& transform = GetTransform();
     Engine::RaycastHit hit;
-    bool crossed = GetGameObject().ActiveInHierarchy() &&
-                   Engine::PhysicsWorld::Current().Linecast(transform.Position(), position, SweepMask(), hit);
+    bool crossed =
+        GetGameObject().ActiveInHierarchy() &&
+        GetContext().Get<Engine::PhysicsWorld>().Linecast(transform.Position(), position, SweepMask(), hit);
     transform.SetPositionAndRotation(position, rotation);
     if (!crossed) {
         return;

@@ -4,6 +4,7 @@
 
 #include "economy/UnitCostsNavigatorService.h"
 #include "economy/UnitsBalanceService.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -257,9 +258,9 @@ void MovementControll::WatchFriendlyFire(CompositeDisposable& composite) {
 }
 
 void MovementControll::ControlMissile(const Gantry::IDeviceInputData& inputData) {
-    const Engine::Vector2& screen = Engine::Screen::Current().Size();
+    const Engine::Vector2& screen = GetContext().Get<Engine::Screen>().Size();
     Vector3 delta = inputData.Delta();
-    float deltaTime = Engine::Time::Current().Delta();
+    float deltaTime = GetContext().Get<Engine::Time>().Delta();
     float yaw = _rotationSpeed.x * ((100.0f / screen.x) * delta.x) * deltaTime;
     float pitch = ((100.0f / screen.y) * delta.y) * _rotationSpeed.y * deltaTime;
     float clamped = Engine::Math::Clamp(rotation + pitch, _minMaxClamp.x, _minMaxClamp.y);
@@ -273,7 +274,7 @@ void MovementControll::MoveMissile() {
     Vector3 position = _camera->GetTransform().Position();
     Engine::Quaternion cameraRotation = _camera->Camera().GetTransform().Rotation();
     Missile& missile = _missileService->GetMissile();
-    float fraction = Engine::Math::Clamp01(_rocketRotationFactor * Engine::Time::Current().Delta());
+    float fraction = Engine::Math::Clamp01(_rocketRotationFactor * GetContext().Get<Engine::Time>().Delta());
     Engine::Quaternion turned =
         Engine::Math::Slerp(missile.GetTransform().Rotation(), cameraRotation, fraction);
     _missileService->Move(position + cameraRotation * _rocketOffset, turned);
@@ -292,9 +293,9 @@ MovementControll::ObserveExplosionData MovementControll::GetObserveExplosionData
     return data;
 }
 
-Vector3 MovementControll::GetLineCastPoint(const Vector3& start, const Vector3& end) {
+Vector3 MovementControll::GetLineCastPoint(const Vector3& start, const Vector3& end) const {
     Engine::RaycastHit hit;
-    if (Engine::PhysicsWorld::Current().Linecast(start, end, Engine::PhysicsWorld::AllLayers, hit)) {
+    if (GetContext().Get<Engine::PhysicsWorld>().Linecast(start, end, Engine::PhysicsWorld::AllLayers, hit)) {
         return hit.Point;
     }
     return end;

@@ -113,7 +113,7 @@ public:
     // Game seconds of shooting for `losers` losing units: 0.5 for none, 4 from five on.
     static float FightDuration(int losers);
     // The first hit of a line cast against every layer, or `end`.
-    static Engine::Vector3 GetLineCastPoint(const Engine::Vector3& start, const Engine::Vector3& end);
+    Engine::Vector3 GetLineCastPoint(const Engine::Vector3& start, const Engine::Vector3& end) const;
 
 private:
     void CheckTriesState(Transitor& stateMachine, Engine::CompositeDisposable& composite);

@@ -63,7 +63,7 @@ Engine::Tween SlowDownEffector::Observe() {
 
 void SlowDownEffector::Rewind() {
     Off();
-    Engine::Time::Current().SetTimeScale(FastTimeScale);
+    _timeShifter.ShiftTimeOnlyTo(FastTimeScale);
 }
 
 void SlowDownEffector::SetSaturation(float value) const {

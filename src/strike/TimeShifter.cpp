@@ -4,16 +4,15 @@
 
 namespace Volley {
 
-TimeShifter::TimeShifter() : _startFixedDeltaTime(Engine::Time::Current().FixedDelta()) {}
+TimeShifter::TimeShifter(Engine::Time& time) : _time(time), _startFixedDeltaTime(time.FixedDelta()) {}
 
 void TimeShifter::ShiftTimeTo(float timeScale) {
-    Engine::Time& time = Engine::Time::Current();
-    time.SetTimeScale(timeScale);
-    time.SetFixedDelta(_startFixedDeltaTime * time.TimeScale());
+    _time.SetTimeScale(timeScale);
+    _time.SetFixedDelta(_startFixedDeltaTime * _time.TimeScale());
 }
 
 void TimeShifter::ShiftTimeOnlyTo(float timeScale) {
-    Engine::Time::Current().SetTimeScale(timeScale);
+    _time.SetTimeScale(timeScale);
 }
 
 }  // namespace Volley

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -229,10 +230,10 @@ void MilitantUnit::CheckWalledIn(Progress& progress) {
     if (waypoint.Position != progress.Target || distance < progress.Closest - WalledInProgress) {
         progress.Target = waypoint.Position;
         progress.Closest = distance;
-        progress.Since = Engine::Time::Current().GameTime();
+        progress.Since = GetContext().Get<Engine::Time>().GameTime();
         return;
     }
-    if (Engine::Time::Current().GameTime() - progress.Since >= WalledInSeconds) {
+    if (GetContext().Get<Engine::Time>().GameTime() - progress.Since >= WalledInSeconds) {
         _patrol.SetWaypointPosition(position);
     }
 }

@@ -1,16 +1,19 @@
 #include "units/NavMeshExtensions.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshHit.h"
 
 namespace Volley::NavMeshExtensions {
 
-Engine::Vector3 SampleToNavMesh(const Engine::Vector3& position, int areaMask) {
-    if (!Engine::NavMesh::HasCurrent()) {
+Engine::Vector3 SampleToNavMesh(const Engine::EngineContext& context, const Engine::Vector3& position,
+                                int areaMask) {
+    const Engine::NavMesh* mesh = context.Find<Engine::NavMesh>();
+    if (mesh == nullptr) {
         return position;
     }
     Engine::NavMeshHit hit;
-    if (Engine::NavMesh::Current().SamplePosition(position, SampleDistance, areaMask, hit)) {
+    if (mesh->SamplePosition(position, SampleDistance, areaMask, hit)) {
         return hit.Position;
     }
     return position;

@@ -27,7 +27,7 @@ Engine::Vector3 UnitsPanicService::GetUnitPanicPoint(const MilitantUnit& unit) c
     // A positive yaw turns +z towards +x.
     Engine::Vector3 rotated = Engine::Math::AngleAxis(angle, Engine::Math::Up) * away;
     Engine::Vector3 runPoint = position + rotated * _config.RunPointDistance();
-    return NavMeshExtensions::SampleToNavMesh(runPoint, unit.AreaMask());
+    return NavMeshExtensions::SampleToNavMesh(unit.GetContext(), runPoint, unit.AreaMask());
 }
 
 }  // namespace Volley

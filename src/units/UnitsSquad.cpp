@@ -56,7 +56,8 @@ void UnitsSquad::Evaluate(const SquadWaypoints& waypoints, int amount, std::vect
 }
 
 Waypoint UnitsSquad::Snap(const Waypoint& slot, const MilitantUnit& unit) {
-    return Waypoint(NavMeshExtensions::SampleToNavMesh(slot.Position, unit.AreaMask()), slot.Rotation);
+    return Waypoint(NavMeshExtensions::SampleToNavMesh(unit.GetContext(), slot.Position, unit.AreaMask()),
+                    slot.Rotation);
 }
 
 // Open from a walk's start until its state is left (or its machine ends).

@@ -115,7 +115,7 @@ TEST_F(BaseStorageServiceTest, KeysAreFieldNamesUpperCasedTheSameWayInEveryLangu
     for (bool turkish : {false, true}) {
         SCOPED_TRACE(turkish ? "Turkish casing" : "default casing");
         std::unique_ptr<TurkishCasing> casing = turkish ? std::make_unique<TurkishCasing>() : nullptr;
-        NamedStorage storage(names);
+        NamedStorage& storage = _scene.CreateGameObject("Named").AddComponent<NamedStorage>(names);
         for (std::size_t i = 0; i < std::size(cases); ++i) {
             _store.SetInt(cases[i].second, static_cast<int>(i));
         }

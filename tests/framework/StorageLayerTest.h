@@ -46,6 +46,7 @@ class StorageLayerTest : public ::testing::Test {
 protected:
     Engine::PreferenceStore _store;
     Engine::Scene _scene;
+    bool _provided = (_scene.Context().Provide(_store), true);
     TestStorage<Layer>& _storage =
         _scene.CreateGameObject("Storage").template AddComponent<TestStorage<Layer>>();
     Engine::CompositeDisposable _subscriptions;

@@ -7,11 +7,10 @@
 #include <string>
 
 #include "engine/analytics/AnalyticsEvent.h"
-#include "engine/core/Current.h"
 
 namespace Engine {
 
-class Analytics : public ScopedCurrent<Analytics> {
+class Analytics {
 public:
     using Clock = std::function<double()>;
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
@@ -84,7 +85,7 @@ bool Animator::GetBool(int id) const {
 
 void Animator::Update() {
     if (_pose) {
-        _pose->Pose(*this, Time::HasCurrent() ? Time::Current().Delta() : 0.0f);
+        _pose->Pose(*this, DeltaOf(GetContext()));
     }
 }
 

@@ -11,17 +11,20 @@
 namespace Engine {
 
 Application::Application(std::unique_ptr<IPlatform> platform) : _platform(std::move(platform)) {
+    _context.Provide(_time, _streams, _input, _routines, _physics, _tweens, _screen, _events);
     try {
         _font = std::make_unique<FontAtlas>();
     } catch (const std::exception& error) {
         // Without the font, texts draw nothing; the game still plays.
         std::fprintf(stderr, "volley: warning: %s\n", error.what());
     }
+    _context.Set(_font.get());
     try {
         _debugGui = std::make_unique<DebugGui>();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "volley: warning: no debug GUI: %s\n", error.what());
     }
+    _context.Set(_debugGui.get());
 }
 
 void Application::ReadScreen() {
@@ -70,7 +73,8 @@ Application::~Application() {
 }
 
 bool Application::HoldsForBuild() const {
-    return _holdWhileBuilding && NavMesh::HasCurrent() && !NavMesh::Current().BuildFinished();
+    const NavMesh* mesh = _context.Find<NavMesh>();
+    return _holdWhileBuilding && mesh != nullptr && !mesh->BuildFinished();
 }
 
 void Application::RunFrame() {
@@ -86,8 +90,8 @@ void Application::RunFrame() {
 void Application::Step(float unscaledDelta) {
     // Before time advances: what starts with the mesh starts at the same
     // point of the game's time however long the build took.
-    if (NavMesh::HasCurrent()) {
-        NavMesh::Current().FinishBuild();
+    if (NavMesh* mesh = _context.Find<NavMesh>()) {
+        mesh->FinishBuild();
     }
     _time.Advance(unscaledDelta);
 
@@ -105,8 +109,8 @@ void Application::Step(float unscaledDelta) {
     _streams.PublishTimers();
     _tweens.Update(_time.Delta(), _time.UnscaledDelta());
     // A level's navigation mesh exists only while the level does.
-    if (NavMesh::HasCurrent()) {
-        NavMesh::Current().Update(_time.Delta());
+    if (NavMesh* mesh = _context.Find<NavMesh>()) {
+        mesh->Update(_time.Delta());
     }
 
     _scene.RunLateUpdate();

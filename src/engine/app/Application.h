@@ -7,13 +7,13 @@
 //  4. the screen read (the main camera takes its size), touches routed to
 //     the UI, the debug GUI's frame begun; then Start,
 //     Update, every-update streams, routines, timers, tweens, navigation
-//     agents (the current navigation mesh, if any);
+//     agents (the context's navigation mesh, if any);
 //  5. LateUpdate, every-late-update streams;
 //  6. end of frame: batched deliveries, then destruction of destroyed
 //     objects; the debug GUI's frame ends, its draw list ready;
 //  7. the platform shows the frame (scene, canvases, debug GUI) and paces it.
 //
-// A current navigation mesh still carving in the background (a level just
+// The context's navigation mesh still carving in the background (a level just
 // built) is finished at the start of the next frame, before time advances,
 // and whatever waits for it runs then. By default that frame waits for the
 // worker. With SetHoldWhileBuilding(true) (the windowed game) frames that find
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/app/IPlatform.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -47,6 +48,9 @@ public:
     Application& operator=(const Application&) = delete;
     ~Application();
 
+    // Names the services above, and whatever its owner adds (preferences,
+    // analytics, audio, the level's navigation mesh); the scene uses it.
+    EngineContext& Context() { return _context; }
     Time& GetTime() { return _time; }
     FrameStreams& Streams() { return _streams; }
     RoutineRunner& Routines() { return _routines; }
@@ -57,7 +61,7 @@ public:
     Screen& GetScreen() { return _screen; }
     Scene& GetScene() { return _scene; }
     IPlatform& Platform() { return *_platform; }
-    // Open for widgets from Update to LateUpdate (also as DebugGui::Current());
+    // Open for widgets from Update to LateUpdate (also in the context);
     // nullptr when it could not be made.
     DebugGui* GetDebugGui() { return _debugGui.get(); }
 
@@ -91,8 +95,9 @@ private:
     // Where the first finger was last seen: the GUI's pointer stays there after a lift.
     Vector2 _debugPointer{0.0f};
     std::vector<PointerEvent> _pointerEvents;
+    EngineContext _context;
     // Last: its teardown may still use the services above.
-    Scene _scene;
+    Scene _scene{_context};
     bool _quitRequested = false;
     bool _holdWhileBuilding = false;
 };

@@ -107,7 +107,7 @@ float WindowPlatform::NextFrameDelta() {
 void WindowPlatform::Draw(Application& application) {
     _renderer->Render(application.GetScene());
     if (!_ui) {
-        _ui = std::make_unique<UiOverlay>(FontAtlas::HasCurrent() ? &FontAtlas::Current() : nullptr);
+        _ui = std::make_unique<UiOverlay>(application.Context().Find<FontAtlas>());
     }
     Vector2 screen = ScreenSize();
     _ui->Draw(*_renderer, screen.x, screen.y, application.GetDebugGui());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
+
 namespace Engine {
 
 void Time::Advance(float unscaledDelta) {
@@ -20,6 +22,21 @@ bool Time::ConsumeFixedStep() {
     }
     _fixedAccumulator -= _fixedDelta;
     return true;
+}
+
+float DeltaOf(const EngineContext& context) {
+    const Time* time = context.Find<Time>();
+    return time != nullptr ? time->Delta() : 0.0f;
+}
+
+float UnscaledDeltaOf(const EngineContext& context) {
+    const Time* time = context.Find<Time>();
+    return time != nullptr ? time->UnscaledDelta() : 0.0f;
+}
+
+double UnscaledTimeOf(const EngineContext& context) {
+    const Time* time = context.Find<Time>();
+    return time != nullptr ? time->UnscaledTime() : 0.0;
 }
 
 }  // namespace Engine

@@ -3,11 +3,11 @@
 // stops. All values in seconds. The application advances it once per frame.
 #include <cstdint>
 
-#include "engine/core/Current.h"
-
 namespace Engine {
 
-class Time : public ScopedCurrent<Time> {
+class EngineContext;
+
+class Time {
 public:
     static constexpr float DefaultFixedDelta = 0.02f;
     static constexpr float MaximumDelta = 1.0f / 3.0f;
@@ -42,5 +42,11 @@ private:
     int64_t _frameCount = 0;
     int _targetFrameRate = -1;
 };
+
+// The clock of `context`, read by what also runs without one (a component in
+// a bare scene of a test): 0 when the context has no clock.
+float DeltaOf(const EngineContext& context);
+float UnscaledDeltaOf(const EngineContext& context);
+double UnscaledTimeOf(const EngineContext& context);
 
 }  // namespace Engine

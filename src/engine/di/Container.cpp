@@ -63,8 +63,20 @@ void Container::InjectScene(Scene& scene) {
 }
 
 GameObject& Container::Instantiate(const Template& source, Transform* parent) {
-    Scene& scene = parent != nullptr ? parent->GetGameObject().GetScene() : Scene::Current();
+    if (parent == nullptr && _scene == nullptr) {
+        throw ContainerException(
+            "a template instantiated without a parent needs the container's scene: "
+            "call SetScene first");
+    }
+    Scene& scene = parent != nullptr ? parent->GetGameObject().GetScene() : *_scene;
     return scene.Instantiate(source, parent, [this](GameObject& root) { InjectGameObject(root); });
+}
+
+EngineContext& Container::Context() const {
+    if (_scene == nullptr) {
+        throw ContainerException("the container has no scene, so no engine context: call SetScene first");
+    }
+    return _scene->Context();
 }
 
 void Container::Dispose() {

@@ -25,6 +25,7 @@
 
 namespace Engine {
 
+class EngineContext;
 class GameObject;
 class Scene;
 class Template;
@@ -115,7 +116,13 @@ public:
     void InjectGameObject(GameObject& root);
     // Field injection into every injectable component of the scene.
     void InjectScene(Scene& scene);
+    // Under `parent`, or as a root object of the container's scene.
     GameObject& Instantiate(const Template& source, Transform* parent = nullptr);
+    // The scene that root templates go into (the scene context sets it).
+    void SetScene(Scene& scene) { _scene = &scene; }
+    // The engine services of that scene, for factories of services that need
+    // the clock, the streams or the store; throws when no scene is set.
+    EngineContext& Context() const;
     // Disposes the disposable bindings in reverse binding order, then
     // destroys what the container created. Safe to call twice.
     void Dispose();
@@ -132,6 +139,7 @@ private:
         bool Creating = false;
         bool Ready = false;
     };
+    Scene* _scene = nullptr;
     struct TypeEntry {
         std::size_t Binding;
         std::size_t TypeSlot;

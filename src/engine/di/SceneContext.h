@@ -13,7 +13,7 @@ class Scene;
 
 class SceneContext {
 public:
-    explicit SceneContext(Scene& scene) : _scene(scene) {}
+    explicit SceneContext(Scene& scene) : _scene(scene) { _container.SetScene(scene); }
     SceneContext(const SceneContext&) = delete;
     SceneContext& operator=(const SceneContext&) = delete;
     ~SceneContext() { _container.Dispose(); }

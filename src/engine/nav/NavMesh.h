@@ -27,7 +27,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Current.h"
 #include "engine/core/Math.h"
 #include "engine/nav/NavCrowdSettings.h"
 #include "engine/nav/NavMeshBuildInput.h"
@@ -42,7 +41,7 @@ class NavWorld;
 
 class NavMeshAgent;
 
-class NavMesh : public ScopedCurrent<NavMesh> {
+class NavMesh {
 public:
     static constexpr int MaxAreas = 16;
     static constexpr int AllAreas = -1;

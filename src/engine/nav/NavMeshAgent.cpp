@@ -1,5 +1,6 @@
 #include "engine/nav/NavMeshAgent.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/nav/detail/NavWorld.h"
 
 namespace Engine {
@@ -113,8 +114,11 @@ void NavMeshAgent::Update() {
 }
 
 void NavMeshAgent::TryJoin() {
-    if (_world == nullptr && IsActiveAndEnabled() && NavMesh::HasCurrent()) {
-        NavMesh::Current().World().Join(*this);
+    if (_world != nullptr || !IsActiveAndEnabled()) {
+        return;
+    }
+    if (NavMesh* mesh = GetContext().Find<NavMesh>()) {
+        mesh->World().Join(*this);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/Assert.h"
+#include "engine/core/EngineContext.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/ColliderState.h"
 #include "engine/scene/Transform.h"
@@ -64,8 +65,8 @@ void Collider::EnterWorld(PhysicsWorld* world) {
     if (!_enabledInScene) {
         return;
     }
-    if (world == nullptr && PhysicsWorld::HasCurrent()) {
-        world = &PhysicsWorld::Current();
+    if (world == nullptr) {
+        world = GetContext().Find<PhysicsWorld>();
     }
     if (world != nullptr) {
         world->Add(*this);

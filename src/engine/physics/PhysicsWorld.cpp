@@ -179,8 +179,21 @@ void PhysicsWorld::SyncTransforms() {
     if (_impl->FiltersDirty) {
         RefreshFilters();
     }
-    for (Collider* collider : _impl->Standalone) {
-        SyncStandalone(*collider);
+    // A thousand soldiers' hit boxes are out of cache by now: fetch a few
+    // ahead, the collider first, then its state and object, then its transform.
+    const std::vector<Collider*>& standalone = _impl->Standalone;
+    for (std::size_t i = 0; i < standalone.size(); ++i) {
+        if (i + 8 < standalone.size()) {
+            __builtin_prefetch(standalone[i + 8]);
+        }
+        if (i + 4 < standalone.size()) {
+            __builtin_prefetch(standalone[i + 4]->State());
+            __builtin_prefetch(&standalone[i + 4]->GetGameObject());
+        }
+        if (i + 2 < standalone.size()) {
+            __builtin_prefetch(&standalone[i + 2]->GetTransform());
+        }
+        SyncStandalone(*standalone[i]);
     }
     for (Rigidbody* body : _impl->Bodies) {
         SyncBody(*body);

@@ -23,7 +23,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Current.h"
 #include "engine/core/Math.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -32,7 +31,7 @@ namespace Engine {
 class Collider;
 class Rigidbody;
 
-class PhysicsWorld : public ScopedCurrent<PhysicsWorld> {
+class PhysicsWorld {
 public:
     static constexpr int LayerCount = 32;
     static constexpr uint32_t AllLayers = 0xFFFFFFFFu;

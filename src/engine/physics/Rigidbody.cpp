@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Assert.h"
+#include "engine/core/EngineContext.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/BodyState.h"
@@ -28,8 +29,8 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsWorld::HasCurrent()) {
-        PhysicsWorld::Current().Add(*this);
+    if (PhysicsWorld* world = GetContext().Find<PhysicsWorld>()) {
+        world->Add(*this);
     }
 }
 

@@ -34,12 +34,11 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/Current.h"
 #include "engine/prefs/IFileWriter.h"
 
 namespace Engine {
 
-class PreferenceStore final : public ScopedCurrent<PreferenceStore> {
+class PreferenceStore final {
 public:
     // In memory only: nothing is read or written. For tests and tools.
     PreferenceStore();

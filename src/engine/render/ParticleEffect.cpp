@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/render/detail/EnabledSet.h"
 #include "engine/scene/GameObject.h"
@@ -124,7 +125,7 @@ void ParticleEffect::CollectInstances(std::vector<ParticleInstance>& out) const 
 }
 
 void ParticleEffect::Update() {
-    Simulate(Time::HasCurrent() ? Time::Current().Delta() : 0.0f);
+    Simulate(DeltaOf(GetContext()));
 }
 
 const std::vector<ParticleEffect*>& ParticleEffect::Enabled() {

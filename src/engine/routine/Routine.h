@@ -15,6 +15,8 @@
 
 namespace Engine {
 
+class Time;
+
 struct NextFrame {};
 struct Seconds {
     float Value;
@@ -32,6 +34,8 @@ public:
 
     struct promise_type {
         WaitKind Wait = WaitKind::None;
+        // The clock of the runner that resumes the routine; set before each resume.
+        const Time* Clock = nullptr;
         double WakeTime = 0.0;
         long long WaitFrame = 0;
         std::function<bool()> Condition;

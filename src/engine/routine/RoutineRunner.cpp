@@ -2,31 +2,32 @@
 
 #include <utility>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/PoolAllocator.h"
 
 namespace Engine {
 
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {
     Wait = WaitKind::Frame;
-    WaitFrame = RoutineRunner::Current().GetTime().FrameCount();
+    WaitFrame = Clock->FrameCount();
     return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(Seconds wait) {
     Wait = WaitKind::GameTime;
-    WakeTime = RoutineRunner::Current().GetTime().GameTime() + wait.Value;
+    WakeTime = Clock->GameTime() + wait.Value;
     return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(RealSeconds wait) {
     Wait = WaitKind::RealTime;
-    WakeTime = RoutineRunner::Current().GetTime().UnscaledTime() + wait.Value;
+    WakeTime = Clock->UnscaledTime() + wait.Value;
     return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(Until wait) {
     Wait = WaitKind::Condition;
-    WaitFrame = RoutineRunner::Current().GetTime().FrameCount();
+    WaitFrame = Clock->FrameCount();
     Condition = std::move(wait.Condition);
     return {};
 }
@@ -87,6 +88,7 @@ bool RoutineRunner::Step(Entry& entry) {
     }
     auto& promise = entry.Handle.promise();
     promise.Wait = Routine::WaitKind::None;
+    promise.Clock = &_time;
     entry.Handle.resume();
     if (promise.Error) {
         std::rethrow_exception(std::exchange(promise.Error, nullptr));
@@ -150,7 +152,7 @@ void RoutineRunner::Update() {
 }
 
 RoutineHandle StartRoutine(Component& owner, Routine routine) {
-    return RoutineRunner::Current().Start(owner, std::move(routine));
+    return owner.GetContext().Get<RoutineRunner>().Start(owner, std::move(routine));
 }
 
 }  // namespace Engine

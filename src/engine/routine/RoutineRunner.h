@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Current.h"
 #include "engine/core/Time.h"
 #include "engine/routine/Routine.h"
 #include "engine/rx/Subscription.h"
@@ -31,7 +30,7 @@ private:
     std::shared_ptr<bool> _stopped;
 };
 
-class RoutineRunner : public ScopedCurrent<RoutineRunner> {
+class RoutineRunner {
 public:
     explicit RoutineRunner(const Time& time) : _time(time) {}
     ~RoutineRunner();

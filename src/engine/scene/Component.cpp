@@ -13,6 +13,10 @@ Scene& Component::GetScene() const {
     return _gameObject->GetScene();
 }
 
+EngineContext& Component::GetContext() const {
+    return _gameObject->GetScene().Context();
+}
+
 bool Component::IsActiveAndEnabled() const {
     return _enabled && _gameObject->ActiveInHierarchy();
 }

@@ -12,6 +12,7 @@
 
 namespace Engine {
 
+class EngineContext;
 class GameObject;
 class Transform;
 class Scene;
@@ -23,6 +24,8 @@ public:
     GameObject& GetGameObject() const { return *_gameObject; }
     Transform& GetTransform() const;
     Scene& GetScene() const;
+    // The engine services of this component's scene.
+    EngineContext& GetContext() const;
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);

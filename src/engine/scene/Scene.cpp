@@ -4,6 +4,8 @@
 
 namespace Engine {
 
+Scene::Scene() : _ownContext(std::make_unique<EngineContext>()), _context(_ownContext.get()) {}
+
 Scene::~Scene() {
     Clear();
 }
@@ -165,10 +167,25 @@ void Scene::RunStart() {
     _startDeferred.clear();
 }
 
+// A thousand soldiers' components do not stay in cache from one frame to the
+// next: fetch a few ahead of the walk (the component, then, once it is in,
+// its object, whose active flag the walk reads).
+void Scene::Prefetch(const std::vector<Component*>& list, std::size_t i, std::size_t count) {
+    constexpr std::size_t ComponentsAhead = 8;
+    constexpr std::size_t ObjectsAhead = 4;
+    if (i + ComponentsAhead < count) {
+        __builtin_prefetch(list[i + ComponentsAhead]);
+    }
+    if (i + ObjectsAhead < count) {
+        __builtin_prefetch(list[i + ObjectsAhead]->_gameObject);
+    }
+}
+
 void Scene::RunUpdate() {
     // Components registered during the pass wait for the next frame.
     std::size_t count = _updates.size();
     for (std::size_t i = 0; i < count; ++i) {
+        Prefetch(_updates, i, count);
         Component* component = _updates[i];
         if (component->_started && component->IsActiveAndEnabled()) {
             component->Update();
@@ -184,6 +201,7 @@ void Scene::RunUpdate() {
 void Scene::RunLateUpdate() {
     std::size_t count = _lateUpdates.size();
     for (std::size_t i = 0; i < count; ++i) {
+        Prefetch(_lateUpdates, i, count);
         Component* component = _lateUpdates[i];
         if (component->_started && component->IsActiveAndEnabled()) {
             component->LateUpdate();

@@ -3,13 +3,17 @@
 // carried out at the end of the frame (ProcessDestroyed): until then the
 // object still exists and its handlers have not run; afterwards every Ref to
 // it reads false.
+//
+// A scene knows the engine context whose services its components use (its
+// clock, tweens, physics...). A scene made without one has an empty context
+// of its own: enough for objects and components that need no service.
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Current.h"
+#include "engine/core/EngineContext.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
@@ -17,9 +21,11 @@
 
 namespace Engine {
 
-class Scene : public ScopedCurrent<Scene> {
+class Scene {
 public:
-    Scene() = default;
+    Scene();
+    // `context` outlives the scene.
+    explicit Scene(EngineContext& context) : _context(&context) {}
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();
@@ -66,6 +72,8 @@ public:
 
     std::size_t ObjectCount() const { return _objectCount; }
 
+    EngineContext& Context() const { return *_context; }
+
     // Frame steps, called by the application in frame order.
     void RunStart();
     void RunUpdate();
@@ -86,10 +94,13 @@ private:
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
     // Heap order: the smallest registration index on top.
     static bool LaterRegistered(const Component* a, const Component* b);
+    static void Prefetch(const std::vector<Component*>& list, std::size_t i, std::size_t count);
     void QueueStart(Component& component);
     void Unqueue(Component& component);
     void Compact();
 
+    std::unique_ptr<EngineContext> _ownContext;
+    EngineContext* _context;
     // Before the objects: it outlives them.
     Detail::TransformPool _transforms;
     std::vector<std::unique_ptr<GameObject>> _objects;

@@ -14,7 +14,7 @@ namespace Engine {
 
 class GameObject;
 
-class Transform {
+class alignas(64) Transform {
 public:
     explicit Transform(GameObject& gameObject) : _gameObject(gameObject) {}
     Transform(const Transform&) = delete;
@@ -75,21 +75,22 @@ private:
     // Brings the cached world pose up to date.
     void UpdateWorld() const;
 
-    // Hot data first, in the order the frame reads it: a move marks every
-    // descendant dirty (flag and children of each, one cache line), posing
-    // compares local values, world queries compose them. The matrix, read
-    // only for drawing, comes last.
-    GameObject& _gameObject;
+    // One cache line (the pool aligns transforms to lines) holds what the
+    // hottest passes touch: a move marks every descendant dirty (flag and
+    // children of each), posing compares and writes local position and
+    // rotation. World values and the owner come next; the matrix, read only
+    // for drawing, comes last.
     Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
     mutable bool _dirty = true;
     mutable bool _matrixDirty = true;
-    std::vector<Transform*> _children;
-    Vector3 _localPosition{0.0f};
     Quaternion _localRotation = Math::Identity;
+    Vector3 _localPosition{0.0f};
     Vector3 _localScale{1.0f};
     mutable Vector3 _worldPosition{0.0f};
     mutable Quaternion _worldRotation = Math::Identity;
     mutable Vector3 _worldScale{1.0f};
+    GameObject& _gameObject;
     mutable Matrix4 _localToWorld{1.0f};
 };
 

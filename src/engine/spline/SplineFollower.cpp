@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
 
@@ -32,7 +33,7 @@ void SplineFollower::Update() {
     if (spline == nullptr) {
         return;
     }
-    float step = _speed * (Time::HasCurrent() ? Time::Current().Delta() : 0.0f);
+    float step = _speed * DeltaOf(GetContext());
     bool reachedEnd = Advance(step, spline->Length());
     Place(*spline);
     if (reachedEnd) {

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Current.h"
 #include "engine/core/Math.h"
 #include "engine/ui/AlphaBitmap.h"
 
@@ -23,7 +22,7 @@ namespace Engine {
 // Baked: printable ASCII, Latin-1, typographic quotes, dashes, bullet,
 // ellipsis, euro and minus signs; other code points draw the replacement
 // glyph.
-class FontAtlas : public ScopedCurrent<FontAtlas> {
+class FontAtlas {
 public:
     enum class Style { Regular, Bold };
 

@@ -2,12 +2,11 @@
 // The screen the UI is laid out on: its size in pixels and its safe area
 // (the part not covered by notches or system bars; the whole screen on a
 // desktop). The application refreshes it every frame.
-#include "engine/core/Current.h"
 #include "engine/ui/UiRect.h"
 
 namespace Engine {
 
-class Screen : public ScopedCurrent<Screen> {
+class Screen {
 public:
     float Width() const { return _size.x; }
     float Height() const { return _size.y; }

@@ -2,21 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
 #include "engine/ui/UiTexture.h"
 #include "engine/ui/Utf8Reader.h"
 
 namespace Engine {
 
 Vector2 Text::PreferredSize() const {
-    if (!FontAtlas::HasCurrent()) {
+    const FontAtlas* font = GetContext().Find<FontAtlas>();
+    if (font == nullptr) {
         return {0.0f, 0.0f};
     }
-    return FontAtlas::Current().Measure(_string, _fontSize, _style);
+    return font->Measure(_string, _fontSize, _style);
 }
 
 void Text::Populate(const UiRect& rect, const Vector2& pixelsPerUnit, const Vector4& color,
                     UiDrawList& out) const {
-    if (!FontAtlas::HasCurrent() || _string.empty()) {
+    const FontAtlas* font = GetContext().Find<FontAtlas>();
+    if (font == nullptr || _string.empty()) {
         return;
     }
     if (_outlineWidth > 0.0f && _outlineColour.w > 0.0f && color.w > 0.0f) {
@@ -28,15 +31,14 @@ void Text::Populate(const UiRect& rect, const Vector2& pixelsPerUnit, const Vect
                                       {0.0f, -1.0f},         {Diagonal, Diagonal},  {-Diagonal, Diagonal},
                                       {Diagonal, -Diagonal}, {-Diagonal, -Diagonal}};
         for (const Vector2& direction : directions) {
-            AddGlyphs(rect, pixelsPerUnit, direction * _outlineWidth, rim, out);
+            AddGlyphs(*font, rect, pixelsPerUnit, direction * _outlineWidth, rim, out);
         }
     }
-    AddGlyphs(rect, pixelsPerUnit, {0.0f, 0.0f}, color, out);
+    AddGlyphs(*font, rect, pixelsPerUnit, {0.0f, 0.0f}, color, out);
 }
 
-void Text::AddGlyphs(const UiRect& rect, const Vector2& pixelsPerUnit, const Vector2& offset,
-                     const Vector4& color, UiDrawList& out) const {
-    const FontAtlas& font = FontAtlas::Current();
+void Text::AddGlyphs(const FontAtlas& font, const UiRect& rect, const Vector2& pixelsPerUnit,
+                     const Vector2& offset, const Vector4& color, UiDrawList& out) const {
     // Layout runs in the element's units from the rectangle's bottom-left
     // corner; quads are then mapped to pixels.
     const Vector2 size{rect.Width / pixelsPerUnit.x, rect.Height / pixelsPerUnit.y};

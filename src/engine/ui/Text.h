@@ -57,8 +57,8 @@ protected:
                   UiDrawList& out) const override;
 
 private:
-    void AddGlyphs(const UiRect& rect, const Vector2& pixelsPerUnit, const Vector2& offset,
-                   const Vector4& color, UiDrawList& out) const;
+    void AddGlyphs(const FontAtlas& font, const UiRect& rect, const Vector2& pixelsPerUnit,
+                   const Vector2& offset, const Vector4& color, UiDrawList& out) const;
 
     std::string _string;
     float _fontSize = 32.0f;

@@ -9,7 +9,7 @@ namespace Engine {
 struct UiTexture {
     // SpriteAtlas::Shared(): white texels and the procedural shapes, 8-bit alpha.
     static constexpr uint32_t Sprites = 0;
-    // FontAtlas::Current(): the baked glyphs, 8-bit alpha.
+    // The context's FontAtlas: the baked glyphs, 8-bit alpha.
     static constexpr uint32_t Font = 1;
     // DebugGui::FontBitmap(): the debug GUI's glyphs, 8-bit alpha.
     static constexpr uint32_t DebugFont = 2;

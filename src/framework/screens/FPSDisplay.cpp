@@ -1,5 +1,6 @@
 #include "framework/screens/FPSDisplay.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Time.h"
 #include "engine/ui/DebugGui.h"
@@ -8,7 +9,7 @@
 namespace Gantry {
 
 void FPSDisplay::Update() {
-    _frameTime += (Engine::Time::Current().UnscaledDelta() - _frameTime) * 0.1f;
+    _frameTime += (GetContext().Get<Engine::Time>().UnscaledDelta() - _frameTime) * 0.1f;
 }
 
 std::string FPSDisplay::LabelText() const {
@@ -24,7 +25,7 @@ void FPSDisplay::LateUpdate() {
     if (!Engine::DebugGui::HasCurrent() || !Engine::DebugGui::Current().InFrame()) {
         return;
     }
-    const Engine::Screen& screen = Engine::Screen::Current();
+    const Engine::Screen& screen = GetContext().Get<Engine::Screen>();
     int w = static_cast<int>(screen.Width());
     int h = LabelHeight(static_cast<int>(screen.Height()));
     // Top-left corner: the rectangle (0, 0, W, h) counted from the top.

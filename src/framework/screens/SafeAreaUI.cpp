@@ -1,5 +1,6 @@
 #include "framework/screens/SafeAreaUI.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -19,7 +20,7 @@ void SafeAreaUI::Start() {
 }
 
 void SafeAreaUI::Fit() {
-    const Engine::Screen& screen = Engine::Screen::Current();
+    const Engine::Screen& screen = GetContext().Get<Engine::Screen>();
     Engine::UiRect safe = screen.SafeArea();
     float x1 = safe.X + safe.Width;
     float y0 = safe.Y;

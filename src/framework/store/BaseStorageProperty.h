@@ -2,6 +2,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Assert.h"
 #include "engine/rx/IReactiveProperty.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "framework/ToUpperInvariant.h"
@@ -20,7 +21,8 @@ public:
     explicit BaseStorageProperty(T authoredValue = T{}, bool debug = false)
         : _debug(debug), _property(std::move(authoredValue)) {}
 
-    void Load(const std::string& propertyName) final {
+    void Load(Engine::PreferenceStore& store, const std::string& propertyName) final {
+        _store = &store;
         _propertyName = Gantry::ToUpperInvariant(propertyName);
         if (_debug) {
             return;
@@ -52,6 +54,10 @@ public:
     bool Debug() const { return _debug; }
 
 protected:
+    Engine::PreferenceStore& Store() const {
+        VOLLEY_ASSERT(_store != nullptr, "a storage property was written before its storage loaded it");
+        return *_store;
+    }
     const Engine::ReactiveProperty<T>& Property() const { return _property; }
     // The stored value under PropertyName(), defaulting to the current value.
     virtual T LoadPropertyValue() = 0;
@@ -61,6 +67,7 @@ protected:
 private:
     bool _debug;
     std::string _propertyName;
+    Engine::PreferenceStore* _store = nullptr;
     Engine::ReactiveProperty<T> _property;
 };
 

@@ -1,6 +1,10 @@
 #pragma once
 #include <string>
 
+namespace Engine {
+class PreferenceStore;
+}
+
 namespace GantryStore {
 
 // A value that persists itself in the preference store; it forms its own key.
@@ -8,8 +12,9 @@ class IStorageProperty {
 public:
     virtual ~IStorageProperty() = default;
 
-    // Keys the property by `propertyName` in upper case and loads it.
-    virtual void Load(const std::string& propertyName) = 0;
+    // Keys the property by `propertyName` in upper case and loads it from
+    // `store`, which outlives the property.
+    virtual void Load(Engine::PreferenceStore& store, const std::string& propertyName) = 0;
 };
 
 }  // namespace GantryStore

@@ -10,12 +10,8 @@ public:
     using BaseStorageProperty::BaseStorageProperty;
 
 protected:
-    bool LoadPropertyValue() override {
-        return Engine::PreferenceStore::Current().GetInt(PropertyName(), Value() ? 1 : 0) > 0;
-    }
-    void SavePropertyValue() override {
-        Engine::PreferenceStore::Current().SetInt(PropertyName(), Value() ? 1 : 0);
-    }
+    bool LoadPropertyValue() override { return Store().GetInt(PropertyName(), Value() ? 1 : 0) > 0; }
+    void SavePropertyValue() override { Store().SetInt(PropertyName(), Value() ? 1 : 0); }
 };
 
 }  // namespace GantryStore

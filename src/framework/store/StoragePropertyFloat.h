@@ -9,12 +9,8 @@ public:
     using BaseStorageProperty::BaseStorageProperty;
 
 protected:
-    float LoadPropertyValue() override {
-        return Engine::PreferenceStore::Current().GetFloat(PropertyName(), Value());
-    }
-    void SavePropertyValue() override {
-        Engine::PreferenceStore::Current().SetFloat(PropertyName(), Value());
-    }
+    float LoadPropertyValue() override { return Store().GetFloat(PropertyName(), Value()); }
+    void SavePropertyValue() override { Store().SetFloat(PropertyName(), Value()); }
 };
 
 }  // namespace GantryStore

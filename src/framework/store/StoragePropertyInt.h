@@ -9,10 +9,8 @@ public:
     using BaseStorageProperty::BaseStorageProperty;
 
 protected:
-    int LoadPropertyValue() override {
-        return Engine::PreferenceStore::Current().GetInt(PropertyName(), Value());
-    }
-    void SavePropertyValue() override { Engine::PreferenceStore::Current().SetInt(PropertyName(), Value()); }
+    int LoadPropertyValue() override { return Store().GetInt(PropertyName(), Value()); }
+    void SavePropertyValue() override { Store().SetInt(PropertyName(), Value()); }
 };
 
 }  // namespace GantryStore

@@ -11,12 +11,8 @@ public:
     using BaseStorageProperty::BaseStorageProperty;
 
 protected:
-    std::string LoadPropertyValue() override {
-        return Engine::PreferenceStore::Current().GetString(PropertyName(), Value());
-    }
-    void SavePropertyValue() override {
-        Engine::PreferenceStore::Current().SetString(PropertyName(), Value());
-    }
+    std::string LoadPropertyValue() override { return Store().GetString(PropertyName(), Value()); }
+    void SavePropertyValue() override { Store().SetString(PropertyName(), Value()); }
 };
 
 }  // namespace GantryStore

@@ -35,6 +35,7 @@ private:
 struct World {
     Time time;
     Scene scene;
+    bool provided = (scene.Context().Provide(time), true);
     GameObject& figure = scene.CreateGameObject("Figure");
     Transform& arm = scene.CreateGameObject("Arm", &figure.GetTransform()).GetTransform();
     Animator& animator = figure.AddComponent<Animator>();

@@ -137,6 +137,7 @@ TEST(Application, AMeshStillCarvingFinishesBeforeTheNextStepWhetherFramesWaitOrH
         auto& counter = application.GetScene().CreateGameObject("Counter").AddComponent<UpdateCounter>();
         application.RunFrame();
         auto mesh = NavMesh::BuildInBackground(Ground());
+        application.Context().Set(mesh.get());
         int64_t framesAtReady = -1;
         int updatesAtReady = -1;
         mesh->WhenBuilt([&] {
@@ -152,6 +153,7 @@ TEST(Application, AMeshStillCarvingFinishesBeforeTheNextStepWhetherFramesWaitOrH
         EXPECT_EQ(updatesAtReady, 1);
         EXPECT_FALSE(mesh->IsEmpty());
         EXPECT_NEAR(application.GetTime().GameTime(), 2.0 / 60.0, 1e-6);
+        application.Context().Forget(*mesh);
     }
 }
 

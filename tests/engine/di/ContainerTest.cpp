@@ -106,6 +106,7 @@ TEST(Container, CircularDependencyIsReported) {
 TEST(Container, InstantiatedTemplateIsInjectedBeforeItWakesUp) {
     Scene scene;
     Container container;
+    container.SetScene(scene);
     Container::With<Storage>::New<>(container);
     container.CreateEagerAndInitialize();
     FunctionTemplate unitTemplate("Unit", [](Scene& s, Transform* parent) -> GameObject& {

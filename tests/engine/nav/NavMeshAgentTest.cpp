@@ -362,12 +362,14 @@ TEST(NavMeshAgentTest, OffTheMeshUntilWarpedOntoIt) {
 TEST(NavMeshAgentTest, JoinsAMeshBuiltAfterItWasEnabled) {
     Engine::Time time;
     Engine::Scene scene;
+    scene.Context().Provide(time);
     auto& object = scene.CreateGameObject("Agent");
     object.GetTransform().SetPosition({3.0f, 0.0f, 3.0f});
     auto& agent = object.AddComponent<NavMeshAgent>();
     EXPECT_FALSE(agent.IsOnNavMesh());
     {
         NavMesh mesh(NavTest::Field());
+        scene.Context().Provide(mesh);
         EXPECT_TRUE(agent.SetDestination({-3.0f, 0.0f, 3.0f}));
         EXPECT_EQ(mesh.AgentCount(), 1);
         for (int i = 0; i < 30; ++i) {
@@ -377,6 +379,7 @@ TEST(NavMeshAgentTest, JoinsAMeshBuiltAfterItWasEnabled) {
             mesh.Update(time.Delta());
         }
         EXPECT_LT(object.GetTransform().Position().x, 3.0f);
+        scene.Context().Forget(mesh);
     }
     // The mesh went first: the agent is simply off it.
     EXPECT_FALSE(agent.IsOnNavMesh());

@@ -127,8 +127,9 @@ namespace {
 // with its path pending and follows it once the mesh is there.
 TEST(NavMeshBackgroundTest, IsUnusableUntilFinishedThenMatchesTheMeshBuiltAtOnce) {
     NavTest::World world(NavTest::Field());
-    // The newest mesh is the current one: the agent below joins it.
+    // The scene's mesh now: the agent below joins it.
     auto mesh = NavMesh::BuildInBackground(NavTest::Field());
+    world.Scene.Context().Set(mesh.get());
     EXPECT_TRUE(mesh->IsBuilding());
     EXPECT_TRUE(mesh->IsEmpty());
     NavMeshHit hit;
@@ -161,12 +162,14 @@ TEST(NavMeshBackgroundTest, IsUnusableUntilFinishedThenMatchesTheMeshBuiltAtOnce
         mesh->Update(NavTest::Frame);
     }
     EXPECT_NEAR(Engine::Math::Distance(object.GetTransform().Position(), target), 0.0f, 0.05f);
+    world.Scene.Context().Forget(*mesh);
 }
 
 // An agent sent off and then stopped while the mesh is carved stays put.
 TEST(NavMeshBackgroundTest, APathResetWhileCarvingIsNotFollowed) {
     NavTest::World world(NavTest::Field());
     auto mesh = NavMesh::BuildInBackground(NavTest::Field());
+    world.Scene.Context().Set(mesh.get());
     auto& object = world.Scene.CreateGameObject("Agent");
     auto& agent = object.AddComponent<Engine::NavMeshAgent>();
     EXPECT_TRUE(agent.SetDestination({5.0f, 0.0f, 5.0f}));
@@ -175,6 +178,7 @@ TEST(NavMeshBackgroundTest, APathResetWhileCarvingIsNotFollowed) {
     EXPECT_TRUE(agent.IsOnNavMesh());
     EXPECT_FALSE(agent.PathPending());
     EXPECT_FALSE(agent.HasPath());
+    world.Scene.Context().Forget(*mesh);
 }
 
 TEST(NavMeshBackgroundTest, CallbacksRunOnceInOrderWhenTheBuildFinishes) {

@@ -16,10 +16,13 @@ inline constexpr float Frame = 1.0f / 60.0f;
 struct World {
     Engine::Time Time;
     Engine::Scene Scene;
+    bool provided = (Scene.Context().Provide(Time), true);
     std::unique_ptr<Engine::NavMesh> Mesh;
 
     explicit World(const Engine::NavMeshBuildInput& input, const Engine::NavCrowdSettings& crowd = {})
-        : Mesh(std::make_unique<Engine::NavMesh>(input, Engine::NavMeshBuildSettings{}, crowd)) {}
+        : Mesh(std::make_unique<Engine::NavMesh>(input, Engine::NavMeshBuildSettings{}, crowd)) {
+        Scene.Context().Set(Mesh.get());
+    }
 
     Engine::NavMeshAgent& AddAgent(const Engine::Vector3& position, const char* name = "Agent") {
         auto& object = Scene.CreateGameObject(name);

@@ -98,8 +98,10 @@ protected:
 
     Engine::Time time;
     Engine::PhysicsWorld physics;
+    Engine::EngineContext context;
+    bool provided = (context.Provide(time, physics), true);
     // Last, so that its objects leave the world before the world goes.
-    Engine::Scene scene;
+    Engine::Scene scene{context};
 };
 
 }  // namespace PhysicsTesting

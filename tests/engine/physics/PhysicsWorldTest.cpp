@@ -257,6 +257,7 @@ TEST_F(PhysicsWorldTest, SameSceneGivesTheSameSimulation) {
     auto run = [](std::vector<Vector3>& poses) {
         Engine::PhysicsWorld world;
         Engine::Scene scene;
+        scene.Context().Provide(world);
         auto& ground = scene.CreateGameObject("Ground").AddComponent<Engine::BoxCollider>();
         ground.SetSize({20, 1, 20});
         ground.GetTransform().SetPosition({0, -0.5f, 0});
@@ -285,18 +286,20 @@ TEST_F(PhysicsWorldTest, SameSceneGivesTheSameSimulation) {
 TEST_F(PhysicsWorldTest, ComponentsOutliveTheirWorldSafely) {
     auto world = std::make_unique<Engine::PhysicsWorld>();
     Engine::Scene own;
+    own.Context().Provide(*world);
     auto& object = own.CreateGameObject("Ball");
     auto& ball = object.AddComponent<Engine::SphereCollider>();
     auto& body = object.AddComponent<Engine::Rigidbody>();
     auto& ground = own.CreateGameObject("Ground").AddComponent<Engine::BoxCollider>();
     world->Step(0.02f);
     world.reset();
+    own.Context().Provide(physics);
     EXPECT_FALSE(ball.IsInWorld());
     EXPECT_FALSE(ground.IsInWorld());
     EXPECT_EQ(ball.AttachedRigidbody(), nullptr);
     body.AddExplosionForce(10.0f, {0, 0, -1}, 5.0f);
     object.SetActive(false);
-    object.SetActive(true);  // the fixture's world is current again
+    object.SetActive(true);  // now in the fixture's world
     EXPECT_TRUE(ball.IsInWorld());
     EXPECT_EQ(ball.AttachedRigidbody(), &body);
 }

@@ -367,7 +367,6 @@ TEST_F(PreferenceStoreTest, InMemoryStoreKeepsValuesAndTouchesNoFile) {
     EXPECT_EQ(store.GetString("C"), "c");
     EXPECT_TRUE(store.Path().empty());
     EXPECT_TRUE(fs::is_empty(_folder));
-    EXPECT_EQ(&PreferenceStore::Current(), &store);
 }
 
 TEST_F(PreferenceStoreTest, InvalidUtf8InAStringDoesNotLoseTheWrite) {

@@ -47,6 +47,7 @@ protected:
 
     Engine::Time time;
     Engine::Scene scene;
+    bool provided = (scene.Context().Provide(time), true);
 };
 
 TEST_F(ParticleEffectTest, ABurstFliesAlongTheForwardAndDiesAfterItsLifetime) {

@@ -123,6 +123,7 @@ TEST(ParticleScreenLimitTest, AFrameWithinItsBudgetOrWithoutOneIsUntouched) {
 TEST(ParticleScreenLimitTest, TheRendererHoldsAFrameToItsCamerasBudget) {
     Engine::Time time;
     Engine::Scene scene;
+    scene.Context().Provide(time);
     Engine::NullRenderBackend backend({400, 400});
     Engine::Renderer renderer(backend);
     auto& camera = scene.CreateGameObject("Camera").AddComponent<Engine::Camera>();

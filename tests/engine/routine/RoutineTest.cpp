@@ -15,6 +15,7 @@ struct World {
     Time time;
     Scene scene;
     RoutineRunner runner{time};
+    bool provided = (scene.Context().Provide(time, runner), true);
     Host& host = scene.CreateGameObject("Host").AddComponent<Host>();
 
     void Frame(float delta = 0.1f) {

@@ -14,6 +14,7 @@ namespace {
 struct World {
     Time time;
     Scene scene;
+    bool provided = (scene.Context().Provide(time), true);
     Spline& path = scene.CreateGameObject("Path").AddComponent<Spline>();
     GameObject& walker = scene.CreateGameObject("Walker");
     SplineFollower& follower = walker.AddComponent<SplineFollower>();

@@ -172,6 +172,7 @@ TEST(TerrainTest, SlopesTooSteepAndWaterAreNotWalkable) {
 TEST(TerrainTest, TheColliderMatchesTheGroundHeight) {
     Engine::PhysicsWorld physics;
     Engine::Scene scene;
+    scene.Context().Provide(physics);
     Terrain& terrain =
         AddTerrain(scene, {40.0f, 40.0f}, {Ridge({-10.0f, 5.0f}, {10.0f, -5.0f}, 10.0f, 5.0f)});
     physics.SyncTransforms();

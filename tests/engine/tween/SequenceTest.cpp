@@ -133,6 +133,18 @@ TEST_F(SequenceTest, RestartingLoopsRewindEveryTweenAndReplayCallbacks) {
     EXPECT_EQ(fired, (std::vector<std::string>{"b", "b", "sequence"}));
 }
 
+TEST_F(SequenceTest, ANestedSequenceReplaysItsCallbacksEveryRoundAfterTheyFired) {
+    // Items that fired are skipped while playing; each new round must play them again.
+    Sequence inner = Tweens::Sequence(TestOwner());
+    inner.AppendInterval(1.0f).InsertCallback(0.25f, Record("early")).InsertCallback(0.75f, Record("late"));
+    inner.SetLoops(3);
+    Tweens::Sequence(TestOwner()).Append(inner).AppendCallback(Record("end"));
+    for (int frame = 0; frame < 40; ++frame) {
+        Run(0.1f);
+    }
+    EXPECT_EQ(fired, (std::vector<std::string>{"early", "late", "early", "late", "early", "late", "end"}));
+}
+
 TEST_F(SequenceTest, CompleteFiresNestedCompletionsButNotTheSequencesCallbacks) {
     float a = 0.0f;
     float b = 0.0f;

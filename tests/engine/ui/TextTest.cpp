@@ -16,8 +16,8 @@ using namespace Engine::Testing;
 
 namespace {
 
-// Baking takes a few milliseconds: one atlas for the suite, current while
-// its tests run.
+// Baking takes a few milliseconds: one atlas for the suite, which its
+// tests' scenes use.
 class TextTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { s_font = std::make_unique<FontAtlas>(); }
@@ -65,6 +65,7 @@ TEST_F(TextTest, MeasureGrowsWithTheStringAndTheFontSize) {
 
 TEST_F(TextTest, GlyphsDrawFromTheFontAtlasAndFollowTheAlignment) {
     Scene scene;
+    scene.Context().Provide(Font());
     Canvas& canvas = AddCanvas(scene, Portrait1080);
     Text& label = AddElement<Text>(scene, canvas, "Label", {{0, 0}, {0, 0}, {0, 0}, {400, 100}, {0, 0}});
     label.SetString("1.5k $");
@@ -131,7 +132,6 @@ TEST_F(TextTest, GlyphsSampleInkedTexelsAndUnknownCodepointsFallBack) {
 }
 
 TEST(Text, WithoutAFontAtlasDrawsAndMeasuresNothing) {
-    ASSERT_FALSE(FontAtlas::HasCurrent());
     Scene scene;
     Canvas& canvas = AddCanvas(scene);
     Text& label = AddElement<Text>(scene, canvas, "Label");
@@ -146,6 +146,7 @@ TEST(Text, WithoutAFontAtlasDrawsAndMeasuresNothing) {
 // width in each direction, all before the glyphs, fading with the text.
 TEST_F(TextTest, AnOutlineDrawsShiftedCopiesUnderTheGlyphs) {
     Scene scene;
+    scene.Context().Provide(Font());
     Canvas& canvas = AddCanvas(scene, Portrait1080);
     Text& label = AddElement<Text>(scene, canvas, "Label", {{0, 0}, {0, 0}, {0, 0}, {400, 100}, {0, 0}});
     label.SetString("Ab");

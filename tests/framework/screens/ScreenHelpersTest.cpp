@@ -32,6 +32,7 @@ TEST(SafeAreaUI, FitsThePanelAndGivesTheFillersTheStripsAboveAndBelow) {
         Screen screen;
         screen.Set({1080, 2400}, c.safe);
         Scene scene;
+        scene.Context().Provide(screen);
         Canvas& canvas = Testing::AddCanvas(scene, Testing::Portrait1080);
         auto& panel = Testing::AddElement<SafeAreaUI>(scene, canvas, "Panel");
         auto& top = *Testing::AddElement(scene, canvas, "Top").GetComponent<RectTransform>();
@@ -48,6 +49,7 @@ TEST(SafeAreaUI, FitsThePanelAndGivesTheFillersTheStripsAboveAndBelow) {
 TEST(FPSDisplay, ConvergesToTheRealFrameRateWhateverTheTimeScale) {
     Time time;
     Scene scene;
+    scene.Context().Provide(time);
     auto& display = scene.CreateGameObject("Fps").AddComponent<FPSDisplay>();
     time.SetTimeScale(0.1f);
     for (int i = 0; i < 300; ++i) {
@@ -63,6 +65,7 @@ TEST(FPSDisplay, ConvergesToTheRealFrameRateWhateverTheTimeScale) {
 TEST(FPSDisplay, FirstFramesShowALargeRate) {
     Time time;
     Scene scene;
+    scene.Context().Provide(time);
     auto& display = scene.CreateGameObject("Fps").AddComponent<FPSDisplay>();
     time.Advance(1.0f / 60.0f);
     scene.RunStart();
@@ -75,6 +78,7 @@ TEST(FPSDisplay, FirstFramesShowALargeRate) {
 TEST(FPSDisplay, TheMillisecondsRoundHalfUpOnTheirDecimalDigits) {
     Time time;
     Scene scene;
+    scene.Context().Provide(time);
     auto& display = scene.CreateGameObject("Fps").AddComponent<FPSDisplay>();
     time.Advance(0.0275f);
     scene.RunStart();

@@ -22,6 +22,7 @@ struct WalletWorld {
     }
     Engine::PreferenceStore preferences;
     Engine::Scene scene;
+    bool provided = (scene.Context().Provide(preferences), true);
     GameStorage& storage = scene.CreateGameObject("Storage").AddComponent<GameStorage>();
     Wallet wallet{storage};
 };

@@ -43,7 +43,7 @@ struct ShippedContent {
         RegisterGameContent(components, assets);
         database = std::make_unique<AssetDatabase>(VOLLEY_CONTENT_DIR, components, assets);
         impact = std::make_unique<ExplosionImpactService>(
-            database->Load<ExplosionImpactServiceConfig>("configs/explosion_impact.json"));
+            database->Load<ExplosionImpactServiceConfig>("configs/explosion_impact.json"), app.Physics());
         presenter = std::make_unique<ExplosionPresenterService>(
             database->Load<ExplosionPresenterServiceConfig>("configs/explosion_presenter.json"),
             app.GetScene());
@@ -116,6 +116,7 @@ TEST(ExplosionContent, EveryShippedLevelsPropsStayPutWhileTheSquadsMarch) {
         EXPECT_GE(props.size(), 5u) << source.Name();
         {
             NavMesh mesh(NavMeshBuildInput::FromObject(root));
+            content.app.Context().Provide(mesh);
             Level& level = *root.GetComponent<Level>();
             level.EnemyLevelUnits().Init();
             level.PlayerLevelUnits().Init();
@@ -126,6 +127,7 @@ TEST(ExplosionContent, EveryShippedLevelsPropsStayPutWhileTheSquadsMarch) {
             }
             content.app.GetScene().Destroy(root);
             content.Run(Frame);
+            content.app.Context().Forget(mesh);
         }
     }
 }

@@ -82,7 +82,7 @@ struct ExplosionWorld {
         }};
     Volley::ExplosionImpactServiceConfig impactConfig;
     Volley::ExplosionPresenterServiceConfig presenterConfig{&vfx};
-    Volley::ExplosionImpactService impact{impactConfig};
+    Volley::ExplosionImpactService impact{impactConfig, app.Physics()};
     Volley::ExplosionPresenterService presenter{presenterConfig, app.GetScene()};
     Volley::ExplosionService service{impact, presenter};
     Engine::Container services;

@@ -22,9 +22,12 @@ struct AnalyticsWorld {
     MemoryAnalytics analytics{[this] { return time.UnscaledTime(); }};
     Scene scene;
     Volley::GameStorage& storage = scene.CreateGameObject("Storage").AddComponent<Volley::GameStorage>();
-    AnalyticService service{storage};
+    AnalyticService service{storage, analytics, streams};
 
-    AnalyticsWorld() { storage.Load(); }
+    AnalyticsWorld() {
+        scene.Context().Provide(preferences);
+        storage.Load();
+    }
 
     void Seconds(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 10.0f + 0.5f); ++i) {

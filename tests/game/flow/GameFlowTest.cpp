@@ -54,6 +54,7 @@ struct GameWorld {
     Application application{std::make_unique<HeadlessPlatform>()};
     PreferenceStore preferences;
     MemoryAnalytics analytics{[this] { return application.GetTime().UnscaledTime(); }};
+    bool provided = (application.Context().Provide(preferences, analytics), true);
     // The shipped content.
     ComponentRegistry components;
     AssetRegistry assets;

@@ -53,6 +53,7 @@ struct SceneWorld {
     Engine::Application App{std::make_unique<Engine::HeadlessPlatform>()};
     Engine::PreferenceStore Preferences;
     Engine::MemoryAnalytics Analytics{[this] { return App.GetTime().UnscaledTime(); }};
+    bool Provided = (App.Context().Provide(Preferences, Analytics), true);
     Engine::ComponentRegistry Components;
     Engine::AssetRegistry Assets;
     bool Registered = (RegisterGameContent(Components, Assets), true);
@@ -172,5 +173,31 @@ TEST(GameScene, FogThatEndsBeforeItStartsIsAContentError) {
     } catch (const Engine::ContentError& error) {
         EXPECT_EQ(error.File(), GameSceneConfig::File);
         EXPECT_EQ(error.Field(), "/fogEnd");
+    }
+}
+
+TEST(GameScene, AMissingEngineServiceIsNamedInsteadOfCrashing) {
+    struct Case {
+        const char* Service;
+        void (*Forget)(Engine::EngineContext&);
+    };
+    const Case cases[] = {
+        {"PreferenceStore", [](Engine::EngineContext& c) { c.Set<Engine::PreferenceStore>(nullptr); }},
+        {"Analytics", [](Engine::EngineContext& c) { c.Set<Engine::Analytics>(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Service);
+        SceneWorld world(VOLLEY_CONTENT_DIR);
+        c.Forget(world.App.Context());
+        world.Game = std::make_unique<GameScene>(world.App.GetScene(), world.Content);
+        try {
+            world.Game->Start();
+            ADD_FAILURE() << "the scene started without its " << c.Service;
+        } catch (const Engine::MissingServiceError& error) {
+            EXPECT_NE(
+                std::string(error.what()).find(std::string("no ") + c.Service + " in this engine context"),
+                std::string::npos)
+                << error.what();
+        }
     }
 }

@@ -20,6 +20,7 @@ namespace {
 struct Choice {
     PreferenceStore preferences;
     Scene scene;
+    bool provided = (scene.Context().Provide(preferences), true);
     GameStorage& storage = scene.CreateGameObject("Storage").AddComponent<GameStorage>();
     LevelStorage levels{storage};
     std::vector<std::unique_ptr<FunctionTemplate>> templates;

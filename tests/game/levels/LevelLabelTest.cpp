@@ -18,6 +18,7 @@ TEST(LevelLabelUI, ShowsTheStoredIndexPlusOneAndFollowsIt) {
     PreferenceStore preferences;
     preferences.SetInt("LEVELINDEX", 41);
     Scene scene;
+    scene.Context().Provide(preferences);
     auto& storage = scene.CreateGameObject("Storage").AddComponent<GameStorage>();
     auto& label = scene.CreateGameObject("Label");
     auto& text = label.AddComponent<Text>();
@@ -37,6 +38,7 @@ TEST(LevelLabelUI, TheLargestIndexShowsOneMoreAndAWinThereKeepsIt) {
     PreferenceStore preferences;
     preferences.SetInt("LEVELINDEX", std::numeric_limits<int>::max());
     Scene scene;
+    scene.Context().Provide(preferences);
     auto& storage = scene.CreateGameObject("Storage").AddComponent<GameStorage>();
     auto& label = scene.CreateGameObject("Label");
     auto& text = label.AddComponent<Text>();
@@ -58,6 +60,7 @@ TEST(GameStorage, AStoredIndexBelowZeroLoadsAsZeroAndMoneyMayBeNegative) {
     preferences.SetInt("LEVELSCATALOGINDEX", -1);
     preferences.SetInt("MONEY", -30);
     Scene scene;
+    scene.Context().Provide(preferences);
     auto& storage = scene.CreateGameObject("Storage").AddComponent<GameStorage>();
     ::testing::internal::CaptureStderr();
     storage.Load();

@@ -61,6 +61,7 @@ struct ShippedLevelWorld {
     Engine::Application application{std::make_unique<Engine::HeadlessPlatform>()};
     Engine::PreferenceStore preferences;
     Engine::MemoryAnalytics analytics{[this] { return application.GetTime().UnscaledTime(); }};
+    bool provided = (application.Context().Provide(preferences, analytics), true);
     Engine::ComponentRegistry components;
     Engine::AssetRegistry assets;
     bool registered =

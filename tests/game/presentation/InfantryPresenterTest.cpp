@@ -118,7 +118,7 @@ TEST_F(InfantryPresenterTest, BonesOutOfReachAreFreedButNotPushed) {
 }
 
 TEST_F(InfantryPresenterTest, BonesOfSoldiersPassThroughEachOtherAndOnlyThrownOnesMeetTheGround) {
-    const PhysicsWorld& physics = PhysicsWorld::Current();
+    const PhysicsWorld& physics = world.GetScene().Context().Get<PhysicsWorld>();
     EXPECT_FALSE(physics.LayersCollide(RagdollLayer::Layer, RagdollLayer::Layer));
     EXPECT_TRUE(physics.LayersCollide(RagdollLayer::Layer, 0));
     EXPECT_FALSE(physics.LayersCollide(RagdollLayer::AnimatedLayer, RagdollLayer::AnimatedLayer));

@@ -78,7 +78,10 @@ struct UnitRegistries {
 
 class UnitContentTest : public ::testing::Test {
 protected:
-    UnitContentTest() { container.BindInstance<InfantryWeaponFactory>(factory); }
+    UnitContentTest() {
+        container.SetScene(world.GetScene());
+        container.BindInstance<InfantryWeaponFactory>(factory);
+    }
 
     // The checkout's content when ctest names it, else the one compiled in,
     // so the test binary also runs on its own.
@@ -175,7 +178,7 @@ TEST_F(UnitContentTest, ALivingUnitMeetsQueriesWithOneBoxAndAThrowWakesItsParts)
     for (const HitBoxCase& c : cases) {
         GameObject& unit = Build(c.File);
         unit.GetTransform().SetPosition({x, 0.0f, 0.0f});
-        PhysicsWorld& physics = PhysicsWorld::Current();
+        PhysicsWorld& physics = world.GetScene().Context().Get<PhysicsWorld>();
         physics.SyncTransforms();
         std::vector<Rigidbody*> parts;
         unit.GetComponentsInChildren(parts);

@@ -37,10 +37,14 @@ NavMeshBuildInput Ground(float size) {
 
 // A flat field on the real frame loop, with units that count their arrivals.
 struct ArmyWorld {
-    explicit ArmyWorld(float size = 60.0f) : mesh(Ground(size)) { Random::Shared().Seed(3); }
+    explicit ArmyWorld(float size = 60.0f) : mesh(Ground(size)) {
+        Random::Shared().Seed(3);
+        app.Context().Provide(mesh);
+    }
     ~ArmyWorld() {
         arrivals.Dispose();
         app.GetScene().Clear();
+        app.Context().Forget(mesh);
     }
 
     Millitary& Unit(const Vector3& position) {

@@ -84,7 +84,7 @@ struct NavigatorWorld {
                          }};
     ExplosionImpactServiceConfig impactConfig;
     ExplosionPresenterServiceConfig presenterConfig{&vfx};
-    ExplosionImpactService impact{impactConfig};
+    ExplosionImpactService impact{impactConfig, app->Physics()};
     ExplosionPresenterService presenter{presenterConfig, app->GetScene()};
     ExplosionService service{impact, presenter};
     Container services;

@@ -80,8 +80,8 @@ TEST(MovementControll, AStrikeFliesAtTheSlowSpeedExplodesOnceAndReturnsToTheButt
     EXPECT_EQ(world.State(), State::CheckTries);
     EXPECT_EQ(world.Finished, 1);
     EXPECT_TRUE(world.Result.IsComplete);
-    EXPECT_FLOAT_EQ(Engine::Time::Current().TimeScale(), 1.0f);
-    EXPECT_FLOAT_EQ(Engine::Time::Current().FixedDelta(), world.Shifter.StartFixedDeltaTime());
+    EXPECT_FLOAT_EQ(world.App.GetTime().TimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(world.App.GetTime().FixedDelta(), world.Shifter.StartFixedDeltaTime());
 }
 
 TEST(MovementControll, KillingSeveralOwnUnitsShowsTheFriendlyFireNoticeThatKillingNoneDoesNot) {
@@ -138,11 +138,11 @@ TEST(MovementControll, PrepareFightWithEveryUnitOnItsPointEntersFightOnceDuringI
     world.Frames(Second / 2);  // everyone stands on their own spot
     StrikeTest::Click(*world.Strike, "Fight");
     EXPECT_EQ(world.State(), State::Fight);
-    EXPECT_FLOAT_EQ(Engine::Time::Current().TimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(world.App.GetTime().TimeScale(), 1.0f);
     world.Frames(8 * Second);  // past the time-out and past what a second fight would take
     EXPECT_EQ(world.State(), State::Fight);
     EXPECT_EQ(world.Finished, 1);
-    EXPECT_FLOAT_EQ(Engine::Time::Current().TimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(world.App.GetTime().TimeScale(), 1.0f);
 }
 
 TEST(MovementControll, TheFightDecidesByThePowerShareAndReportsOneSecondAfterTheLastDeath) {
@@ -161,21 +161,21 @@ TEST(MovementControll, TheFightDecidesByThePowerShareAndReportsOneSecondAfterThe
         ASSERT_EQ(world.State(), State::Fight);
         world.Frames(1);  // the fight is planned on the next frame
         EXPECT_EQ(world.Result.IsComplete, c.Won);
-        double planned = Engine::Time::Current().GameTime();
+        double planned = world.App.GetTime().GameTime();
         double lastDeath = 0.0;
         LevelUnits& losers = c.Won ? world.Enemy : world.Player;
         LevelUnits& winners = c.Won ? world.Player : world.Enemy;
-        while (world.Finished == 0 && Engine::Time::Current().GameTime() - planned < 10.0) {
+        while (world.Finished == 0 && world.App.GetTime().GameTime() - planned < 10.0) {
             int before = Alive(losers) + Alive(winners);
             world.Frames(1);
             if (Alive(losers) + Alive(winners) != before) {
-                lastDeath = Engine::Time::Current().GameTime();
+                lastDeath = world.App.GetTime().GameTime();
             }
         }
         ASSERT_EQ(world.Finished, 1);
         float duration = MovementControll::FightDuration(2);
         EXPECT_NEAR(lastDeath - planned, duration, 1.5 / 60.0);
-        EXPECT_NEAR(Engine::Time::Current().GameTime() - planned, duration + 1.0f, 1.5 / 60.0);
+        EXPECT_NEAR(world.App.GetTime().GameTime() - planned, duration + 1.0f, 1.5 / 60.0);
         EXPECT_EQ(Alive(losers), 0);
         // Losses stay strictly below the loser's whole power: at least one winner lives.
         EXPECT_GE(Alive(winners), 1);
@@ -294,7 +294,7 @@ TEST(MovementControll, AMissileThatLeavesTheBattlefieldIsAHarmlessMissAndTheButt
     EXPECT_EQ(Alive(world.Player), 2);
     EXPECT_EQ(world.Finished, 0);
     EXPECT_FLOAT_EQ(world.Saturation(), 1.0f);
-    EXPECT_FLOAT_EQ(Engine::Time::Current().TimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(world.App.GetTime().TimeScale(), 1.0f);
     // The camera glides back home; the finger's lift changes nothing there.
     world.Script.Release();
     world.Frames(Second + 2);
@@ -344,8 +344,8 @@ TEST(MovementControll, ADragTurnsTheRigByItsShareOfTheScreenWidthPerSecond) {
         world.Start(FarSpots, FarSpots);
         StrikeTest::Click(*world.Strike, "Fire");
         world.Frames(1);
-        ASSERT_FLOAT_EQ(Engine::Time::Current().Delta(), 1.0f / 60.0f);
-        ASSERT_FLOAT_EQ(Engine::Screen::Current().Width(), 720.0f);
+        ASSERT_FLOAT_EQ(world.App.GetTime().Delta(), 1.0f / 60.0f);
+        ASSERT_FLOAT_EQ(world.App.GetScreen().Width(), 720.0f);
         float before = Yaw(world.Rig());
         float pitch = world.Strike->Rotation();
         world.Strike->ControlMissile(Drag({c.Dx, 0.0f}));
@@ -435,8 +435,8 @@ TEST(MovementControll, PrepareFightGivesUpOnTheMarchAfterFiveRealSecondsAtTenTim
     // 4.9 real seconds are 49 game seconds at ten times speed.
     world.Frames(294);
     EXPECT_EQ(world.State(), State::PrepareFight);
-    EXPECT_FLOAT_EQ(Engine::Time::Current().TimeScale(), 10.0f);
+    EXPECT_FLOAT_EQ(world.App.GetTime().TimeScale(), 10.0f);
     world.Frames(12);
     EXPECT_EQ(world.State(), State::Fight);
-    EXPECT_FLOAT_EQ(Engine::Time::Current().TimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(world.App.GetTime().TimeScale(), 1.0f);
 }

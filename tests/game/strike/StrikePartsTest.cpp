@@ -14,7 +14,7 @@ constexpr int Second = 60;
 
 TEST(SlowDownEffector, SlowMotionScalesThePhysicsStepAndEndsAtNormalTimeAfterFourRealSeconds) {
     StrikeWorld world;
-    Engine::Time& time = Engine::Time::Current();
+    Engine::Time& time = world.App.GetTime();
     float start = world.Shifter.StartFixedDeltaTime();
     bool completed = false;
     world.SlowDown.Observe().OnComplete([&] { completed = true; });
@@ -38,12 +38,12 @@ TEST(SlowDownEffector, ATouchShorterThanTheDrainCompletesItAndEndsInFullColourAt
     world.Frames(6);  // a tenth of a second: the drain is under way
     EXPECT_GT(world.Saturation(), 0.1f);
     EXPECT_LT(world.Saturation(), 1.0f);
-    EXPECT_FLOAT_EQ(Engine::Time::Current().TimeScale(), 1.0f);  // holding a finger only drains the colour
+    EXPECT_FLOAT_EQ(world.App.GetTime().TimeScale(), 1.0f);  // holding a finger only drains the colour
     world.SlowDown.FinishSlowDown();
     EXPECT_FLOAT_EQ(world.Saturation(), 1.0f);
     world.Frames(60);  // the completed drain never comes back
     EXPECT_FLOAT_EQ(world.Saturation(), 1.0f);
-    EXPECT_FLOAT_EQ(Engine::Time::Current().TimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(world.App.GetTime().TimeScale(), 1.0f);
     // Left alone, the drain stops at 0.1.
     world.SlowDown.StartSlowDown();
     world.Frames(40);
@@ -52,7 +52,7 @@ TEST(SlowDownEffector, ATouchShorterThanTheDrainCompletesItAndEndsInFullColourAt
 
 TEST(SlowDownEffector, RewindRunsTenTimesFasterWithTheSameStepUntilFinished) {
     StrikeWorld world;
-    Engine::Time& time = Engine::Time::Current();
+    Engine::Time& time = world.App.GetTime();
     float start = time.FixedDelta();
     world.SlowDown.StartSlowDown();
     world.SlowDown.Rewind();
@@ -65,7 +65,7 @@ TEST(SlowDownEffector, RewindRunsTenTimesFasterWithTheSameStepUntilFinished) {
 
 TEST(TimeShifter, NegativeScalesBecomeZeroAndOnlyShiftTimeToMovesTheStep) {
     StrikeWorld world;
-    Engine::Time& time = Engine::Time::Current();
+    Engine::Time& time = world.App.GetTime();
     float start = world.Shifter.StartFixedDeltaTime();
     world.Shifter.ShiftTimeTo(-2.0f);
     EXPECT_EQ(time.TimeScale(), 0.0f);
@@ -105,7 +105,7 @@ TEST(CameraService, MoveForwardFollowsThePitchedViewAndStopsWithTime) {
     EXPECT_LT(moved.y, 0.0f);
     EXPECT_GT(moved.z, 0.0f);
     EXPECT_NEAR(glm::length(moved), 6.0f / 60.0f, 1e-4f);
-    Engine::Time::Current().SetTimeScale(0.0f);
+    world.App.GetTime().SetTimeScale(0.0f);
     world.Frames(1);
     world.Camera->MoveForward(6.0f);
     EXPECT_EQ(world.Rig().Position(), moved);

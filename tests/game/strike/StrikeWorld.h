@@ -101,8 +101,8 @@ struct StrikeWorld : UnitsTest::World {
     ~StrikeWorld() {
         // The container disposes what it holds (the input service) while it still exists.
         Services.Dispose();
-        Engine::Time::Current().SetTimeScale(1.0f);
-        Engine::Time::Current().SetFixedDelta(Shifter.StartFixedDeltaTime());
+        App.GetTime().SetTimeScale(1.0f);
+        App.GetTime().SetFixedDelta(Shifter.StartFixedDeltaTime());
     }
 
     using CameraServiceT = Volley::CameraService;
@@ -208,10 +208,10 @@ struct StrikeWorld : UnitsTest::World {
     Volley::WinscreenUI* Winscreen = nullptr;
     Volley::ExplosionImpactServiceConfig ImpactConfig;
     Volley::ExplosionPresenterServiceConfig PresenterConfig;
-    Volley::ExplosionImpactService Impact{ImpactConfig};
+    Volley::ExplosionImpactService Impact{ImpactConfig, App.Physics()};
     Volley::ExplosionPresenterService Presenter{PresenterConfig, App.GetScene()};
     Volley::ExplosionService Explosions{Impact, Presenter};
-    Volley::TimeShifter Shifter;
+    Volley::TimeShifter Shifter{App.GetTime()};
     Volley::SlowDownEffector SlowDown{Shifter, Builder};
     Volley::UnitsBalanceService Balance{Builder};
     // Built before the services that refer to them.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/rx/ReactiveProperty.h"
@@ -53,6 +54,8 @@ TEST(ArrayExtensions, RandomElementOfOneIsThatElementAndOfManyReachesEveryIndex)
 
 TEST(NavMeshExtensions, SampleToNavMeshSnapsNearPointsAndKeepsFarOnes) {
     Engine::NavMesh mesh(UnitsTest::Ground(20.0f));  // -10..10 on x and z
+    Engine::EngineContext context;
+    context.Provide(mesh);
     struct Case {
         Engine::Vector3 Point;
         bool Snapped;
@@ -65,7 +68,8 @@ TEST(NavMeshExtensions, SampleToNavMeshSnapsNearPointsAndKeepsFarOnes) {
         {{0.0f, 25.0f, 0.0f}, false},  // far above
     };
     for (const auto& c : cases) {
-        Engine::Vector3 result = NavMeshExtensions::SampleToNavMesh(c.Point, Engine::NavMesh::AllAreas);
+        Engine::Vector3 result =
+            NavMeshExtensions::SampleToNavMesh(context, c.Point, Engine::NavMesh::AllAreas);
         if (c.Snapped) {
             EXPECT_NEAR(result.y, 0.0f, 0.3f) << c.Point.x << "," << c.Point.y << "," << c.Point.z;
             EXPECT_LE(std::abs(result.x), 10.01f);
@@ -76,7 +80,9 @@ TEST(NavMeshExtensions, SampleToNavMeshSnapsNearPointsAndKeepsFarOnes) {
     }
     // No allowed area near: the point itself.
     Engine::Vector3 point{1.0f, 0.0f, 1.0f};
-    EXPECT_EQ(NavMeshExtensions::SampleToNavMesh(point, 1 << 5), point);
+    EXPECT_EQ(NavMeshExtensions::SampleToNavMesh(context, point, 1 << 5), point);
+    EXPECT_EQ(NavMeshExtensions::SampleToNavMesh(Engine::EngineContext(), point, Engine::NavMesh::AllAreas),
+              point);
 }
 
 TEST(ExplosionData, ACopyWithANewPointLeavesTheAuthoredValueAlone) {

@@ -56,6 +56,7 @@ struct World {
         : PanicConfig(panic.Radius(), panic.MinMaxRunAngle(), panic.RunPointDistance()) {
         Engine::Random::Shared().Seed(7);
         Mesh = std::make_unique<Engine::NavMesh>(ground);
+        App.Context().Set(Mesh.get());
         _missile.Service =
             &App.GetScene().CreateGameObject("MissileService").AddComponent<Volley::MissileService>();
         Engine::GameObject& body = App.GetScene().CreateGameObject("Missile");
@@ -65,7 +66,10 @@ struct World {
         Panic = std::make_unique<Volley::UnitsPanicService>(*_missile.Service, PanicConfig);
         Services.BindInstance<Volley::UnitsPanicService>(*Panic);
     }
-    ~World() { App.GetScene().Clear(); }
+    ~World() {
+        App.GetScene().Clear();
+        App.Context().Set<Engine::NavMesh>(nullptr);
+    }
 
     Volley::InfantryUnit& AddUnit(const Engine::Vector3& position, float yaw = 0.0f,
                                   const Volley::UnitConfig& config = Rifleman(),

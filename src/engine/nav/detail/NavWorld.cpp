@@ -457,6 +457,31 @@ Vector3 NavWorld::Velocity(const NavMeshAgent& agent) const {
     return agent._crowdIndex >= 0 ? ToVector(_crowd->getAgent(agent._crowdIndex)->vel) : Vector3{0.0f};
 }
 
+// The passes over a thousand agents find neither the agents nor their crowd
+// entries in cache: each fetches a few agents ahead, then, once an agent is
+// in, its crowd entry and its object, and once that is in, its transform.
+void NavWorld::Prefetch(std::size_t i) const {
+    constexpr std::size_t AgentsAhead = 8;
+    constexpr std::size_t EntriesAhead = 4;
+    constexpr std::size_t TransformsAhead = 2;
+    if (i + AgentsAhead < _agents.size()) {
+        __builtin_prefetch(_agents[i + AgentsAhead]);
+    }
+    if (i + EntriesAhead < _agents.size()) {
+        const NavMeshAgent& agent = *_agents[i + EntriesAhead];
+        if (agent._crowdIndex >= 0) {
+            const dtCrowdAgent* entry = _crowd->getAgent(agent._crowdIndex);
+            __builtin_prefetch(entry);
+            __builtin_prefetch(&entry->params);
+            __builtin_prefetch(&entry->npos);
+        }
+        __builtin_prefetch(&agent.GetGameObject());
+    }
+    if (i + TransformsAhead < _agents.size()) {
+        __builtin_prefetch(&_agents[i + TransformsAhead]->GetTransform());
+    }
+}
+
 void NavWorld::Update(float deltaTime) {
     if (!(deltaTime > 0.0f) || !_crowd) {
         return;
@@ -472,14 +497,17 @@ void NavWorld::Update(float deltaTime) {
     for (int i = 0; i < steps; ++i) {
         Step(step);
     }
-    for (NavMeshAgent* agent : _agents) {
-        WriteTransform(*agent, deltaTime);
+    for (std::size_t i = 0; i < _agents.size(); ++i) {
+        Prefetch(i);
+        WriteTransform(*_agents[i], deltaTime);
     }
 }
 
 void NavWorld::Step(float deltaTime) {
     int interval = std::max(1, _crowdSettings.PathVisibilityInterval);
-    for (NavMeshAgent* agent : _agents) {
+    for (std::size_t i = 0; i < _agents.size(); ++i) {
+        Prefetch(i);
+        NavMeshAgent* agent = _agents[i];
         if (agent->_crowdIndex < 0) {
             continue;
         }
@@ -500,8 +528,9 @@ void NavWorld::Step(float deltaTime) {
     }
     _crowd->update(deltaTime, nullptr);
     ++_stepCount;
-    for (NavMeshAgent* agent : _agents) {
-        AfterStep(*agent);
+    for (std::size_t i = 0; i < _agents.size(); ++i) {
+        Prefetch(i);
+        AfterStep(*_agents[i]);
     }
 }
 

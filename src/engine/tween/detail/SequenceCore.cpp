@@ -96,7 +96,10 @@ void SequenceCore::Place(Item item) {
 
 void SequenceCore::Apply(float eased, bool playing) {
     float time = eased * Duration();
-    for (Item& item : _items) {
+    // Items before `_settled` have fired or finished: a fight's thousand
+    // death callbacks are not walked again on every frame after they fired.
+    for (std::size_t i = _settled; i < _items.size(); ++i) {
+        Item& item = _items[i];
         if (item.Start > time) {
             break;
         }
@@ -116,6 +119,10 @@ void SequenceCore::Apply(float eased, bool playing) {
         if (IsEnded()) {
             return;
         }
+        bool done = item.Tween ? item.Tween->Finished() : item.Fired;
+        if (i == _settled && done) {
+            ++_settled;
+        }
     }
 }
 
@@ -133,6 +140,7 @@ void SequenceCore::Rewind() {
 }
 
 void SequenceCore::RewindItems() {
+    _settled = 0;
     if (!OwnerAlive()) {
         return;
     }

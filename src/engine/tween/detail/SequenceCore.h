@@ -3,6 +3,7 @@
 // start time, so one pass over them visits the timeline in time order: a
 // tween placed after another reads its start values after the earlier one
 // has been moved on.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -49,6 +50,9 @@ private:
     static std::vector<std::vector<Item>>* SpareItemLists();
 
     std::vector<Item> _items;
+    // Items before this index have fired (callbacks) or finished (tweens)
+    // since the last rewind; playing skips them.
+    std::size_t _settled = 0;
     float _end = 0.0f;
     float _lastTweenStart = 0.0f;
 };
