@@ -57,6 +57,7 @@ static void BM_LevelWideBlastFrames(benchmark::State& state) {
     Volley::InfantryWeaponFactory weapons(
         content.Load<Volley::InfantryWeaponFactoryConfig>("configs/infantry_weapon_factory.json"));
     Engine::Container services;
+    services.SetScene(application.GetScene());
     services.BindInstance<Volley::ExplosionService>(explosions);
     services.BindInstance<Volley::InfantryWeaponFactory>(weapons);
     const auto& catalog = content.Load<Volley::LevelsCatalog>("levels/main_catalog.json");
