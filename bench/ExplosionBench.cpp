@@ -57,6 +57,7 @@ static void BM_LevelWideBlastFrames(benchmark::State& state) {
     Volley::InfantryWeaponFactory weapons(
         content.Load<Volley::InfantryWeaponFactoryConfig>("configs/infantry_weapon_factory.json"));
     Engine::Container services;
+    services.SetScene(application.GetScene());
     services.BindInstance<Volley::ExplosionService>(explosions);
     services.BindInstance<Volley::InfantryWeaponFactory>(weapons);
     const auto& catalog = content.Load<Volley::LevelsCatalog>("levels/main_catalog.json");
@@ -64,6 +65,8 @@ static void BM_LevelWideBlastFrames(benchmark::State& state) {
         Engine::GameObject& root = services.Instantiate(catalog.GetLevel(static_cast<int>(state.range(0))));
         Engine::NavMesh mesh(Engine::NavMeshBuildInput::FromObject(root));
         application.Context().Provide(mesh);
+        // As the level builder does: the level's effects are made with it.
+        presenter.PrepareFor(root);
         auto& level = *root.GetComponent<Volley::Level>();
         level.EnemyLevelUnits().Init();
         level.PlayerLevelUnits().Init();

@@ -33,6 +33,29 @@ void ExplosionVFX::CollectParticles() {
     _collected = true;
 }
 
+namespace {
+
+// Points (three a triangle) the largest size of a mark has room for from the
+// start; smaller sizes get room by their area. A bigger blast's mark grows
+// the storage once, and it is kept.
+constexpr std::size_t ReservedMarkPoints = 3 * 256;
+
+std::size_t ReservedPoints(int step, int steps) {
+    return std::max<std::size_t>(3 * 20, ReservedMarkPoints * static_cast<std::size_t>(step * step) /
+                                             static_cast<std::size_t>(steps * steps));
+}
+
+}  // namespace
+
+void ExplosionVFX::Prepare() {
+    if (!_collected) {
+        CollectParticles();
+    }
+    if (_scorch != nullptr && !_marksCollected) {
+        CollectMarks();
+    }
+}
+
 void ExplosionVFX::Play(const ExplosionData& data) {
     Engine::Transform& transform = GetTransform();
     float scale = data.Radius * _radiusScaler;
@@ -65,9 +88,8 @@ constexpr int MarkCorners = 20;
 // The ragged outline of a mark `radius` metres across its middle around
 // `centre` (world x, z): burnt ground does not end in a circle. The same
 // blast point gives the same outline, and the marks of one blast share it.
-std::vector<Engine::Vector2> MarkOutline(const Engine::Vector3& centre, float radius) {
-    std::vector<Engine::Vector2> outline;
-    outline.reserve(MarkCorners);
+void MarkOutline(const Engine::Vector3& centre, float radius, std::vector<Engine::Vector2>& outline) {
+    outline.clear();
     for (int k = 0; k < MarkCorners; ++k) {
         const float angle = 6.2831853f * static_cast<float>(k) / MarkCorners;
         const Engine::Vector2 direction{std::cos(angle), std::sin(angle)};
@@ -76,17 +98,14 @@ std::vector<Engine::Vector2> MarkOutline(const Engine::Vector3& centre, float ra
                                      0.0f, 1.0f);
         outline.push_back(Engine::Vector2{centre.x, centre.z} + direction * radius * (0.7f + 0.6f * rag));
     }
-    return outline;
 }
 
-// A mesh of world triangles (three points each, front up), moved so that
-// `origin` is its object's position.
-std::shared_ptr<const Engine::Mesh> MarkMesh(const std::vector<Engine::Vector3>& triangles,
-                                             const Engine::Vector3& origin) {
-    std::vector<Engine::Mesh::Vertex> vertices;
-    std::vector<uint32_t> indices;
-    vertices.reserve(triangles.size());
-    indices.reserve(triangles.size());
+// The vertices of world triangles (three points each, front up), moved so
+// that `origin` is their object's position.
+void MarkGeometry(const std::vector<Engine::Vector3>& triangles, const Engine::Vector3& origin,
+                  std::vector<Engine::Mesh::Vertex>& vertices, std::vector<uint32_t>& indices) {
+    vertices.clear();
+    indices.clear();
     for (std::size_t k = 0; k + 2 < triangles.size(); k += 3) {
         const Engine::Vector3& a = triangles[k];
         const Engine::Vector3& b = triangles[k + 1];
@@ -101,7 +120,6 @@ std::shared_ptr<const Engine::Mesh> MarkMesh(const std::vector<Engine::Vector3>&
             vertices.push_back({*p - origin, normal, Engine::Vector2{p->x, p->z} * 0.1f});
         }
     }
-    return std::make_shared<Engine::Mesh>(std::move(vertices), std::move(indices));
 }
 
 // The outline laid on the plane through `point` with normal `normal`, lifted
@@ -134,12 +152,36 @@ void ExplosionVFX::CollectMarks() {
     for (Engine::MeshRenderer* renderer : renderers) {
         Engine::Transform& transform = renderer->GetTransform();
         const Engine::Vector3 lossy = transform.LossyScale();
-        _marks.push_back({renderer, 0.5f * std::abs(lossy.x) / scale, {}});
-        // From now on the mark's mesh is in metres around the scorch's
-        // position, whatever the effect's scale.
-        const Engine::Vector3 local = transform.LocalScale();
+        Mark& mark = _marks.emplace_back(Mark{renderer, 0.5f * std::abs(lossy.x) / scale, {}});
+        mark.Sizes.reserve(ScorchFadeSteps);
+        for (int step = 1; step <= ScorchFadeSteps; ++step) {
+            std::vector<Engine::Mesh::Vertex> vertices;
+            std::vector<uint32_t> indices;
+            vertices.reserve(ReservedPoints(step, ScorchFadeSteps));
+            indices.reserve(ReservedPoints(step, ScorchFadeSteps));
+            mark.Sizes.push_back(std::make_shared<Engine::Mesh>(std::move(vertices), std::move(indices)));
+        }
         transform.SetLocalPosition(Engine::Vector3{0.0f});
         transform.SetLocalRotation(Engine::Math::Identity);
+    }
+    _marks.shrink_to_fit();
+    _outline.reserve(MarkCorners);
+    _triangles.reserve(ReservedMarkPoints);
+    _vertices.reserve(ReservedMarkPoints);
+    _indices.reserve(ReservedMarkPoints);
+    _drape.Local.reserve(MarkCorners);
+    // Cutting a convex outline to a triangle adds at most one corner per edge.
+    _drape.Piece.reserve(MarkCorners + 3);
+    _drape.Kept.reserve(MarkCorners + 3);
+}
+
+// The marks' meshes are in metres around the scorch's position, whatever the
+// effect's scale at this blast.
+void ExplosionVFX::UnscaleMarks() {
+    for (Mark& mark : _marks) {
+        Engine::Transform& transform = mark.Renderer->GetTransform();
+        const Engine::Vector3 local = transform.LocalScale();
+        const Engine::Vector3 lossy = transform.LossyScale();
         auto unscaled = [](float local, float lossy) {
             return std::abs(lossy) > 1e-6f ? local / lossy : local;
         };
@@ -169,6 +211,7 @@ void ExplosionVFX::LayScorch(const ExplosionData& data) {
     if (!_marksCollected) {
         CollectMarks();
     }
+    UnscaleMarks();
     // On shaped ground the marks are cut to its triangles, so no corner
     // floats over a dip or sinks into a rise; elsewhere they lie on the
     // plane that was hit.
@@ -176,21 +219,20 @@ void ExplosionVFX::LayScorch(const ExplosionData& data) {
                                    ? hit.HitCollider->GetGameObject().GetComponent<Engine::Terrain>()
                                    : nullptr;
     const float scale = GetTransform().LossyScale().x;
-    std::vector<Engine::Vector3> triangles;
     for (std::size_t m = 0; m < _marks.size(); ++m) {
         Mark& mark = _marks[m];
         const float lift = ScorchLift + ScorchLayerLift * static_cast<float>(m);
-        mark.Sizes.clear();
         for (int step = 1; step <= ScorchFadeSteps; ++step) {
             const float radius = mark.Radius * scale * static_cast<float>(step) / ScorchFadeSteps;
-            const std::vector<Engine::Vector2> outline = MarkOutline(hit.Point, radius);
-            triangles.clear();
+            MarkOutline(hit.Point, radius, _outline);
+            _triangles.clear();
             if (terrain != nullptr) {
-                terrain->Drape(outline, lift, triangles);
+                terrain->Drape(_outline, lift, _triangles, _drape);
             } else {
-                FlatMark(outline, hit.Point, hit.Normal, lift, triangles);
+                FlatMark(_outline, hit.Point, hit.Normal, lift, _triangles);
             }
-            mark.Sizes.push_back(MarkMesh(triangles, hit.Point));
+            MarkGeometry(_triangles, hit.Point, _vertices, _indices);
+            mark.Sizes[static_cast<std::size_t>(step - 1)]->Assign(_vertices, _indices);
         }
         mark.Renderer->SetMesh(mark.Sizes.front());
     }
@@ -229,7 +271,13 @@ void ExplosionVFX::Update() {
             return;
         }
     }
-    if (!scorched) {
+    if (scorched) {
+        return;
+    }
+    if (_reusable) {
+        _played = false;
+        GetGameObject().SetActive(false);
+    } else {
         GetScene().Destroy(GetGameObject());
     }
 }

@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/Mesh.h"
 #include "engine/render/ParticleSettings.h"
 #include "engine/scene/Component.h"
 #include "engine/terrain/Terrain.h"
 #include "explosions/ExplosionData.h"
 
 namespace Engine {
-class Mesh;
 class MeshRenderer;
 class ParticleEffect;
 class Transform;
@@ -28,7 +28,9 @@ namespace Volley {
 // on top) are rebuilt as ragged patches that lie on the ground: cut to the
 // terrain's slopes, or flat on the plane that was hit. Once played, the
 // effect removes itself when its last particle has died and the scorch is
-// gone.
+// gone; a reusable one only deactivates, to be played again. Its marks'
+// meshes are rebuilt in place, so a prepared effect that plays again
+// allocates nothing.
 class ExplosionVFX final : public Engine::Component {
 public:
     // Seconds a scorch mark takes to shrink away at the end of its time.
@@ -63,6 +65,13 @@ public:
 
     bool IsPlayed() const { return _played; }
 
+    // Finds the effect's particles and marks and makes room for the marks'
+    // triangles now rather than at the first blast.
+    void Prepare();
+    // Deactivated rather than destroyed when done (pooled effects).
+    bool IsReusable() const { return _reusable; }
+    void SetReusable(bool reusable) { _reusable = reusable; }
+
 protected:
     void Update() override;
 
@@ -82,9 +91,11 @@ private:
         // Metres across its middle per unit of the effect's scale.
         float Radius;
         // Smallest first: index k has (k + 1) / ScorchFadeSteps of the size.
-        std::vector<std::shared_ptr<const Engine::Mesh>> Sizes;
+        // Made once and refilled at each blast.
+        std::vector<std::shared_ptr<Engine::Mesh>> Sizes;
     };
     void CollectMarks();
+    void UnscaleMarks();
 
     float _radiusScaler = 1.0f;
     Engine::Transform* _scorch = nullptr;
@@ -97,6 +108,13 @@ private:
     std::vector<Particles> _particles;
     bool _collected = false;
     bool _played = false;
+    bool _reusable = false;
+    // Scratch kept between blasts.
+    std::vector<Engine::Vector2> _outline;
+    std::vector<Engine::Vector3> _triangles;
+    std::vector<Engine::Mesh::Vertex> _vertices;
+    std::vector<uint32_t> _indices;
+    Engine::Heightfield::DrapeScratch _drape;
 };
 
 }  // namespace Volley

@@ -14,6 +14,7 @@
 #include "engine/nav/NavMeshBuildInput.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "explosions/ExplosionPresenterService.h"
 #include "levels/LevelGround.h"
 #include "levels/LevelLoaderUI.h"
 #include "levels/LevelProvider.h"
@@ -123,6 +124,10 @@ void LevelBuilder::BuildLevelInternal(const Engine::Template& levelTemplate) {
     // Soldiers greying out and the battlefield fading give renderers their
     // own materials in the middle of play: room for all of them now.
     Engine::MeshRenderer::ReserveOwnMaterials(root);
+    // The blasts the level can hold are made now, not in the middle of play.
+    if (auto* explosions = _container->TryResolve<ExplosionPresenterService>()) {
+        explosions->PrepareFor(root);
+    }
     _currentLevel = level;
 }
 

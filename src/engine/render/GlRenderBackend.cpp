@@ -549,11 +549,29 @@ const GlRenderBackend::GpuMesh& GlRenderBackend::Upload(const Mesh& mesh) {
     auto found = _meshes.find(&mesh);
     // A dead entry under the same address belongs to an earlier mesh.
     if (found != _meshes.end() && found->second.Source) {
-        return found->second;
+        GpuMesh& gpu = found->second;
+        if (gpu.Version != mesh.Version()) {
+            // Rebuilt in place: same buffers, new contents.
+            gpu.Version = mesh.Version();
+            gpu.IndexCount = static_cast<int>(mesh.Indices().size());
+            glBindVertexArray(0);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.Vertices);
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(Mesh::Vertex)),
+                         mesh.Vertices().data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.Indices);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
+                         mesh.Indices().data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+        }
+        return gpu;
     }
     DropDeadSources();
     GpuMesh gpu;
     gpu.Source = Ref<const Mesh>(&mesh);
+    gpu.Version = mesh.Version();
     gpu.IndexCount = static_cast<int>(mesh.Indices().size());
     glGenVertexArrays(1, &gpu.VertexArray);
     glBindVertexArray(gpu.VertexArray);

@@ -82,6 +82,7 @@ private:
     };
     struct GpuMesh {
         Ref<const Mesh> Source;
+        uint32_t Version = 0;
         uint32_t VertexArray = 0;
         uint32_t Vertices = 0;
         uint32_t Indices = 0;

@@ -277,6 +277,18 @@ const std::shared_ptr<const Mesh>& Cached() {
 
 Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices, std::shared_ptr<const Mesh> coarse)
     : _vertices(std::move(vertices)), _indices(std::move(indices)), _coarse(std::move(coarse)) {
+    ComputeBounds();
+}
+
+void Mesh::Assign(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) {
+    _vertices.assign(vertices.begin(), vertices.end());
+    _indices.assign(indices.begin(), indices.end());
+    ComputeBounds();
+    ++_version;
+}
+
+void Mesh::ComputeBounds() {
+    _boundsMin = _boundsMax = Vector3{0.0f};
     if (!_vertices.empty()) {
         _boundsMin = _boundsMax = _vertices.front().Position;
         for (const Vertex& vertex : _vertices) {

@@ -1,5 +1,5 @@
 #pragma once
-// Mesh: immutable triangle geometry in local space. The renderer uploads it
+// Mesh: triangle geometry in local space, fixed once built (Assign aside). The renderer uploads it
 // once per graphics context and re-uploads it after the context was lost, so
 // the vertex data stays on the CPU side. Meshes are shared: every soldier's
 // box points at the same Mesh::Box().
@@ -25,6 +25,12 @@ public:
     // given, is the same shape in fewer triangles.
     Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices,
          std::shared_ptr<const Mesh> coarse = nullptr);
+
+    // Replaces the geometry in the storage already held, so a mark rebuilt
+    // in play allocates nothing once it has held as many triangles before.
+    // Backends upload the mesh again when its Version changes.
+    void Assign(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices);
+    uint32_t Version() const { return _version; }
 
     const std::vector<Vertex>& Vertices() const { return _vertices; }
     const std::vector<uint32_t>& Indices() const { return _indices; }
@@ -60,6 +66,9 @@ private:
     Vector3 _boundsMin{0.0f};
     Vector3 _boundsMax{0.0f};
     std::shared_ptr<const Mesh> _coarse;
+    uint32_t _version = 0;
+
+    void ComputeBounds();
 };
 
 }  // namespace Engine

@@ -132,6 +132,10 @@ const std::vector<ParticleEffect*>& ParticleEffect::Enabled() {
     return detail::EnabledSet<ParticleEffect>::Global().Items();
 }
 
+void ParticleEffect::ReserveEnabled(std::size_t more) {
+    detail::EnabledSet<ParticleEffect>::Global().Reserve(more);
+}
+
 void ParticleEffect::OnEnable() {
     detail::EnabledSet<ParticleEffect>::Global().Insert(this, _enabledSlot);
 }

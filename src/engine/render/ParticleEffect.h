@@ -41,6 +41,9 @@ public:
 
     // Every effect that is active and enabled, of every scene.
     static const std::vector<ParticleEffect*>& Enabled();
+    // Room in Enabled for `more` effects beyond those enabled now, for
+    // effects made idle that will be enabled in play.
+    static void ReserveEnabled(std::size_t more);
 
 protected:
     void Awake() override;

@@ -188,6 +188,12 @@ bool Heightfield::CellUnderWater(int i, int j) const {
 }
 
 void Heightfield::Drape(const std::vector<Vector2>& polygon, float lift, std::vector<Vector3>& out) const {
+    DrapeScratch scratch;
+    Drape(polygon, lift, out, scratch);
+}
+
+void Heightfield::Drape(const std::vector<Vector2>& polygon, float lift, std::vector<Vector3>& out,
+                        DrapeScratch& scratch) const {
     if (polygon.size() < 3 || _heights.empty()) {
         return;
     }
@@ -207,8 +213,8 @@ void Heightfield::Drape(const std::vector<Vector2>& polygon, float lift, std::ve
         low.y > _size.y * 0.5f) {
         return;
     }
-    std::vector<Vector2> piece;
-    std::vector<Vector2> kept;
+    std::vector<Vector2>& piece = scratch.Piece;
+    std::vector<Vector2>& kept = scratch.Kept;
     for (int j = row(low.y); j <= row(high.y); ++j) {
         for (int i = column(low.x); i <= column(high.x); ++i) {
             if (CellUnderWater(i, j)) {
@@ -229,7 +235,7 @@ void Heightfield::Drape(const std::vector<Vector2>& polygon, float lift, std::ve
                 const float winding =
                     (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[1].y - t[0].y) * (t[2].x - t[0].x);
                 const float side = winding >= 0.0f ? 1.0f : -1.0f;
-                piece = polygon;
+                piece.assign(polygon.begin(), polygon.end());
                 for (int k = 0; k < 3 && piece.size() >= 3; ++k) {
                     ClipToEdge(piece, t[k], t[(k + 1) % 3], side, kept);
                     std::swap(piece, kept);

@@ -59,6 +59,15 @@ public:
     // water is left out. Appends three points per triangle to `out`, wound
     // like the ground's own triangles (front facing up).
     void Drape(const std::vector<Vector2>& polygon, float lift, std::vector<Vector3>& out) const;
+    // Working storage for Drape, kept by a caller that drapes in play so
+    // that cutting allocates nothing once it has held as much.
+    struct DrapeScratch {
+        std::vector<Vector2> Local;
+        std::vector<Vector2> Piece;
+        std::vector<Vector2> Kept;
+    };
+    void Drape(const std::vector<Vector2>& polygon, float lift, std::vector<Vector3>& out,
+               DrapeScratch& scratch) const;
 
 private:
     float Vertex(int i, int j) const { return _heights[static_cast<std::size_t>(j * (_cellsX + 1) + i)]; }

@@ -316,19 +316,25 @@ int Terrain::CellColour(int i, int j) const {
 }
 
 void Terrain::Drape(const std::vector<Vector2>& polygon, float lift, std::vector<Vector3>& out) {
+    Heightfield::DrapeScratch scratch;
+    Drape(polygon, lift, out, scratch);
+}
+
+void Terrain::Drape(const std::vector<Vector2>& polygon, float lift, std::vector<Vector3>& out,
+                    Heightfield::DrapeScratch& scratch) {
     Build();
     if (_sceneryOnly) {
         return;
     }
     // The object is only ever moved, so local and world differ by its position.
     const Vector3 origin = GetTransform().Position();
-    std::vector<Vector2> local;
-    local.reserve(polygon.size());
+    std::vector<Vector2>& local = scratch.Local;
+    local.clear();
     for (const Vector2& p : polygon) {
         local.push_back(p - Vector2{origin.x, origin.z});
     }
     const std::size_t first = out.size();
-    _heights.Drape(local, lift, out);
+    _heights.Drape(local, lift, out, scratch);
     for (std::size_t k = first; k < out.size(); ++k) {
         out[k] += origin;
     }

@@ -64,6 +64,8 @@ public:
     // cut to it and lifted `lift` metres, in world space (see
     // Heightfield::Drape). For marks that must follow the slopes.
     void Drape(const std::vector<Vector2>& polygon, float lift, std::vector<Vector3>& out);
+    void Drape(const std::vector<Vector2>& polygon, float lift, std::vector<Vector3>& out,
+               Heightfield::DrapeScratch& scratch);
 
     // Where the level's cameras stand (world points): the scenery reaches
     // far enough beyond them and keeps its hills below them. Rebuilds it.

@@ -11,6 +11,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/terrain/Terrain.h"
 
@@ -278,6 +281,113 @@ TEST(ExplosionVFX, ABlastHighAboveTheGroundLeavesNoScorchAndGoesWithItsParticles
     EXPECT_FALSE(scorched.scorch->GetGameObject().ActiveSelf());
     scorched.world.Run(0.6f);
     EXPECT_TRUE(scorched.world.Effects().empty());
+}
+
+// Effects with a scorch of two marks over a ground slab, made idle under a
+// level by the presenter as the level builder does.
+struct PooledWorld {
+    PooledWorld() {
+        GameObject& ground = world.GetScene().CreateGameObject("Ground");
+        ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+        ground.AddComponent<BoxCollider>().SetSize({80.0f, 1.0f, 80.0f});
+        world.particles.LifetimeMin = world.particles.LifetimeMax = 0.5f;
+        level = &world.GetScene().CreateGameObject("Level");
+        presenter.PrepareFor(*level);
+        world.Run(ExplosionTesting::Frame);  // the ground joins the physics world
+    }
+
+    // Playing effects, and every effect made (idle ones too).
+    std::vector<ExplosionVFX*> Playing() { return world.Effects(); }
+    std::vector<ExplosionVFX*> Made() {
+        std::vector<ExplosionVFX*> effects;
+        level->GetComponentsInChildren(effects, true);
+        return effects;
+    }
+
+    ExplosionWorld world;
+    FunctionTemplate scorched{
+        "Explosion", [this](Scene& scene, Transform* parent) -> GameObject& {
+            GameObject& root = scene.CreateGameObject("Explosion", parent);
+            auto& vfx = root.AddComponent<ExplosionVFX>();
+            vfx.SetRadiusScaler(ExplosionTesting::RadiusScaler);
+            root.AddComponent<ParticleEffect>(world.particles);
+            Transform& scorch = scene.CreateGameObject("Scorch", &root.GetTransform()).GetTransform();
+            for (float across : {2.0f, 1.0f}) {
+                GameObject& mark = scene.CreateGameObject("Mark", &scorch);
+                mark.GetTransform().SetLocalScale({across, 0.01f, across});
+                mark.AddComponent<MeshRenderer>(Mesh::Cylinder(), std::make_shared<Material>());
+            }
+            vfx.SetScorch(&scorch);
+            vfx.SetScorchSeconds(0.5f);
+            return root;
+        }};
+    ExplosionPresenterServiceConfig config{&scorched};
+    ExplosionPresenterService presenter{config, world.GetScene()};
+    GameObject* level = nullptr;
+};
+
+// What a mark shows: its mesh object, where its storage lies, and how far
+// it reaches from the blast across the ground.
+struct MarkLook {
+    const Mesh* Shown;
+    const Mesh::Vertex* Storage;
+    float Reach;
+};
+
+MarkLook LookOf(const ExplosionVFX& vfx, const Vector3& blast) {
+    const MeshRenderer& renderer = *vfx.Scorch()->GetChild(0).GetGameObject().GetComponent<MeshRenderer>();
+    float reach = 0.0f;
+    for (const Mesh::Vertex& vertex : renderer.GetMesh()->Vertices()) {
+        const Vector3 p = renderer.GetTransform().TransformPoint(vertex.Position);
+        reach = std::max(reach, glm::length(Vector2{p.x - blast.x, p.z - blast.z}));
+    }
+    return {renderer.GetMesh().get(), renderer.GetMesh()->Vertices().data(), reach};
+}
+
+TEST(ExplosionPresenter, ALaterBlastPlaysAnEffectTheLevelMadeAndItsScorchMeshesAgain) {
+    PooledWorld pooled;
+    const std::size_t made = pooled.Made().size();
+    ASSERT_EQ(made, static_cast<std::size_t>(ExplosionPresenterService::SpareEffects));
+    EXPECT_TRUE(pooled.Playing().empty());
+
+    // A small blast, and once it is gone a bigger one elsewhere.
+    const ExplosionData first{{2.0f, 0.5f, 1.0f}, 1.0f, 10.0f, 0.0f};
+    const ExplosionData second{{-10.0f, 0.5f, 6.0f}, 2.0f, 10.0f, 0.0f};
+    pooled.presenter.PlayExplosion(first);
+    ASSERT_EQ(pooled.Playing().size(), 1u);
+    ExplosionVFX* effect = pooled.Playing().front();
+    pooled.world.Run(ExplosionVFX::ScorchGrowSeconds + 0.05f);
+    const MarkLook before = LookOf(*effect, first.Point);
+    pooled.world.Run(2.0f);
+    ASSERT_TRUE(pooled.Playing().empty());
+
+    pooled.presenter.PlayExplosion(second);
+    ASSERT_EQ(pooled.Playing().size(), 1u);
+    EXPECT_EQ(pooled.Playing().front(), effect);
+    pooled.world.Run(ExplosionVFX::ScorchGrowSeconds + 0.05f);
+    const MarkLook after = LookOf(*effect, second.Point);
+    EXPECT_EQ(after.Shown, before.Shown);
+    EXPECT_EQ(after.Storage, before.Storage);
+    // Laid afresh at the new blast, at its size: twice the radius, twice the reach.
+    EXPECT_NEAR(glm::distance(effect->GetTransform().Position(), second.Point), 0.0f, 1e-5f);
+    EXPECT_NEAR(after.Reach / before.Reach, 2.0f, 0.35f);
+    EXPECT_EQ(pooled.Made().size(), made);
+}
+
+TEST(ExplosionPresenter, MoreBlastsAtOnceThanTheLevelMadeRoomForMakeMoreEffects) {
+    PooledWorld pooled;
+    const int blasts = ExplosionPresenterService::SpareEffects + 2;
+    for (int k = 0; k < blasts; ++k) {
+        pooled.presenter.PlayExplosion({{static_cast<float>(k) * 3.0f, 0.5f, 0.0f}, 1.0f, 10.0f, 0.0f});
+    }
+    EXPECT_EQ(pooled.Playing().size(), static_cast<std::size_t>(blasts));
+    EXPECT_EQ(pooled.Made().size(), static_cast<std::size_t>(blasts));
+    // Once the level is gone its effects go with it; a blast then makes a new one.
+    pooled.world.GetScene().Destroy(*pooled.level);
+    pooled.world.Run(ExplosionTesting::Frame);
+    pooled.presenter.PlayExplosion(Blast);
+    EXPECT_EQ(pooled.presenter.PooledEffects(), 1u);
+    EXPECT_EQ(pooled.Playing().size(), 1u);
 }
 
 }  // namespace

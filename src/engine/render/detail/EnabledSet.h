@@ -45,6 +45,12 @@ public:
 
     const std::vector<T*>& Items() const { return _items; }
 
+    // Room for `more` members beyond those in the set now.
+    void Reserve(std::size_t more) {
+        _items.reserve(_items.size() + more);
+        _slots.reserve(_slots.size() + more);
+    }
+
 private:
     std::vector<T*> _items;
     std::vector<std::size_t*> _slots;
