@@ -171,6 +171,7 @@ void PhysicsWorld::Add(Rigidbody& body) {
     } else {
         AddResting(body);
     }
+    _impl->Contacts.Reserve(_impl->Bodies.size() + _impl->Resting.size());
 
     // Colliders below that were static, or part of a body further up, are now
     // this body's.

@@ -25,6 +25,25 @@ bool Participates(const Ref<Collider>& collider) {
 
 }  // namespace
 
+void ContactTracker::Reserve(std::size_t bodies) {
+    // A body rests on the ground and touches a few others; an entering pair
+    // keeps up to four points seen from each side.
+    constexpr std::size_t PairsPerBody = 4;
+    constexpr std::size_t PointsPerBody = 8;
+    std::size_t pairs = bodies * PairsPerBody;
+    if (_pairs.capacity() >= pairs) {
+        return;
+    }
+    // Doubling, so that a level adding its bodies one by one reserves a few
+    // times rather than once per body.
+    pairs = std::max(pairs, 2 * _pairs.capacity());
+    _candidates.reserve(pairs);
+    _pairs.reserve(pairs);
+    _nextPairs.reserve(pairs);
+    _events.reserve(pairs);
+    _points.reserve(pairs / PairsPerBody * PointsPerBody);
+}
+
 void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
     _candidates.clear();
     _events.clear();

@@ -32,6 +32,10 @@ public:
     // Ends the pairs of a collider leaving the world, without callbacks.
     void Forget(uint32_t colliderId);
     void Clear();
+    // Room for the contacts of a world with this many bodies, made when the
+    // bodies join so that a blast piling them up does not grow the lists in
+    // a frame. Only grows.
+    void Reserve(std::size_t bodies);
 
 private:
     enum class EventKind { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
