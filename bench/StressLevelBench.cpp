@@ -45,8 +45,16 @@ constexpr float FieldSize = 240.0f;
 constexpr int SquadSize = 25;
 constexpr int SquadsPerRow = 8;
 constexpr float CellSize = 28.0f;
-// One squad in this many is a tank column; the others are infantry.
+// One squad in this many of an army is a tank column; the others are
+// infantry. Counted within each army so that both sides get the same mix and
+// the fight kills about as many units at every size (counted over the whole
+// field, the 250-unit level gave its only tanks to the player, and a third
+// fewer units died there than in the bigger fights).
 constexpr int TankSquadEvery = 10;
+
+bool IsTankSquad(int squadInArmy) {
+    return squadInArmy % TankSquadEvery == TankSquadEvery - 1;
+}
 
 json Vec(float x, float y, float z) {
     return json::array({x, y, z});
@@ -78,8 +86,8 @@ json Route(const std::string& path, float cx, float cz, bool tanks) {
     return stops;
 }
 
-const char* UnitKind(int squad, int unit) {
-    if (squad % TankSquadEvery == TankSquadEvery - 1) {
+const char* UnitKind(int squad, int unit, bool tanks) {
+    if (tanks) {
         return "units/tank.json";
     }
     static constexpr std::array<const char*, 4> Infantry{"units/rifleman.json", "units/assault.json",
@@ -97,11 +105,11 @@ json Army(const std::string& side, int first, int count) {
         std::string squadName = "S" + std::to_string(s);
         std::string routePath = side + "/" + squadName + "Route";
         json units = json::array();
-        bool tanks = s % TankSquadEvery == TankSquadEvery - 1;
+        bool tanks = IsTankSquad(s - first);
         float spacing = tanks ? 4.0f : 1.5f;
         for (int u = 0; u < SquadSize; ++u) {
             std::string name = squadName + "_" + std::to_string(u);
-            children.push_back({{"instance", UnitKind(s, u)},
+            children.push_back({{"instance", UnitKind(s, u, tanks)},
                                 {"name", name},
                                 {"position", Vec(cx + spacing * static_cast<float>(u % 5), 0.0f,
                                                  cz + spacing * static_cast<float>(u / 5))}});
