@@ -517,8 +517,11 @@ void AutoplayPlayer::ChooseTarget() {
         _aimed.Point = from + Vector3(0.0f, -10.0f, 30.0f);
         steer = _aimed.Point;
     }
-    _jitter =
-        Vector3(_random.Range(-JitterMetres, JitterMetres), 0.0f, _random.Range(-JitterMetres, JitterMetres));
+    // One draw after the other: a constructor's arguments have no order, and
+    // two compilers would draw them differently for the same seed.
+    const float jitterZ = _random.Range(-JitterMetres, JitterMetres);
+    const float jitterX = _random.Range(-JitterMetres, JitterMetres);
+    _jitter = Vector3(jitterX, 0.0f, jitterZ);
     _target = steer + _jitter;
     _framesSinceChoice = 0;
     _flightFrames = 0;

@@ -23,11 +23,13 @@ void ConfigAssetsInstaller::Describe(Engine::AssetDescription<ConfigAssetsInstal
         .Check([](const ConfigAssetsInstaller& installer, Engine::ReadContext& context) {
             const auto& assets = installer._scriptables;
             for (std::size_t i = 0; i < assets.size(); ++i) {
+                const auto& later = *assets[i];
                 for (std::size_t j = 0; j < i; ++j) {
-                    if (typeid(*assets[i]) == typeid(*assets[j])) {
+                    const auto& earlier = *assets[j];
+                    if (typeid(later) == typeid(earlier)) {
                         auto field = context.Enter("_scriptables");
                         auto element = context.Enter(i);
-                        const std::string type = context.Database().Assets().NameOf(typeid(*assets[i]));
+                        const std::string type = context.Database().Assets().NameOf(typeid(later));
                         context.Fail("a second " + type + " (element " + std::to_string(j) +
                                      " is one): each class may be listed once");
                     }

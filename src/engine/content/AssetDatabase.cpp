@@ -112,12 +112,22 @@ AssetDatabase::Entry& AssetDatabase::Fetch(std::string_view path, Kind wanted, c
     return entry;
 }
 
+void AssetDatabase::Offer(std::string file, detail::ContentFile content) {
+    _offeredFile = std::move(file);
+    _offered = std::make_unique<detail::ContentFile>(std::move(content));
+}
+
 void AssetDatabase::Read(Entry& entry, const std::string& file) {
     detail::ContentFile content;
-    try {
-        content = detail::ReadContentFile(_root, file);
-    } catch (const ContentError& error) {
-        Fail(entry, {error});
+    if (_offered != nullptr && _offeredFile == file) {
+        content = std::move(*_offered);
+        _offered.reset();
+    } else {
+        try {
+            content = detail::ReadContentFile(_root, file);
+        } catch (const ContentError& error) {
+            Fail(entry, {error});
+        }
     }
     ReadContext context(*this, file);
     context.Recover([&] {

@@ -50,6 +50,9 @@
 namespace Engine {
 
 class ReadContext;
+namespace detail {
+struct ContentFile;
+}
 
 // Loads content files rooted at a folder, once each: it owns what it loaded
 // and hands out const references that stay valid for its lifetime. Paths are
@@ -84,6 +87,11 @@ public:
     // For content that names other files. A problem with the reference itself
     // (a bad path, no such file, the wrong kind of file, a cycle) is reported
     // at the referring field; errors inside the named file are its own.
+    // A file the caller has read and parsed already (the validator reads each
+    // one to learn what it is): its first load takes it instead of reading
+    // the file again. One file is offered at a time.
+    void Offer(std::string file, detail::ContentFile content);
+
     const Asset& ReferenceAsset(std::string_view path, const ReadContext& from);
     const ContentTemplate& ReferenceTemplate(std::string_view path, const ReadContext& from);
     // A template nested in another needs its tree complete: one still being
@@ -119,6 +127,8 @@ private:
     std::unordered_map<std::string, Entry> _entries;
     std::vector<std::string> _readingTrees;  // templates whose trees are being read, outermost first
     std::vector<ContentError> _errors;
+    std::string _offeredFile;
+    std::unique_ptr<detail::ContentFile> _offered;
     int _readingDepth = 0;  // files being read, each named by the one before
     static constexpr int MaxReadingDepth = 32;
 };

@@ -1,6 +1,7 @@
 #include "engine/content/ContentValidator.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/detail/ContentFile.h"
@@ -83,7 +84,10 @@ ContentValidator::Report ContentValidator::Validate(const std::filesystem::path&
         try {
             detail::ContentFile content = detail::ReadContentFile(folder, file);
             checked.Type = content.Type;
-            if (content.FileKind == detail::ContentFile::Kind::Template) {
+            const bool isTemplate = content.FileKind == detail::ContentFile::Kind::Template;
+            // Loading it parses it no second time (unless a file before it named it).
+            database.Offer(file, std::move(content));
+            if (isTemplate) {
                 checked.Kind = "template";
                 BuildAsleep(database.LoadTemplate(file));
             } else {

@@ -28,7 +28,7 @@ Routine Counter(std::vector<int>& steps) {
     steps.push_back(0);
     co_await NextFrame();
     steps.push_back(1);
-    co_await Seconds(0.25f);
+    co_await Seconds{0.25f};
     steps.push_back(2);
 }
 
@@ -86,7 +86,7 @@ TEST(Routine, UntilWaitsForItsConditionAndHandleStops) {
     bool open = false;
     int passed = 0;
     auto gate = [&]() -> Routine {
-        co_await Until([&] { return open; });
+        co_await Until{[&] { return open; }};
         ++passed;
     };
     StartRoutine(world.host, gate());

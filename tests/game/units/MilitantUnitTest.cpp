@@ -189,7 +189,7 @@ TEST(MilitantUnit, StateMachineMessagesNameTheUnitsStates) {
     };
     for (const auto& [state, name] : names) {
         auto machine = Gantry::DelegateStateMachine<State>::Create();
-        EXPECT_EQ(InvalidOperationMessage([&] { machine->StartFrom(state); }),
+        EXPECT_EQ(InvalidOperationMessage([&, state = state] { machine->StartFrom(state); }),
                   std::string("The state with key ") + name + " doesn't exist");
     }
 }

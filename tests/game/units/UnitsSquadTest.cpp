@@ -203,7 +203,7 @@ TEST(UnitsSquad, StateMachineMessagesNameTheSquadsStates) {
     for (const auto& [state, name] : names) {
         auto machine = Gantry::DelegateStateMachine<SquadState>::Create()->Bind(
             state, [](Gantry::IStateMachineTransitor<SquadState>&, Engine::CompositeDisposable&) {});
-        EXPECT_EQ(InvalidOperationMessage([&] {
+        EXPECT_EQ(InvalidOperationMessage([&, state = state] {
                       machine->Bind(state, [](Gantry::IStateMachineTransitor<SquadState>&,
                                               Engine::CompositeDisposable&) {});
                   }),

@@ -49,45 +49,15 @@ std::string ParserReason(const nlohmann::json::exception& error) {
 
 // Parsing would keep the last of two members with the same name and drop the
 // other without a word; this parser callback reports it instead. It follows
-// the JSON pointer of where the parser is.
+// where the parser is, so that an error the parser throws can be placed too.
+// The parser copies its callback: the place is kept outside it, and spelled
+// as a JSON pointer only when an error needs it.
 class DuplicateMemberCheck {
 public:
     // Values nested deeper than this are refused while parsing, before
     // anything walks them recursively.
     static constexpr std::size_t MaxNesting = 256;
 
-    explicit DuplicateMemberCheck(const std::string& file, std::string* pointer)
-        : _file(file), _pointer(pointer) {}
-
-    bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        using Event = nlohmann::json::parse_event_t;
-        switch (event) {
-            case Event::object_start:
-            case Event::array_start:
-                if (_frames.size() >= MaxNesting) {
-                    throw ContentError(_file, Pointer(),
-                                       "values nested more than " + std::to_string(MaxNesting) + " deep");
-                }
-                _frames.emplace_back(event == Event::array_start);
-                break;
-            case Event::key:
-                Key(parsed.get<std::string>());
-                break;
-            case Event::object_end:
-            case Event::array_end:
-                _frames.pop_back();
-                NextElement();
-                break;
-            case Event::value:
-                NextElement();
-                break;
-        }
-        // Where the next value goes, for an error the parser throws there.
-        *_pointer = Pointer();
-        return true;
-    }
-
-private:
     struct Frame {
         explicit Frame(bool array) : Array(array) {}
         bool Array;
@@ -95,19 +65,41 @@ private:
         std::string Key;
         std::unordered_set<std::string> Keys;
     };
+    using Place = std::vector<Frame>;
 
-    void Key(const std::string& key) {
-        Frame& object = _frames.back();
-        object.Key = key;
-        if (!object.Keys.insert(key).second) {
-            throw ContentError(_file, Pointer(), "'" + key + "' is given twice");
+    DuplicateMemberCheck(const std::string& file, Place* place) : _file(file), _frames(place) {}
+
+    bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start:
+                if (_frames->size() >= MaxNesting) {
+                    throw ContentError(_file, Pointer(*_frames),
+                                       "values nested more than " + std::to_string(MaxNesting) + " deep");
+                }
+                _frames->emplace_back(event == Event::array_start);
+                break;
+            case Event::key:
+                Key(parsed.get_ref<const std::string&>());
+                break;
+            case Event::object_end:
+            case Event::array_end:
+                _frames->pop_back();
+                NextElement();
+                break;
+            case Event::value:
+                NextElement();
+                break;
         }
+        return true;
     }
 
-    // The pointer of the current member or element of every open value.
-    std::string Pointer() const {
+    // The pointer of the current member or element of every open value:
+    // where the next value goes.
+    static std::string Pointer(const Place& frames) {
         std::string pointer;
-        for (const Frame& frame : _frames) {
+        for (const Frame& frame : frames) {
             if (frame.Array) {
                 AppendPointerToken(pointer, std::to_string(frame.Index));
             } else if (!frame.Keys.empty()) {
@@ -117,15 +109,23 @@ private:
         return pointer;
     }
 
+private:
+    void Key(const std::string& key) {
+        Frame& object = _frames->back();
+        object.Key = key;
+        if (!object.Keys.insert(key).second) {
+            throw ContentError(_file, Pointer(*_frames), "'" + key + "' is given twice");
+        }
+    }
+
     void NextElement() {
-        if (!_frames.empty() && _frames.back().Array) {
-            ++_frames.back().Index;
+        if (!_frames->empty() && _frames->back().Array) {
+            ++_frames->back().Index;
         }
     }
 
     const std::string& _file;
-    std::string* _pointer;
-    std::vector<Frame> _frames;
+    Place* _frames;
 };
 
 std::string ShapeType(const nlohmann::json& document, const char* member, const std::string& file) {
@@ -155,7 +155,7 @@ ContentFile ReadContentFile(const std::filesystem::path& root, const std::string
     std::string text = buffer.str();
 
     ContentFile result;
-    std::string at;  // the parser's place, kept by the check
+    DuplicateMemberCheck::Place at;  // the parser's place, kept by the check
     try {
         result.Document = nlohmann::json::parse(text, DuplicateMemberCheck(file, &at));
     } catch (const nlohmann::json::parse_error& error) {
@@ -163,7 +163,8 @@ ContentFile ReadContentFile(const std::filesystem::path& root, const std::string
             file, "", "not valid JSON at " + LineAndColumn(text, error.byte) + ": " + ParserReason(error));
     } catch (const nlohmann::json::exception& error) {
         // A number too large for a double, mostly.
-        throw ContentError(file, at, "not valid content: " + ParserReason(error));
+        throw ContentError(file, DuplicateMemberCheck::Pointer(at),
+                           "not valid content: " + ParserReason(error));
     }
     const auto& document = result.Document;
     if (document.is_object() && document.contains("template")) {
