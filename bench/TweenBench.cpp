@@ -16,15 +16,10 @@ namespace Tweens = Engine::Tweens;
 
 constexpr float FrameDelta = 1.0f / 60.0f;
 
-// Owns the float tweens and sequences; the benchmarks measure the tweens alone.
-const Engine::Lifetime& BenchOwner() {
-    static const Engine::Lifetime owner;
-    return owner;
-}
-
-Engine::Tween FloatTween(float& value, float duration) {
+// `owner` owns the float tweens and sequences; the benchmarks measure the tweens alone.
+Engine::Tween FloatTween(const Engine::Lifetime& owner, float& value, float duration) {
     return Tweens::To(
-        BenchOwner(), [&value] { return value; }, [&value](const float& v) { value = v; }, 1.0f, duration);
+        owner, [&value] { return value; }, [&value](const float& v) { value = v; }, 1.0f, duration);
 }
 
 // Runs the frames and reports: items are tween updates, time_per_tween one
@@ -48,9 +43,10 @@ void RunFrames(benchmark::State& state, TweenManager& manager, int64_t tweens) {
 // Float tweens that loop for ever, so every frame advances all of them.
 void BM_TweenUpdatePerRunningTween(benchmark::State& state) {
     TweenManager manager;
+    Engine::Lifetime owner(manager);
     std::vector<float> values(static_cast<std::size_t>(state.range(0)), 0.0f);
     for (float& value : values) {
-        FloatTween(value, 1.0f).SetLoops(-1);
+        FloatTween(owner, value, 1.0f).SetLoops(-1);
     }
     RunFrames(state, manager, state.range(0));
     benchmark::DoNotOptimize(values.data());
@@ -61,6 +57,7 @@ BENCHMARK(BM_TweenUpdatePerRunningTween)->Arg(1000);
 void BM_MoveTweenUpdatePerRunningTween(benchmark::State& state) {
     Engine::Scene scene;
     TweenManager manager;
+    scene.Context().Provide(manager);
     for (int64_t i = 0; i < state.range(0); ++i) {
         Engine::Transform& transform = scene.CreateGameObject("Mover").GetTransform();
         Tweens::Move(transform, Vector3{1.0f, 2.0f, 3.0f}, 1.0f).SetLoops(-1);
@@ -72,14 +69,15 @@ BENCHMARK(BM_MoveTweenUpdatePerRunningTween)->Arg(1000);
 // Looping sequences of four float tweens and a callback: rewinds and callbacks every round.
 void BM_SequenceUpdatePerNestedTween(benchmark::State& state) {
     TweenManager manager;
+    Engine::Lifetime owner(manager);
     std::vector<float> values(static_cast<std::size_t>(state.range(0)), 0.0f);
     int rounds = 0;
     for (std::size_t i = 0; i + 3 < values.size(); i += 4) {
-        Tweens::Sequence(BenchOwner())
-            .Append(FloatTween(values[i], 0.25f))
-            .Join(FloatTween(values[i + 1], 0.5f))
-            .Append(FloatTween(values[i + 2], 0.25f))
-            .Insert(0.1f, FloatTween(values[i + 3], 0.3f))
+        Tweens::Sequence(owner)
+            .Append(FloatTween(owner, values[i], 0.25f))
+            .Join(FloatTween(owner, values[i + 1], 0.5f))
+            .Append(FloatTween(owner, values[i + 2], 0.25f))
+            .Insert(0.1f, FloatTween(owner, values[i + 3], 0.3f))
             .AppendCallback([&rounds] { ++rounds; })
             .SetLoops(-1);
     }

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenManager.h"
 #include "explosions/ExplosionImpactService.h"
 #include "explosions/ExplosionImpactServiceConfig.h"
 #include "explosions/ExplosionPresenterService.h"
@@ -69,7 +70,10 @@ void Bootstrap::BindLevelServices(Container& container) {
     Container::With<UnitsPanicService>::New<MissileService, UnitsPanicServiceConfig>(container);
     container.BindFactory<TimeShifter>(
         [](Container& c) { return std::make_unique<TimeShifter>(c.Context().Get<Engine::Time>()); });
-    Container::With<SlowDownEffector>::New<TimeShifter, LevelBuilder>(container);
+    container.BindFactory<SlowDownEffector>([](Container& c) {
+        return std::make_unique<SlowDownEffector>(c.Resolve<TimeShifter>(), c.Resolve<LevelBuilder>(),
+                                                  c.Context().Get<Engine::TweenManager>());
+    });
     container.BindInstance<MissileService>(*_missileService, true);
     Container::With<UnitsBalanceService>::New<LevelBuilder>(container);
     Container::With<InfantryWeaponFactory>::New<InfantryWeaponFactoryConfig>(container);

@@ -4,6 +4,7 @@
 // before (its end values are applied at once). Every curve runs in real time.
 #include "engine/scene/Lifetime.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 
 namespace Volley {
 
@@ -16,8 +17,9 @@ public:
     static constexpr float DesaturationSeconds = 0.5f;
     static constexpr float FastTimeScale = 10.0f;
 
-    SlowDownEffector(TimeShifter& timeShifter, LevelBuilder& levelBuilder)
-        : _timeShifter(timeShifter), _levelBuilder(levelBuilder) {}
+    // `tweens` runs the effect's curves.
+    SlowDownEffector(TimeShifter& timeShifter, LevelBuilder& levelBuilder, Engine::TweenManager& tweens)
+        : _timeShifter(timeShifter), _levelBuilder(levelBuilder), _lifetime(tweens) {}
     SlowDownEffector(const SlowDownEffector&) = delete;
     SlowDownEffector& operator=(const SlowDownEffector&) = delete;
 

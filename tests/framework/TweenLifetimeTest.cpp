@@ -18,7 +18,7 @@ namespace {
 
 struct TweenWorld {
     TweenManager manager;
-    Engine::Lifetime owner;
+    Engine::Lifetime owner{manager};
     float value = 0.0f;
     int completed = 0;
 

@@ -8,17 +8,17 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Current.h"
-
 namespace Engine {
 
 namespace Detail {
 class TweenCore;
 }
 
-class TweenManager : public ScopedCurrent<TweenManager> {
+class TweenManager {
 public:
     TweenManager() = default;
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
     ~TweenManager();
 
     // Advances each tween on its clock: game time (`scaledDelta`) or real

@@ -3,9 +3,14 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/Assert.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/PoolAllocator.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Lifetime.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/detail/SequenceCore.h"
 #include "engine/tween/detail/ShakeTween.h"
@@ -14,9 +19,23 @@
 namespace Engine::Tweens {
 namespace {
 
-Tween Register(std::shared_ptr<Detail::TweenCore> core) {
+// The manager that runs what `owner` owns: its scene's, or the one its
+// lifetime names.
+TweenManager& ManagerOf(const Object& owner) {
+    if (const auto* component = dynamic_cast<const Component*>(&owner)) {
+        return component->GetContext().Get<TweenManager>();
+    }
+    if (const auto* object = dynamic_cast<const GameObject*>(&owner)) {
+        return object->GetScene().Context().Get<TweenManager>();
+    }
+    const auto* lifetime = dynamic_cast<const Lifetime*>(&owner);
+    VOLLEY_ASSERT(lifetime != nullptr, "a tween's owner is a component, a scene object or a Lifetime");
+    return lifetime->Tweens();
+}
+
+Tween Register(const Object& owner, std::shared_ptr<Detail::TweenCore> core) {
     Tween handle(core);
-    TweenManager::Current().Add(std::move(core));
+    ManagerOf(owner).Add(std::move(core));
     return handle;
 }
 
@@ -25,7 +44,7 @@ Tween Make(const Object& owner, std::function<T()> getter, std::function<void(co
            float duration) {
     auto core = MakePooled<Detail::ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
     core->SetOwner(owner);
-    return Register(std::move(core));
+    return Register(owner, std::move(core));
 }
 
 // A tween of one transform property, killed once the transform's object is gone.
@@ -39,7 +58,7 @@ Tween MakeLinked(Transform& transform, const T& end, float duration) {
         MakePooled<Detail::ValueTween<T>>([target] { return T((target->*Get)()); },
                                           [target](const T& value) { (target->*Set)(value); }, end, duration);
     core->SetOwner(transform.GetGameObject());
-    return Register(std::move(core));
+    return Register(transform.GetGameObject(), std::move(core));
 }
 
 }  // namespace
@@ -93,13 +112,15 @@ Tween Scale(Transform& transform, const Vector3& end, float duration) {
 
 Tween ShakePosition(Transform& transform, float duration, const Vector3& strength, int vibrato,
                     float randomness, bool fadeOut) {
-    return Register(std::make_shared<Detail::ShakeTween>(transform, duration, strength, vibrato, randomness,
+    return Register(transform.GetGameObject(),
+                    std::make_shared<Detail::ShakeTween>(transform, duration, strength, vibrato, randomness,
                                                          fadeOut, Random::Shared(), false));
 }
 
 Tween ShakeLocalPosition(Transform& transform, float duration, float strength, Random& random, int vibrato,
                          float randomness, bool fadeOut) {
-    return Register(std::make_shared<Detail::ShakeTween>(transform, duration, Vector3{strength}, vibrato,
+    return Register(transform.GetGameObject(),
+                    std::make_shared<Detail::ShakeTween>(transform, duration, Vector3{strength}, vibrato,
                                                          randomness, fadeOut, random, true));
 }
 
@@ -112,7 +133,7 @@ Engine::Sequence Sequence(const Object& owner) {
     auto core = MakePooled<Detail::SequenceCore>();
     core->SetOwner(owner);
     Engine::Sequence handle(core);
-    TweenManager::Current().Add(std::move(core));
+    ManagerOf(owner).Add(std::move(core));
     return handle;
 }
 

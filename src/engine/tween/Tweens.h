@@ -10,8 +10,8 @@
 // them and the application advances it once per frame; game code holds
 // Tween handles, which stay safe after the tween ended.
 //
-// Every factory registers with TweenManager::Current(). Every tween is created
-// with its owner: once the owner is destroyed the tween is killed without
+// Every tween is created with its owner, and runs on the owner's tween manager
+// (its scene's, or the one its Lifetime names): once the owner is destroyed the tween is killed without
 // touching anything, so a getter or setter may capture what the owner owns.
 // To and Sequence take the owner first (a component, a scene object, or the
 // Lifetime of an owner that is no scene object); transform shortcuts are owned

@@ -4,18 +4,11 @@
 
 namespace TweenTests {
 
-// The owner of tweens whose test is about the tween itself, not its owner: it
-// lives as long as the test program.
-inline const Engine::Lifetime& TestOwner() {
-    static const Engine::Lifetime owner;
-    return owner;
-}
-
-// A linear tween of `value` to `end`, through the plain getter/setter shortcut.
-inline Engine::Tween Linear(float& value, float end, float duration) {
+// A linear tween of `value` to `end`, through the plain getter/setter shortcut,
+// run by the manager that `owner` names.
+inline Engine::Tween Linear(const Engine::Lifetime& owner, float& value, float end, float duration) {
     return Engine::Tweens::To(
-               TestOwner(), [&value] { return value; }, [&value](const float& v) { value = v; }, end,
-               duration)
+               owner, [&value] { return value; }, [&value](const float& v) { value = v; }, end, duration)
         .SetEase(Engine::Ease::Linear);
 }
 

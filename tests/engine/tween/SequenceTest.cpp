@@ -1,3 +1,4 @@
+#include "engine/scene/Lifetime.h"
 #include "engine/tween/Sequence.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,14 @@ using Engine::Tween;
 using Engine::TweenManager;
 namespace Tweens = Engine::Tweens;
 using TweenTests::Linear;
-using TweenTests::TestOwner;
 
 class SequenceTest : public ::testing::Test {
 protected:
     void Run(float seconds) { manager.Update(seconds, seconds); }
 
     TweenManager manager;
+    // Owns the tweens whose test is about the tween itself, not its owner.
+    Engine::Lifetime testOwner{manager};
     std::vector<std::string> fired;
     auto Record(std::string name) {
         return [this, name = std::move(name)] { fired.push_back(name); };
@@ -41,8 +43,8 @@ TEST_F(SequenceTest, PlacesItemsOnTheTimeline) {
         {"A appended", 0.0f, 1.0f}, {"B joined to A", 0.0f, 0.5f},  {"C appended", 1.0f, 1.0f},
         {"D inserted", 0.5f, 1.0f}, {"E joined to D", 0.5f, 0.25f}, {"F after interval", 2.5f, 0.5f},
     };
-    auto tween = [&](int i) { return Linear(items[i].Value, 1.0f, items[i].Duration); };
-    Sequence sequence = Tweens::Sequence(TestOwner());
+    auto tween = [&](int i) { return Linear(testOwner, items[i].Value, 1.0f, items[i].Duration); };
+    Sequence sequence = Tweens::Sequence(testOwner);
     sequence.Append(tween(0)).Join(tween(1)).Append(tween(2)).Insert(0.5f, tween(3)).Join(tween(4));
     sequence.AppendInterval(0.5f).Append(tween(5));
     EXPECT_FLOAT_EQ(sequence.Duration(), 3.0f);
@@ -62,10 +64,10 @@ TEST_F(SequenceTest, PlacesItemsOnTheTimeline) {
 TEST_F(SequenceTest, ATweenReadsItsStartWhenTheSequenceReachesIt) {
     float a = 0.0f;
     float b = 1.0f;
-    Tweens::Sequence(TestOwner())
-        .Append(Linear(a, 10.0f, 1.0f))
-        .Append(Linear(b, 5.0f, 1.0f))
-        .Append(Linear(a, 0.0f, 1.0f));
+    Tweens::Sequence(testOwner)
+        .Append(Linear(testOwner, a, 10.0f, 1.0f))
+        .Append(Linear(testOwner, b, 5.0f, 1.0f))
+        .Append(Linear(testOwner, a, 0.0f, 1.0f));
     Run(0.5f);
     EXPECT_FLOAT_EQ(b, 1.0f) << "not touched before its turn";
     b = 3.0f;
@@ -77,9 +79,9 @@ TEST_F(SequenceTest, ATweenReadsItsStartWhenTheSequenceReachesIt) {
 
 TEST_F(SequenceTest, CallbacksFireOnceInTimeOrderWhenPassed) {
     float a = 0.0f;
-    Tweens::Sequence(TestOwner())
+    Tweens::Sequence(testOwner)
         .InsertCallback(0.25f, Record("quarter"))
-        .Append(Linear(a, 1.0f, 1.0f).OnComplete(Record("tween")))
+        .Append(Linear(testOwner, a, 1.0f, 1.0f).OnComplete(Record("tween")))
         .AppendCallback(Record("end"))
         .InsertCallback(0.0f, Record("start"));
     Run(0.0f);
@@ -102,9 +104,8 @@ TEST_F(SequenceTest, EveryTweenFinishesWhenTheSequenceDoes) {
     for (const Case& c : {Case{0.3f, 0.1f}, Case{0.1f, 2.0f}, Case{0.4f, 0.5f}}) {
         float a = 0.0f;
         fired.clear();
-        Tweens::Sequence(TestOwner())
-            .AppendInterval(c.Start)
-            .Append(Linear(a, 1.0f, c.Duration).OnComplete(Record("a")));
+        Tweens::Sequence(testOwner).AppendInterval(c.Start).Append(
+            Linear(testOwner, a, 1.0f, c.Duration).OnComplete(Record("a")));
         Run(c.Start);
         Run(c.Duration);
         EXPECT_EQ(a, 1.0f) << c.Start << " + " << c.Duration;
@@ -116,9 +117,10 @@ TEST_F(SequenceTest, RestartingLoopsRewindEveryTweenAndReplayCallbacks) {
     float a = 0.0f;
     float b = 0.0f;
     int rounds = 0;
-    Sequence sequence = Tweens::Sequence(TestOwner());
-    sequence.Append(Linear(a, 10.0f, 1.0f)).Append(Linear(b, 1.0f, 1.0f).OnComplete(Record("b")));
-    sequence.Append(Linear(b, 3.0f, 1.0f)).AppendCallback([&rounds] { ++rounds; });
+    Sequence sequence = Tweens::Sequence(testOwner);
+    sequence.Append(Linear(testOwner, a, 10.0f, 1.0f))
+        .Append(Linear(testOwner, b, 1.0f, 1.0f).OnComplete(Record("b")));
+    sequence.Append(Linear(testOwner, b, 3.0f, 1.0f)).AppendCallback([&rounds] { ++rounds; });
     sequence.SetLoops(2).OnComplete(Record("sequence"));
     Run(1.5f);
     EXPECT_FLOAT_EQ(b, 0.5f);
@@ -135,10 +137,10 @@ TEST_F(SequenceTest, RestartingLoopsRewindEveryTweenAndReplayCallbacks) {
 
 TEST_F(SequenceTest, ANestedSequenceReplaysItsCallbacksEveryRoundAfterTheyFired) {
     // Items that fired are skipped while playing; each new round must play them again.
-    Sequence inner = Tweens::Sequence(TestOwner());
+    Sequence inner = Tweens::Sequence(testOwner);
     inner.AppendInterval(1.0f).InsertCallback(0.25f, Record("early")).InsertCallback(0.75f, Record("late"));
     inner.SetLoops(3);
-    Tweens::Sequence(TestOwner()).Append(inner).AppendCallback(Record("end"));
+    Tweens::Sequence(testOwner).Append(inner).AppendCallback(Record("end"));
     for (int frame = 0; frame < 40; ++frame) {
         Run(0.1f);
     }
@@ -149,13 +151,15 @@ TEST_F(SequenceTest, CompleteFiresNestedCompletionsButNotTheSequencesCallbacks) 
     float a = 0.0f;
     float b = 0.0f;
     float c = 0.0f;
-    Sequence inner = Tweens::Sequence(TestOwner());
-    inner.Append(Linear(b, 1.0f, 1.0f).OnComplete(Record("b"))).AppendCallback(Record("inner callback"));
+    Sequence inner = Tweens::Sequence(testOwner);
+    inner.Append(Linear(testOwner, b, 1.0f, 1.0f).OnComplete(Record("b")))
+        .AppendCallback(Record("inner callback"));
     inner.OnComplete(Record("inner"));
-    Sequence outer = Tweens::Sequence(TestOwner());
+    Sequence outer = Tweens::Sequence(testOwner);
     outer.InsertCallback(0.1f, Record("early callback"));
-    outer.Append(Linear(a, 1.0f, 1.0f).OnComplete(Record("a"))).Append(inner);
-    outer.Append(Linear(c, 1.0f, 1.0f).OnComplete(Record("c"))).AppendCallback(Record("late callback"));
+    outer.Append(Linear(testOwner, a, 1.0f, 1.0f).OnComplete(Record("a"))).Append(inner);
+    outer.Append(Linear(testOwner, c, 1.0f, 1.0f).OnComplete(Record("c")))
+        .AppendCallback(Record("late callback"));
     outer.OnComplete(Record("outer"));
     Run(0.5f);
     outer.Complete();
@@ -170,8 +174,9 @@ TEST_F(SequenceTest, CompleteFiresNestedCompletionsButNotTheSequencesCallbacks) 
 TEST_F(SequenceTest, KillLeavesEveryValueAndFiresNothing) {
     float a = 0.0f;
     float b = 0.0f;
-    Sequence sequence = Tweens::Sequence(TestOwner());
-    sequence.Append(Linear(a, 1.0f, 1.0f).OnComplete(Record("a"))).Join(Linear(b, 1.0f, 2.0f));
+    Sequence sequence = Tweens::Sequence(testOwner);
+    sequence.Append(Linear(testOwner, a, 1.0f, 1.0f).OnComplete(Record("a")))
+        .Join(Linear(testOwner, b, 1.0f, 2.0f));
     sequence.AppendCallback(Record("callback")).OnComplete(Record("sequence"));
     Run(0.5f);
     sequence.Kill();
@@ -183,8 +188,8 @@ TEST_F(SequenceTest, KillLeavesEveryValueAndFiresNothing) {
 
 TEST_F(SequenceTest, ASequenceThatLoopsForEverIsOnlyKilledByComplete) {
     float a = 0.0f;
-    Sequence sequence = Tweens::Sequence(TestOwner());
-    sequence.Append(Linear(a, 1.0f, 1.0f).OnComplete(Record("a")))
+    Sequence sequence = Tweens::Sequence(testOwner);
+    sequence.Append(Linear(testOwner, a, 1.0f, 1.0f).OnComplete(Record("a")))
         .SetLoops(-1)
         .OnComplete(Record("sequence"));
     for (int frame = 0; frame < 5; ++frame) {
@@ -200,9 +205,9 @@ TEST_F(SequenceTest, ASequenceThatLoopsForEverIsOnlyKilledByComplete) {
 TEST_F(SequenceTest, ACallbackThatKillsItsSequenceStopsItThere) {
     float a = 0.0f;
     float b = 0.0f;
-    Sequence sequence = Tweens::Sequence(TestOwner());
-    sequence.Append(Linear(a, 1.0f, 1.0f)).AppendCallback([&sequence] { sequence.Kill(); });
-    sequence.Append(Linear(b, 1.0f, 1.0f)).OnComplete(Record("sequence"));
+    Sequence sequence = Tweens::Sequence(testOwner);
+    sequence.Append(Linear(testOwner, a, 1.0f, 1.0f)).AppendCallback([&sequence] { sequence.Kill(); });
+    sequence.Append(Linear(testOwner, b, 1.0f, 1.0f)).OnComplete(Record("sequence"));
     Run(5.0f);
     EXPECT_FLOAT_EQ(a, 1.0f);
     EXPECT_FLOAT_EQ(b, 0.0f) << "the tween after the callback never started";
@@ -211,8 +216,8 @@ TEST_F(SequenceTest, ACallbackThatKillsItsSequenceStopsItThere) {
 
 TEST_F(SequenceTest, ANestedTweenLivesAsLongAsItsSequence) {
     float a = 0.0f;
-    Tween nested = Linear(a, 1.0f, 0.5f);
-    Sequence sequence = Tweens::Sequence(TestOwner()).Append(nested).AppendInterval(1.0f);
+    Tween nested = Linear(testOwner, a, 1.0f, 0.5f);
+    Sequence sequence = Tweens::Sequence(testOwner).Append(nested).AppendInterval(1.0f);
     Run(0.75f);
     EXPECT_TRUE(nested.IsActive()) << "it may play again if the sequence loops";
     EXPECT_FALSE(nested.IsPlaying());
@@ -234,14 +239,16 @@ TEST_F(SequenceTest, ANewSequenceHoldsNothingOfAnEndedOne) {
     float a = 0.0f;
     float b = 0.0f;
     {
-        Sequence first = Tweens::Sequence(TestOwner());
-        first.Append(Linear(a, 1.0f, 1.0f)).Append(Linear(a, 2.0f, 1.0f)).AppendCallback(Record("first"));
+        Sequence first = Tweens::Sequence(testOwner);
+        first.Append(Linear(testOwner, a, 1.0f, 1.0f))
+            .Append(Linear(testOwner, a, 2.0f, 1.0f))
+            .AppendCallback(Record("first"));
         Run(3.0f);
         EXPECT_FALSE(first.IsActive());
     }
     Run(0.0f);  // the ended sequence is dropped
-    Sequence second = Tweens::Sequence(TestOwner());
-    second.Append(Linear(b, 1.0f, 0.5f)).AppendCallback(Record("second"));
+    Sequence second = Tweens::Sequence(testOwner);
+    second.Append(Linear(testOwner, b, 1.0f, 0.5f)).AppendCallback(Record("second"));
     EXPECT_FLOAT_EQ(second.Duration(), 0.5f);
     Run(1.0f);
     EXPECT_FLOAT_EQ(b, 1.0f);

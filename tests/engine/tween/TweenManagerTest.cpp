@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LinearTween.h"
+#include "engine/scene/Lifetime.h"
 #include "engine/tween/Tweens.h"
 
 namespace {
@@ -12,21 +13,33 @@ using Engine::TweenManager;
 namespace Tweens = Engine::Tweens;
 using TweenTests::Linear;
 
-TEST(TweenManagerTest, IsTheCurrentManagerWhileItLives) {
-    TweenManager outer;
+TEST(TweenManagerTest, TwoManagersRunOnlyTheTweensOfTheirOwnOwners) {
+    TweenManager first;
+    TweenManager second;
+    Engine::Lifetime firstOwner(first);
+    Engine::Lifetime secondOwner(second);
+    float a = 0.0f;
+    float b = 0.0f;
+    Linear(firstOwner, a, 1.0f, 1.0f);
+    Linear(secondOwner, b, 1.0f, 1.0f);
     {
-        TweenManager inner;
-        EXPECT_EQ(&TweenManager::Current(), &inner);
+        TweenManager later;  // a manager made afterwards takes nothing over
+        first.Update(0.5f, 0.5f);
+        EXPECT_EQ(later.Count(), 0u);
     }
-    EXPECT_EQ(&TweenManager::Current(), &outer);
+    EXPECT_FLOAT_EQ(a, 0.5f);
+    EXPECT_FLOAT_EQ(b, 0.0f);
+    EXPECT_EQ(first.Count(), 1u);
+    EXPECT_EQ(second.Count(), 1u);
 }
 
 TEST(TweenManagerTest, ATweenCreatedDuringUpdateStartsOnTheNextOne) {
     TweenManager manager;
+    Engine::Lifetime owner(manager);
     float first = 0.0f;
     float second = 0.0f;
     Tween created;
-    Linear(first, 1.0f, 0.5f).OnComplete([&] { created = Linear(second, 1.0f, 1.0f); });
+    Linear(owner, first, 1.0f, 0.5f).OnComplete([&] { created = Linear(owner, second, 1.0f, 1.0f); });
     manager.Update(0.5f, 0.5f);
     EXPECT_TRUE(created.IsActive());
     EXPECT_FLOAT_EQ(created.Elapsed(), 0.0f);
@@ -37,16 +50,17 @@ TEST(TweenManagerTest, ATweenCreatedDuringUpdateStartsOnTheNextOne) {
 
 TEST(TweenManagerTest, ATweenKilledDuringUpdateDoesNotAdvanceFurther) {
     TweenManager manager;
+    Engine::Lifetime owner(manager);
     float killer = 0.0f;
     float victim = 0.0f;
     int victimUpdates = 0;
     Tween target;
-    Linear(killer, 1.0f, 1.0f).OnUpdate([&] {
+    Linear(owner, killer, 1.0f, 1.0f).OnUpdate([&] {
         if (killer >= 0.5f) {
             target.Kill();
         }
     });
-    target = Linear(victim, 1.0f, 1.0f).OnUpdate([&] { ++victimUpdates; });
+    target = Linear(owner, victim, 1.0f, 1.0f).OnUpdate([&] { ++victimUpdates; });
     manager.Update(0.25f, 0.25f);
     manager.Update(0.25f, 0.25f);
     manager.Update(0.25f, 0.25f);
@@ -57,12 +71,13 @@ TEST(TweenManagerTest, ATweenKilledDuringUpdateDoesNotAdvanceFurther) {
 
 TEST(TweenManagerTest, DropsTweensOnceTheyEnded) {
     TweenManager manager;
+    Engine::Lifetime owner(manager);
     float a = 0.0f;
     float b = 0.0f;
     float c = 0.0f;
-    Linear(a, 1.0f, 0.5f);
-    Tween killed = Linear(b, 1.0f, 2.0f);
-    Linear(c, 1.0f, 2.0f);
+    Linear(owner, a, 1.0f, 0.5f);
+    Tween killed = Linear(owner, b, 1.0f, 2.0f);
+    Linear(owner, c, 1.0f, 2.0f);
     killed.Kill();
     manager.Update(1.0f, 1.0f);
     EXPECT_EQ(manager.Count(), 1u);
@@ -73,11 +88,12 @@ TEST(TweenManagerTest, DropsTweensOnceTheyEnded) {
 
 TEST(TweenManagerTest, KillAllLeavesValuesAndFiresNothingEvenFromACallback) {
     TweenManager manager;
+    Engine::Lifetime owner(manager);
     float a = 0.0f;
     float b = 0.0f;
     int completions = 0;
-    Tween first = Linear(a, 1.0f, 1.0f).OnUpdate([&manager] { manager.KillAll(); });
-    Tween second = Linear(b, 1.0f, 1.0f).OnComplete([&] { ++completions; });
+    Tween first = Linear(owner, a, 1.0f, 1.0f).OnUpdate([&manager] { manager.KillAll(); });
+    Tween second = Linear(owner, b, 1.0f, 1.0f).OnComplete([&] { ++completions; });
     manager.Update(0.5f, 0.5f);
     EXPECT_FALSE(first.IsActive());
     EXPECT_FALSE(second.IsActive());
@@ -85,7 +101,7 @@ TEST(TweenManagerTest, KillAllLeavesValuesAndFiresNothingEvenFromACallback) {
     EXPECT_FLOAT_EQ(b, 0.0f);
     EXPECT_EQ(manager.Count(), 0u);
 
-    Tween third = Linear(b, 1.0f, 1.0f).OnComplete([&] { ++completions; });
+    Tween third = Linear(owner, b, 1.0f, 1.0f).OnComplete([&] { ++completions; });
     manager.Update(0.5f, 0.5f);
     manager.KillAll();
     manager.Update(1.0f, 1.0f);

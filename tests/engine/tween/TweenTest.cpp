@@ -1,3 +1,4 @@
+#include "engine/scene/Lifetime.h"
 #include "engine/tween/Tween.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,16 @@ using Engine::LoopType;
 using Engine::Tween;
 using Engine::TweenManager;
 namespace Tweens = Engine::Tweens;
-using TweenTests::TestOwner;
 
 // A float reached through a getter and setter, counting the setter's calls.
 struct Value {
+    const Engine::Lifetime& Owner;
     float Current = 0.0f;
     int Writes = 0;
 
     Tween To(float end, float duration) {
         return Tweens::To(
-            TestOwner(), [this] { return Current; },
+            Owner, [this] { return Current; },
             [this](const float& v) {
                 Current = v;
                 ++Writes;
@@ -37,12 +38,14 @@ protected:
     void Run(float seconds) { manager.Update(seconds, seconds); }
 
     TweenManager manager;
-    Value value;
+    // Owns the tweens whose test is about the tween itself, not its owner.
+    Engine::Lifetime testOwner{manager};
+    Value value{testOwner};
     int completions = 0;
 };
 
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndSetEaseReplacesIt) {
-    Value other;
+    Value other{testOwner};
     value.To(10.0f, 1.0f);
     other.To(10.0f, 1.0f).SetEase(Ease::InCubic);
     Run(0.5f);
@@ -104,7 +107,7 @@ TEST_F(TweenTest, KillLeavesValuesAndCompleteJumpsToTheEnd) {
         {"Kill(true)", [](const Tween& t) { t.Kill(true); }, 10.0f, 1},
     };
     for (const Case& c : cases) {
-        Value target;
+        Value target{testOwner};
         int fired = 0;
         Tween tween = target.To(10.0f, 1.0f).OnComplete([&fired] { ++fired; });
         Run(0.5f);
@@ -138,7 +141,7 @@ TEST_F(TweenTest, ATweenThatLoopsForEverIsOnlyKilled) {
 }
 
 TEST_F(TweenTest, UnscaledTweensIgnoreTheTimeScale) {
-    Value scaled;
+    Value scaled{testOwner};
     value.To(10.0f, 1.0f).SetUpdate(true);
     scaled.Current = 1.0f;
     scaled.To(10.0f, 1.0f);

@@ -28,11 +28,11 @@ using Engine::Vector3;
 using Engine::Vector4;
 namespace Math = Engine::Math;
 namespace Tweens = Engine::Tweens;
-using TweenTests::TestOwner;
 
 class TweensTest : public ::testing::Test {
 protected:
     TweensTest() {
+        scene.Context().Provide(manager);
         // A parent moved and turned, so world and local values differ.
         Transform& parent = scene.CreateGameObject("Parent").GetTransform();
         parent.SetPosition({10.0f, 0.0f, 0.0f});
@@ -44,6 +44,8 @@ protected:
 
     Engine::Scene scene;
     TweenManager manager;
+    // Owns the tweens whose test is about the tween itself, not its owner.
+    Engine::Lifetime testOwner{manager};
     Transform* child = nullptr;
 };
 
@@ -101,11 +103,11 @@ TEST_F(TweensTest, ValueShortcutsInterpolateEachType) {
     Vector4 colour{0.0f, 0.0f, 0.0f, 1.0f};
     Quaternion rotation = Math::Identity;
     Tweens::To(
-        TestOwner(), [&] { return colour; }, [&](const Vector4& v) { colour = v; },
+        testOwner, [&] { return colour; }, [&](const Vector4& v) { colour = v; },
         Vector4{1.0f, 0.5f, 0.0f, 0.0f}, 1.0f)
         .SetEase(Ease::Linear);
     Tweens::To(
-        TestOwner(), [&] { return rotation; }, [&](const Quaternion& q) { rotation = q; },
+        testOwner, [&] { return rotation; }, [&](const Quaternion& q) { rotation = q; },
         Math::Euler(0.0f, 0.0f, 90.0f), 1.0f)
         .SetEase(Ease::Linear);
     Run(0.5f);
@@ -150,10 +152,10 @@ TEST_F(TweensTest, ATweenOfADestroyedObjectIsKilledWithoutTouchingIt) {
 TEST_F(TweensTest, ASequenceGoesOnWhenOneOfItsTargetsIsDestroyed) {
     GameObject& doomed = scene.CreateGameObject("Doomed");
     float value = 0.0f;
-    Engine::Sequence sequence = Tweens::Sequence(TestOwner());
+    Engine::Sequence sequence = Tweens::Sequence(testOwner);
     sequence.Append(Tweens::Move(doomed.GetTransform(), Vector3{5.0f}, 1.0f));
     sequence.Join(Tweens::To(
-        TestOwner(), [&] { return value; }, [&](const float& v) { value = v; }, 1.0f, 1.0f));
+        testOwner, [&] { return value; }, [&](const float& v) { value = v; }, 1.0f, 1.0f));
     Run(0.5f);
     scene.Destroy(doomed);
     scene.ProcessDestroyed();
@@ -171,7 +173,7 @@ TEST_F(TweensTest, TweensAndSequencesDieWithTheirOwnerWithoutTouchingAnything) {
         // Makes an owner, and returns it with the way it dies.
         std::function<std::pair<const Engine::Object*, std::function<void()>>()> Make;
     };
-    auto lifetime = std::make_unique<Engine::Lifetime>();
+    auto lifetime = std::make_unique<Engine::Lifetime>(manager);
     const Case cases[] = {
         {"scene object",
          [this] {

@@ -18,6 +18,7 @@ namespace {
 struct CameraRig {
     TweenManager tweens;
     Scene scene;
+    bool provided = (scene.Context().Provide(tweens), true);
     GameObject& rig = scene.CreateGameObject("Rig");
     GameObject& eye = scene.CreateGameObject("Camera", &rig.GetTransform());
     Camera& camera = eye.AddComponent<Camera>();

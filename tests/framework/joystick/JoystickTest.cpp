@@ -27,6 +27,7 @@ struct FakeTouch final : Gantry::IDeviceInputData {
 struct JoystickWorld {
     TweenManager tweens;
     Scene scene;
+    bool provided = (scene.Context().Provide(tweens), true);
     Canvas& canvas = Testing::AddCanvas(scene);
     GameObject& root = Testing::AddElement(scene, canvas, "Joystick");
     RectTransform& base =

@@ -115,10 +115,10 @@ TEST(UnitsPowerBalanceUI, ABarDestroyedMidAnimationStopsItsTweens) {
     world.Bar->Inject(world.Services);
     world.Balance.PlayerToEnemyFactor.SetValue(0.6f);
     world.App.RunFrame();
-    ASSERT_EQ(Engine::TweenManager::Current().Count(),
+    ASSERT_EQ(world.App.Tweens().Count(),
               4u);  // the first value and this one, bar and numbers each
     world.App.GetScene().Destroy(world.Bar->GetGameObject());
     world.App.RunFrame();
     world.App.RunFrame();
-    EXPECT_EQ(Engine::TweenManager::Current().Count(), 0u);  // none left to touch the destroyed bar
+    EXPECT_EQ(world.App.Tweens().Count(), 0u);  // none left to touch the destroyed bar
 }

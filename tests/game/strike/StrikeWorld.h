@@ -212,7 +212,7 @@ struct StrikeWorld : UnitsTest::World {
     Volley::ExplosionPresenterService Presenter{PresenterConfig, App.GetScene()};
     Volley::ExplosionService Explosions{Impact, Presenter};
     Volley::TimeShifter Shifter{App.GetTime()};
-    Volley::SlowDownEffector SlowDown{Shifter, Builder};
+    Volley::SlowDownEffector SlowDown{Shifter, Builder, App.Tweens()};
     Volley::UnitsBalanceService Balance{Builder};
     // Built before the services that refer to them.
     bool Screens = (BuildScreens(), true);
