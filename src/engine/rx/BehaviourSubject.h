@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/rx/Observable.h"
-#include "engine/rx/detail/ObserverList.h"
+#include "engine/rx/detail/ReplayingCore.h"
 
 namespace Engine {
 
@@ -30,20 +30,7 @@ public:
     Observable<T> AsObservable() const override { return Observable<T>(_core); }
 
 private:
-    struct Core final : Detail::StreamSource<T> {
-        explicit Core(T initial) : Value(std::move(initial)) {}
-
-        // Hands the current value over at once.
-        Subscription Subscribe(Observer<T> observer) const override {
-            auto node = Observers.Add(std::move(observer.OnNext), std::move(observer.OnCompleted));
-            T current = Value;
-            node->Next(current);
-            return Subscription(node);
-        }
-
-        mutable Detail::ObserverList<T> Observers;
-        T Value;
-    };
+    using Core = Detail::ReplayingCore<T>;
 
     std::shared_ptr<Core> _core;
 };

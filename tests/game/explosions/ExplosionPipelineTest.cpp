@@ -195,6 +195,10 @@ struct ScorchedWorld {
         }
         return points;
     }
+    // How far above the ground a mark lies: each later one a layer above.
+    static float Lift(std::size_t mark) {
+        return ExplosionVFX::ScorchLift + ExplosionVFX::ScorchLayerLift * static_cast<float>(mark);
+    }
     // Farthest a mark's point lies from the blast across the ground.
     float Reach(std::size_t mark, const Vector3& blast) const {
         float reach = 0.0f;
@@ -221,8 +225,7 @@ TEST(ExplosionVFX, LaysItsScorchOnTheGroundBelowTheBlastThenShrinksItAwayAndGoes
     EXPECT_LT(scorched.Reach(0, blast), 2.0f * 0.5f);
     scorched.world.Run(ExplosionVFX::ScorchGrowSeconds + 0.05f);
     for (std::size_t mark = 0; mark < 2; ++mark) {
-        const float lift =
-            ExplosionVFX::ScorchLift + ExplosionVFX::ScorchLayerLift * static_cast<float>(mark);
+        const float lift = ScorchedWorld::Lift(mark);
         const std::vector<Vector3> points = scorched.Points(mark);
         ASSERT_FALSE(points.empty());
         for (const Vector3& p : points) {
@@ -255,8 +258,7 @@ TEST(ExplosionVFX, AScorchOnAHillsideFollowsTheSlope) {
     ASSERT_TRUE(scorched.scorch->GetGameObject().ActiveSelf());
     scorched.world.Run(ExplosionVFX::ScorchGrowSeconds + 0.05f);
     for (std::size_t mark = 0; mark < 2; ++mark) {
-        const float lift =
-            ExplosionVFX::ScorchLift + ExplosionVFX::ScorchLayerLift * static_cast<float>(mark);
+        const float lift = ScorchedWorld::Lift(mark);
         const std::vector<Vector3> points = scorched.Points(mark);
         ASSERT_FALSE(points.empty());
         float lowest = INFINITY;
