@@ -4,8 +4,9 @@
 namespace Engine {
 
 // Draws nothing and needs no video device: headless runs without
-// screenshots. Reports the drawable size it was given.
-class NullRenderBackend final : public IRenderBackend {
+// screenshots. Reports the drawable size it was given. Tests derive from it
+// to record only the calls they look at.
+class NullRenderBackend : public IRenderBackend {
 public:
     explicit NullRenderBackend(PixelSize size = {720, 1280}) : _size(size) {}
 

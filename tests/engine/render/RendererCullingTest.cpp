@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ViewVolume.h"
@@ -20,13 +21,12 @@ namespace {
 using Engine::Mesh;
 using Engine::Vector3;
 
-class CountingBackend final : public Engine::IRenderBackend {
+class CountingBackend final : public Engine::NullRenderBackend {
 public:
     struct Draw {
         const Mesh* Source;
         std::size_t Instances;
     };
-    Engine::PixelSize DrawableSize() const override { return {720, 1280}; }
     void BeginFrame(const Engine::FrameView&) override {
         Drawn.clear();
         Cast.clear();
@@ -37,12 +37,6 @@ public:
     void DrawMeshes(const Mesh& mesh, std::span<const Engine::MeshInstance> instances) override {
         Drawn.push_back({&mesh, instances.size()});
     }
-    void DrawParticles(std::span<const Engine::ParticleInstance>, Engine::ParticleSettings::Blend) override {}
-    void DrawScreenQuads(std::span<const Engine::ScreenQuad>, const Engine::Texture*) override {}
-    void DrawScreenTriangles(const Engine::ScreenTriangles&) override {}
-    void Present() override {}
-    void ReleaseResources() override {}
-    void CreateResources() override {}
 
     static std::size_t CountOf(const std::vector<Draw>& draws, const Mesh* mesh) {
         std::size_t count = 0;

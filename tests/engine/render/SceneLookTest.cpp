@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -249,9 +250,9 @@ TEST(GlRenderBackendSamplesTest, MoreSamplesThanTheDriverHasGiveFewerAndNoneDraw
 }
 
 // What the renderer hands a backend, in order.
-class RecordingBackend final : public Engine::IRenderBackend {
+class RecordingBackend final : public Engine::NullRenderBackend {
 public:
-    Engine::PixelSize DrawableSize() const override { return {64, 64}; }
+    RecordingBackend() : NullRenderBackend({64, 64}) {}
     void BeginFrame(const Engine::FrameView& view) override {
         Calls.push_back("begin");
         View = view;
@@ -263,12 +264,6 @@ public:
         Calls.push_back("mesh");
     }
     void DrawBackground() override { Calls.push_back("background"); }
-    void DrawParticles(std::span<const Engine::ParticleInstance>, Engine::ParticleSettings::Blend) override {}
-    void DrawScreenQuads(std::span<const Engine::ScreenQuad>, const Engine::Texture*) override {}
-    void DrawScreenTriangles(const Engine::ScreenTriangles&) override {}
-    void Present() override {}
-    void ReleaseResources() override {}
-    void CreateResources() override {}
 
     std::vector<std::string> Calls;
     Engine::FrameView View;
