@@ -56,8 +56,10 @@ struct SteadyWorld {
                 Engine::StartRoutine(mover, Patrol(laps));
             }
         }
-        subscriptions.push_back(Engine::EveryUpdate().Subscribe([this](const int64_t&) { ++sink; }));
-        subscriptions.push_back(Engine::EveryLateUpdate().Subscribe([this](const int64_t&) { ++sink; }));
+        subscriptions.push_back(
+            application.Streams().EveryUpdate().Subscribe([this](const int64_t&) { ++sink; }));
+        subscriptions.push_back(
+            application.Streams().EveryLateUpdate().Subscribe([this](const int64_t&) { ++sink; }));
         for (int i = 0; i < 10; ++i) {
             application.RunFrame();
         }

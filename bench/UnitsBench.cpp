@@ -128,7 +128,7 @@ struct Battlefield {
             unit.Inject(Services);
             data.Units.emplace_back(unit);
         }
-        return std::make_unique<Volley::UnitsSquad>(std::move(data));
+        return std::make_unique<Volley::UnitsSquad>(App.Context(), std::move(data));
     }
 };
 

@@ -77,7 +77,7 @@ void UnitsBalanceService::StartObserve() {
     auto deaths = std::make_shared<Engine::Subject<Engine::Unit>>();
     auto composite = std::make_shared<Engine::CompositeDisposable>();
     auto batched =
-        deaths->BatchFrame().Subscribe([this](const std::vector<Engine::Unit>&) { UpdateFactor(); });
+        deaths->BatchFrame(_streams).Subscribe([this](const std::vector<Engine::Unit>&) { UpdateFactor(); });
     composite->Add(std::move(batched));
     auto watch = [&](const UnitSequence& units) {
         units.ForEach([&](MilitantUnit& unit) {

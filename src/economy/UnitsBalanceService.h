@@ -12,11 +12,17 @@
 #include "levels/LevelBuilder.h"
 #include "units/UnitSequence.h"
 
+namespace Engine {
+class FrameStreams;
+}
+
 namespace Volley {
 
 class UnitsBalanceService final {
 public:
-    explicit UnitsBalanceService(LevelBuilder& level) : _level(level) {}
+    // `streams` end the frames whose deaths are batched; they outlive the service.
+    UnitsBalanceService(LevelBuilder& level, const Engine::FrameStreams& streams)
+        : _level(level), _streams(streams) {}
     UnitsBalanceService(const UnitsBalanceService&) = delete;
     UnitsBalanceService& operator=(const UnitsBalanceService&) = delete;
 
@@ -46,6 +52,7 @@ private:
     UnitSequence PlayerUnits() const;
 
     LevelBuilder& _level;
+    const Engine::FrameStreams& _streams;
     Engine::CompositeDisposable _composite;
 };
 

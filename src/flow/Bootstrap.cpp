@@ -40,7 +40,8 @@ void Bootstrap::InstallBindings(Container& container) {
 
 void Bootstrap::BindMainServices(Container& container) {
     container.BindFactory<GameStateMachine>([](Container&) { return std::make_unique<GameStateMachine>(); });
-    Container::With<Gantry::InputService, Gantry::IInputService>::New<>(container);
+    container.BindFactory<Gantry::InputService, Gantry::IInputService>(
+        [](Container& c) { return std::make_unique<Gantry::InputService>(c.Context()); });
     container.BindFactory<AnalyticService>([](Container& c) {
         const Engine::EngineContext& engine = c.Context();
         return std::make_unique<AnalyticService>(c.Resolve<GameStorage>(), engine.Get<Engine::Analytics>(),
@@ -75,7 +76,10 @@ void Bootstrap::BindLevelServices(Container& container) {
                                                   c.Context().Get<Engine::TweenManager>());
     });
     container.BindInstance<MissileService>(*_missileService, true);
-    Container::With<UnitsBalanceService>::New<LevelBuilder>(container);
+    container.BindFactory<UnitsBalanceService>([](Container& c) {
+        return std::make_unique<UnitsBalanceService>(c.Resolve<LevelBuilder>(),
+                                                     c.Context().Get<Engine::FrameStreams>());
+    });
     Container::With<InfantryWeaponFactory>::New<InfantryWeaponFactoryConfig>(container);
     Container::With<LevelResultService>::New<WinscreenUI>(container);
 }

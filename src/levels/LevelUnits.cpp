@@ -1,12 +1,13 @@
 #include "levels/LevelUnits.h"
 
+#include "engine/core/EngineContext.h"
 #include "presentation/UnitSideMarker.h"
 #include "units/StreamExtensions.h"
 
 namespace Volley {
 
 void LevelUnits::SetSquads(std::vector<UnitsSquad::Data> squads) {
-    _squads = UnitsSquad::CreateAll(std::move(squads));
+    _squads = UnitsSquad::CreateAll(GetContext(), std::move(squads));
 }
 
 void LevelUnits::Init() {

@@ -82,7 +82,7 @@ void TestNavigator::Inject(Engine::Container& container) {
 }
 
 void TestNavigator::SetSquads(std::vector<UnitsSquad::Data> squads) {
-    _squads = UnitsSquad::CreateAll(std::move(squads));
+    _squads = UnitsSquad::CreateAll(GetContext(), std::move(squads));
 }
 
 void TestNavigator::Start() {

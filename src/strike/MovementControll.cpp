@@ -204,7 +204,9 @@ void MovementControll::ControlState(Transitor& stateMachine, CompositeDisposable
         })
         .AddTo(composite);
     _input->Touched().Subscribe([this](const Event& input) { ControlMissile(*input); }).AddTo(composite);
-    Engine::EveryLateUpdate()
+    GetContext()
+        .Get<Engine::FrameStreams>()
+        .EveryLateUpdate()
         .Subscribe([this, &stateMachine](const int64_t&) {
             MoveMissile();
             if (!_flightVolume.Contains(_missileService->Position())) {
@@ -360,7 +362,9 @@ void MovementControll::PrepareFightState(Transitor& stateMachine, CompositeDispo
     if (*done) {
         return;
     }
-    Engine::Timer(PrepareFightTimeout, Engine::TimerClock::Real)
+    GetContext()
+        .Get<Engine::FrameStreams>()
+        .Timer(PrepareFightTimeout, Engine::TimerClock::Real)
         .Subscribe([ready](const Engine::Unit&) { ready(); })
         .AddTo(*watch);
 }

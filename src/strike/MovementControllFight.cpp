@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "economy/UnitsBalanceService.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/rx/FrameStreams.h"
@@ -129,7 +130,8 @@ Engine::Routine MovementControll::FightRoutine(Engine::CompositeDisposable& comp
         InvokeFinished();
     });
     Gantry::TweenLifetimeExtensions::AddTo(sequence, composite, false);
-    Engine::FrameStreams::Current()
+    GetContext()
+        .Get<Engine::FrameStreams>()
         .EndOfFrame()
         .Subscribe([this, targets](const int64_t&) {
             if (targets->Pending && _fightTargets == targets) {

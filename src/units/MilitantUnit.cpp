@@ -141,7 +141,9 @@ void MilitantUnit::DeadState() {
 }
 
 void MilitantUnit::PatrolBehaviourState(Transitor& machine, CompositeDisposable& composite) {
-    Engine::EveryUpdate()
+    GetContext()
+        .Get<Engine::FrameStreams>()
+        .EveryUpdate()
         .Subscribe([this, &machine](const int64_t&) {
             if (_panicService != nullptr && _panicService->IsUnitInPanic(*this)) {
                 machine.EnterTo(State::Panic);
@@ -177,7 +179,9 @@ void MilitantUnit::WalkingState(Transitor& machine, CompositeDisposable& composi
     _walkingPrevious.reset();
     _walkingProgress = Progress{};
     const std::uint32_t entry = ++_walkingEntry;
-    Engine::EveryUpdate()
+    GetContext()
+        .Get<Engine::FrameStreams>()
+        .EveryUpdate()
         .Subscribe([this, entry](const int64_t&) {
             Engine::Vector3 position = GetTransform().Position();
             Progress progress = _walkingProgress;
@@ -258,7 +262,9 @@ void MilitantUnit::PanicState(Transitor& machine, CompositeDisposable& composite
     Agent().SetDestination(_panicService->GetUnitPanicPoint(*this));
     Agent().SetSpeed(Config().PanicMoveSpeed());
     Presenter().PlayRunning();
-    Engine::Timer(Config().PanicDuration())
+    GetContext()
+        .Get<Engine::FrameStreams>()
+        .Timer(Config().PanicDuration())
         .Subscribe([&machine](const Engine::Unit&) { machine.EnterTo(State::Patrol); })
         .AddTo(composite);
 }
@@ -282,7 +288,9 @@ void MilitantUnit::FightState(CompositeDisposable& composite) {
             *turn = Presenter().RotateShootTarget(target->GetTransform(), ShootTurnDuration);
         })
         .AddTo(composite);
-    Engine::Timer(_fighter.FightDuration)
+    GetContext()
+        .Get<Engine::FrameStreams>()
+        .Timer(_fighter.FightDuration)
         .Subscribe([this](const Engine::Unit&) {
             Presenter().StopShooting();
             Presenter().PlayIdle();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/EngineContext.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/rx/FrameStreams.h"
 #include "engine/scene/Transform.h"
@@ -24,11 +25,12 @@ UnitPatrol::Walking::Walking(UnitPatrol& patrol, Engine::NavMeshAgent& agent)
     : _patrol(patrol), _agent(agent) {
     Test();
     auto onMesh = [this] { return _agent && _agent->IsOnNavMesh(); };
-    _frames = Engine::EveryUpdate().Subscribe([this, onMesh](const int64_t&) {
-        if (onMesh()) {
-            Test();
-        }
-    });
+    _frames = agent.GetContext().Get<Engine::FrameStreams>().EveryUpdate().Subscribe(
+        [this, onMesh](const int64_t&) {
+            if (onMesh()) {
+                Test();
+            }
+        });
     _waypoints = _patrol._waypoint.Subscribe([this, onMesh](const ::Volley::Waypoint&) {
         if (onMesh()) {
             Test();

@@ -1,5 +1,6 @@
 #include "units/UnitsSquad.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/rx/FrameStreams.h"
 #include "engine/scene/Transform.h"
 #include "framework/DelegateStateMachine.h"
@@ -9,11 +10,12 @@
 
 namespace Volley {
 
-std::vector<std::unique_ptr<UnitsSquad>> UnitsSquad::CreateAll(std::vector<Data> squads) {
+std::vector<std::unique_ptr<UnitsSquad>> UnitsSquad::CreateAll(const Engine::EngineContext& engine,
+                                                               std::vector<Data> squads) {
     std::vector<std::unique_ptr<UnitsSquad>> created;
     created.reserve(squads.size());
     for (auto& data : squads) {
-        created.push_back(std::make_unique<UnitsSquad>(std::move(data)));
+        created.push_back(std::make_unique<UnitsSquad>(engine, std::move(data)));
     }
     return created;
 }
@@ -172,7 +174,8 @@ void UnitsSquad::WaitState(Transitor& machine, CompositeDisposable& composite) {
     if (!_waypoints.HasPoints()) {
         return;  // an empty route keeps the squad here until the fight
     }
-    Engine::Timer(_waypoints.Current().WaitDuration())
+    _engine.Get<Engine::FrameStreams>()
+        .Timer(_waypoints.Current().WaitDuration())
         .Subscribe([this, &machine](const Engine::Unit&) {
             _waypoints.Next();
             machine.EnterTo(SquadState::Walk);

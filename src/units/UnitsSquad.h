@@ -25,6 +25,10 @@
 #include "units/UnitSequence.h"
 #include "units/Waypoint.h"
 
+namespace Engine {
+class EngineContext;
+}
+
 namespace Volley {
 
 class UnitsWaypoint;
@@ -43,9 +47,12 @@ public:
         UnitsWaypoint* FightPoint = nullptr;
     };
 
-    explicit UnitsSquad(Data data) : _data(std::move(data)) {}
+    // The frame streams of `engine` time the waits at the stops once the squad
+    // has started; `engine` outlives the squad (it is its army's context).
+    UnitsSquad(const Engine::EngineContext& engine, Data data) : _engine(engine), _data(std::move(data)) {}
     // One squad per entry, in order.
-    static std::vector<std::unique_ptr<UnitsSquad>> CreateAll(std::vector<Data> squads);
+    static std::vector<std::unique_ptr<UnitsSquad>> CreateAll(const Engine::EngineContext& engine,
+                                                              std::vector<Data> squads);
     UnitsSquad(const UnitsSquad&) = delete;
     UnitsSquad& operator=(const UnitsSquad&) = delete;
     ~UnitsSquad() { Dispose(); }
@@ -95,6 +102,7 @@ private:
     static void Evaluate(const SquadWaypoints& waypoints, int amount, std::vector<Waypoint>& slots);
     static Waypoint Snap(const Waypoint& slot, const MilitantUnit& unit);
 
+    const Engine::EngineContext& _engine;
     Data _data;
     SquadWaypoints _waypoints;
     Engine::CompositeDisposable _composites;

@@ -1,15 +1,15 @@
 #pragma once
 // Frame streams: every-update, every-late-update, timers on game or real time,
 // application pause and focus, and the end-of-frame batching of BatchFrame.
-// The application publishes them in its frame order; tests can drive them by
-// hand. Every-frame streams and timers first fire on the frame after the
-// subscription; a timer of 0 s fires on the next frame.
+// The application publishes them in its frame order and names them in its
+// engine context, where components find them; a service is given the streams
+// it listens to. Tests can drive them by hand. Every-frame streams and timers first fire on the frame after
+// the subscription; a timer of 0 s fires on the next frame.
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Current.h"
 #include "engine/core/Time.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
@@ -19,13 +19,15 @@ namespace Engine {
 
 enum class TimerClock { Game, Real };
 
-class FrameStreams : public ScopedCurrent<FrameStreams> {
+class FrameStreams {
 public:
     explicit FrameStreams(const Time& time)
         : _time(time),
           _update(std::make_shared<FrameTicks>(time)),
           _timers(std::make_shared<FrameTicks>(time)),
           _lateUpdate(std::make_shared<FrameTicks>(time)) {}
+    FrameStreams(const FrameStreams&) = delete;
+    FrameStreams& operator=(const FrameStreams&) = delete;
 
     // Called by the frame loop, in frame order.
     void PublishUpdate() const { _update->Publish(); }
@@ -79,27 +81,10 @@ private:
     bool _focused = true;
 };
 
-// Shorthands over the current frame streams.
-inline Observable<int64_t> EveryUpdate() {
-    return FrameStreams::Current().EveryUpdate();
-}
-inline Observable<int64_t> EveryLateUpdate() {
-    return FrameStreams::Current().EveryLateUpdate();
-}
-inline Observable<Unit> Timer(float seconds, TimerClock clock = TimerClock::Game) {
-    return FrameStreams::Current().Timer(seconds, clock);
-}
-inline Observable<bool> OnApplicationPause() {
-    return FrameStreams::Current().ApplicationPause();
-}
-inline Observable<bool> OnApplicationFocus() {
-    return FrameStreams::Current().ApplicationFocus();
-}
-
 template <class T>
-Observable<std::vector<T>> IObservable<T>::BatchFrame() const {
+Observable<std::vector<T>> IObservable<T>::BatchFrame(const FrameStreams& streams) const {
     Observable<T> source = AsObservable();
-    Observable<int64_t> endOfFrame = FrameStreams::Current().EndOfFrame();
+    Observable<int64_t> endOfFrame = streams.EndOfFrame();
     return Observable<std::vector<T>>([source, endOfFrame](Observer<std::vector<T>> observer) {
         struct Batch {
             std::vector<T> Items;

@@ -23,6 +23,7 @@ struct Observer {
 
 template <class T>
 class Observable;
+class FrameStreams;
 
 template <class T>
 class IObservable {
@@ -49,8 +50,9 @@ public:
     Observable<T> First() const;
     Observable<std::pair<T, T>> Pairwise() const;
     Observable<Unit> AsUnitObservable() const;
-    // One batch per frame of everything that arrived during it (FrameStreams.h).
-    Observable<std::vector<T>> BatchFrame() const;
+    // One batch per frame of everything that arrived during it, delivered at
+    // the end of the frames of `streams` (FrameStreams.h).
+    Observable<std::vector<T>> BatchFrame(const FrameStreams& streams) const;
 };
 
 namespace Detail {

@@ -23,10 +23,11 @@ bool DebugGuiWantsPointer() {
 
 void InputService::Initialize() {
     _deviceInput = GetInput();
-    _updateDisposable = Engine::EveryUpdate().Subscribe([this](const int64_t&) { UpdateInput(); });
+    _updateDisposable = _engine.Get<Engine::FrameStreams>().EveryUpdate().Subscribe(
+        [this](const int64_t&) { UpdateInput(); });
 }
 
-std::unique_ptr<IDeviceInput> InputService::GetInput() {
+std::unique_ptr<IDeviceInput> InputService::GetInput() const {
     return std::make_unique<MobileInput>();
 }
 

@@ -6,6 +6,7 @@
 // developer's, and the game never hears of them.
 #include <memory>
 
+#include "engine/core/EngineContext.h"
 #include "engine/di/IInitializable.h"
 #include "engine/rx/IDisposable.h"
 #include "engine/rx/Subject.h"
@@ -16,6 +17,10 @@ namespace Gantry {
 
 class InputService final : public IInputService, public Engine::IInitializable, public Engine::IDisposable {
 public:
+    // Reads the input, frame streams, UI events and debug GUI of `engine`,
+    // which outlives the service.
+    explicit InputService(const Engine::EngineContext& engine) : _engine(engine) {}
+
     const Engine::IObservable<Event>& TouchStarted() const override { return _touchStarted; }
     const Engine::IObservable<Event>& TouchEnded() const override { return _touchEnded; }
     const Engine::IObservable<Event>& Touched() const override { return _touched; }
@@ -24,8 +29,10 @@ public:
     void Dispose() override { _updateDisposable.Dispose(); }
 
 private:
-    static std::unique_ptr<IDeviceInput> GetInput();
+    std::unique_ptr<IDeviceInput> GetInput() const;
     void UpdateInput();
+
+    const Engine::EngineContext& _engine;
 
     Engine::Subject<Event> _touchStarted;
     Engine::Subject<Event> _touchEnded;

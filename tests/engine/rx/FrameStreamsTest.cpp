@@ -29,7 +29,7 @@ TEST(FrameStreams, EveryUpdateFirstFiresOnTheNextFrame) {
     FrameDriver driver;
     driver.Frame();
     int calls = 0;
-    auto subscription = EveryUpdate().Subscribe([&](const int64_t&) { ++calls; });
+    auto subscription = driver.streams.EveryUpdate().Subscribe([&](const int64_t&) { ++calls; });
     driver.streams.PublishUpdate();  // same frame: nothing
     EXPECT_EQ(calls, 0);
     driver.Frame();
@@ -41,8 +41,8 @@ TEST(FrameStreams, TimerRunsOnGameTimeUnlessReal) {
     FrameDriver driver;
     int gameFired = 0;
     int realFired = 0;
-    auto game = Timer(1.0f).Subscribe([&](const Unit&) { ++gameFired; });
-    auto real = Timer(1.0f, TimerClock::Real).Subscribe([&](const Unit&) { ++realFired; });
+    auto game = driver.streams.Timer(1.0f).Subscribe([&](const Unit&) { ++gameFired; });
+    auto real = driver.streams.Timer(1.0f, TimerClock::Real).Subscribe([&](const Unit&) { ++realFired; });
     driver.time.SetTimeScale(0.5f);
     for (int i = 0; i < 60; ++i) {
         driver.Frame();
@@ -59,7 +59,7 @@ TEST(FrameStreams, TimerRunsOnGameTimeUnlessReal) {
 TEST(FrameStreams, ZeroTimerFiresOnTheNextFrameAndStopsWithTimeScaleZero) {
     FrameDriver driver;
     int fired = 0;
-    auto zero = Timer(0.0f).Subscribe([&](const Unit&) { ++fired; });
+    auto zero = driver.streams.Timer(0.0f).Subscribe([&](const Unit&) { ++fired; });
     driver.streams.PublishTimers();
     EXPECT_EQ(fired, 0);
     driver.Frame();
@@ -67,7 +67,7 @@ TEST(FrameStreams, ZeroTimerFiresOnTheNextFrameAndStopsWithTimeScaleZero) {
 
     int stopped = 0;
     driver.time.SetTimeScale(0.0f);
-    auto frozen = Timer(0.1f).Subscribe([&](const Unit&) { ++stopped; });
+    auto frozen = driver.streams.Timer(0.1f).Subscribe([&](const Unit&) { ++stopped; });
     for (int i = 0; i < 100; ++i) {
         driver.Frame();
     }
@@ -78,7 +78,8 @@ TEST(FrameStreams, PauseAndFocusPublishOnlyChangesWithoutReplay) {
     FrameDriver driver;
     driver.streams.SetPaused(true);
     std::vector<bool> pauses;
-    auto subscription = OnApplicationPause().Subscribe([&](const bool& v) { pauses.push_back(v); });
+    auto subscription =
+        driver.streams.ApplicationPause().Subscribe([&](const bool& v) { pauses.push_back(v); });
     driver.streams.SetPaused(true);
     driver.streams.SetPaused(false);
     driver.streams.SetPaused(false);
@@ -89,8 +90,9 @@ TEST(FrameStreams, BatchFrameDeliversOneBatchAtTheEndOfTheFrame) {
     FrameDriver driver;
     Subject<int> subject;
     std::vector<std::vector<int>> batches;
-    auto subscription =
-        subject.BatchFrame().Subscribe([&](const std::vector<int>& b) { batches.push_back(b); });
+    auto subscription = subject.BatchFrame(driver.streams).Subscribe([&](const std::vector<int>& b) {
+        batches.push_back(b);
+    });
     subject.OnNext(1);
     subject.OnNext(2);
     EXPECT_TRUE(batches.empty());
@@ -109,7 +111,7 @@ TEST(FrameStreams, TimerObserverMayEndItsOwnSubscription) {
     Subscription subscription;
     int fired = 0;
     int completed = 0;
-    subscription = Timer(0.0f).Subscribe(
+    subscription = driver.streams.Timer(0.0f).Subscribe(
         [&](const Unit&) {
             ++fired;
             subscription.Dispose();
@@ -125,7 +127,7 @@ TEST(FrameStreams, TimerObserverMayEndItsOwnSubscription) {
 // a frame still waits for the frame after the subscription.
 TEST(FrameStreams, EveryUpdateValueSubscribedLaterWaitsForTheNextFrame) {
     FrameDriver driver;
-    Observable<int64_t> updates = EveryUpdate();
+    Observable<int64_t> updates = driver.streams.EveryUpdate();
     driver.Frame();
     std::vector<int64_t> frames;
     auto subscription = updates.Subscribe([&](const int64_t& frame) { frames.push_back(frame); });

@@ -25,11 +25,13 @@ struct InputWorld {
     FrameStreams streams{time};
     Input input;
     ScriptedInputSource script;
-    InputService service;
+    EngineContext context;
+    InputService service{context};
     std::vector<std::string> events;
     CompositeDisposable subscriptions;
 
     InputWorld() {
+        context.Provide(time, streams, input);
         service.Initialize();
         auto record = [this](const char* kind) {
             return [this, kind](const IInputService::Event& data) {
@@ -140,7 +142,7 @@ TEST(InputService, TouchesOverUiAreReportedAndFlagged) {
     Canvas& canvas = Testing::AddCanvas(scene);
     Testing::AddElement<Image>(scene, canvas, "Button");  // 100 × 100 in the middle of the screen
 
-    InputService service;
+    InputService service(application.Context());
     service.Initialize();
     std::vector<bool> overUi;
     auto subscription = service.TouchStarted().Subscribe(
@@ -175,11 +177,14 @@ protected:
     }
 };
 
+std::unique_ptr<Application> ScriptedApplication(ScriptedInputSource& script) {
+    auto platform = std::make_unique<HeadlessPlatform>();
+    platform->SetScript(&script);
+    return std::make_unique<Application>(std::move(platform));
+}
+
 struct DebugGuiWorld {
     DebugGuiWorld() {
-        auto platform = std::make_unique<HeadlessPlatform>();
-        platform->SetScript(&script);
-        application = std::make_unique<Application>(std::move(platform));
         window = &application->GetScene().CreateGameObject("Window").AddComponent<DebugWindow>();
         service.Initialize();
         service.TouchStarted()
@@ -205,9 +210,9 @@ struct DebugGuiWorld {
     }
 
     ScriptedInputSource script;
-    std::unique_ptr<Application> application;
+    std::unique_ptr<Application> application = ScriptedApplication(script);
     DebugWindow* window = nullptr;
-    InputService service;
+    InputService service{application->Context()};
     std::vector<std::string> events;
     CompositeDisposable subscriptions;
 };

@@ -60,7 +60,7 @@ struct BalanceWorld : UnitsTest::World {
     LevelUnits& Enemy = App.GetScene().CreateGameObject("Enemy").AddComponent<LevelUnits>();
     LevelUnits& Player = App.GetScene().CreateGameObject("Player").AddComponent<LevelUnits>();
     std::vector<std::unique_ptr<UnitConfig>> Configs;
-    UnitsBalanceService Balance{Builder};
+    UnitsBalanceService Balance{Builder, App.Streams()};
 };
 
 }  // namespace EconomyTest

@@ -199,7 +199,7 @@ struct StrikeWorld : UnitsTest::World {
     std::vector<std::unique_ptr<Volley::UnitConfig>> Configs;
 
     Engine::ScriptedInputSource Script;
-    Gantry::InputService Input;
+    Gantry::InputService Input{App.Context()};
     Volley::CameraService* Camera = nullptr;
     Volley::MissileService* Missiles = nullptr;
     Volley::FightStarterUI* FightStarter = nullptr;
@@ -213,7 +213,7 @@ struct StrikeWorld : UnitsTest::World {
     Volley::ExplosionService Explosions{Impact, Presenter};
     Volley::TimeShifter Shifter{App.GetTime()};
     Volley::SlowDownEffector SlowDown{Shifter, Builder, App.Tweens()};
-    Volley::UnitsBalanceService Balance{Builder};
+    Volley::UnitsBalanceService Balance{Builder, App.Streams()};
     // Built before the services that refer to them.
     bool Screens = (BuildScreens(), true);
     Volley::UnitCostsNavigatorService Navigator{*NavigatorUI, Builder};

@@ -62,7 +62,7 @@ struct CrowdWorld : World {
             data.Units.emplace_back(unit);
         }
         data.Points = std::move(stops);
-        Squads.push_back(std::make_unique<UnitsSquad>(std::move(data)));
+        Squads.push_back(std::make_unique<UnitsSquad>(App.Context(), std::move(data)));
     }
 
     // One frame. A unit makes progress by standing on its point or by coming

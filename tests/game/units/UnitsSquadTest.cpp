@@ -47,7 +47,7 @@ struct SquadWorld : World {
         }
         data.Points = std::move(route);
         data.FightPoint = fight;
-        return std::make_unique<UnitsSquad>(std::move(data));
+        return std::make_unique<UnitsSquad>(App.Context(), std::move(data));
     }
 
     bool AllOn(UnitsWaypoint& stop) {
