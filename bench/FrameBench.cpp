@@ -89,7 +89,7 @@ namespace {
 class TuningPanel final : public Engine::Component {
 protected:
     void Update() override {
-        Engine::DebugGui& gui = Engine::DebugGui::Current();
+        Engine::DebugGui& gui = GetContext().Get<Engine::DebugGui>();
         gui.Label({0.0f, 1232.0f, 720.0f, 48.0f}, 40.0f, {1, 1, 1, 1}, "16.7 ms (60 fps)");
         if (gui.BeginWindow("Tuning", {20.0f, 700.0f, 480.0f, 400.0f})) {
             gui.Text("Squads 12 / 12, units 480");

@@ -2,7 +2,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Current.h"
 #include "engine/core/Math.h"
 #include "engine/ui/AlphaBitmap.h"
 #include "engine/ui/DebugDrawList.h"
@@ -19,10 +18,13 @@ namespace Engine {
 // draws widgets through the calls below until EndFrame, and the renderer draws
 // DrawList() with FontBitmap() bound as UiTexture::DebugFont.
 //
+// Code reaches the GUI through its engine context, which names it while it
+// exists (none when it could not be made).
+//
 // Positions are screen pixels with the origin at the bottom left, as
 // everywhere in the engine; the conversion to the GUI's top-left origin
 // happens here.
-class DebugGui : public ScopedCurrent<DebugGui> {
+class DebugGui {
 public:
     static constexpr float DefaultFontSize = 26.0f;
 
@@ -30,6 +32,8 @@ public:
     explicit DebugGui(const std::string& fontPath = FontAtlas::DefaultRegularPath,
                       float fontSize = DefaultFontSize);
     ~DebugGui();
+    DebugGui(const DebugGui&) = delete;
+    DebugGui& operator=(const DebugGui&) = delete;
 
     // `delta` in seconds of real time; `pointerDown` for the primary button
     // or first finger. Ends a frame left open.
@@ -58,6 +62,8 @@ public:
     bool SliderFloat(const char* label, float& value, float min, float max);
 
 private:
+    // The GUI library keeps one context of its own at a time: ours is made
+    // its context before every call into it.
     void MakeCurrent() const;
     void StartGuiFrame() const;
     void ConvertDrawData();

@@ -15,8 +15,9 @@ namespace {
 
 // The debug GUI has the pointer: it is over one of its windows or dragging one
 // of its widgets.
-bool DebugGuiWantsPointer() {
-    return Engine::DebugGui::HasCurrent() && Engine::DebugGui::Current().WantsPointer();
+bool DebugGuiWantsPointer(const Engine::EngineContext& engine) {
+    const Engine::DebugGui* gui = engine.Find<Engine::DebugGui>();
+    return gui != nullptr && gui->WantsPointer();
 }
 
 }  // namespace
@@ -28,7 +29,7 @@ void InputService::Initialize() {
 }
 
 std::unique_ptr<IDeviceInput> InputService::GetInput() const {
-    return std::make_unique<MobileInput>();
+    return std::make_unique<MobileInput>(_engine);
 }
 
 void InputService::UpdateInput() {
@@ -38,7 +39,7 @@ void InputService::UpdateInput() {
     // A touch that begins on the debug GUI belongs to it until it ends: a drag
     // on a tuning slider must not also steer the game.
     if (_deviceInput->Phase() == TouchPhase::Began) {
-        _debugGuiTouch = DebugGuiWantsPointer();
+        _debugGuiTouch = DebugGuiWantsPointer(_engine);
     }
     if (_debugGuiTouch) {
         _debugGuiTouch = _deviceInput->Phase() != TouchPhase::Ended;
@@ -71,7 +72,7 @@ bool MobileInput::PointerOverUI() const {
     // The debug GUI follows the first finger, as this reader does.
     return (Engine::EventSystem::HasCurrent() &&
             Engine::EventSystem::Current().IsPointerOverUI(touch.FingerId)) ||
-           DebugGuiWantsPointer();
+           DebugGuiWantsPointer(_engine);
 }
 
 bool DescktopInput::ProcessTouch() {
@@ -101,7 +102,7 @@ bool DescktopInput::ProcessTouch() {
 
 bool DescktopInput::PointerOverUI() const {
     return (Engine::EventSystem::HasCurrent() && Engine::EventSystem::Current().IsPointerOverUI()) ||
-           DebugGuiWantsPointer();
+           DebugGuiWantsPointer(_engine);
 }
 
 }  // namespace Gantry

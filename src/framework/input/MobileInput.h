@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EngineContext.h"
 #include "engine/input/Touch.h"
 #include "framework/input/IDeviceInput.h"
 
@@ -7,6 +8,9 @@ namespace Gantry {
 // Follows the first touch of the engine's touch state.
 class MobileInput final : public IDeviceInput {
 public:
+    // Reads the touches, UI and debug GUI of `engine`, which outlives the reader.
+    explicit MobileInput(const Engine::EngineContext& engine) : _engine(engine) {}
+
     bool ProcessTouch() override;
     bool PointerOverUI() const override;
     Engine::TouchPhase Phase() const override { return touch.Phase; }
@@ -14,6 +18,7 @@ public:
     Engine::Vector3 Delta() const override { return {touch.DeltaPosition.x, touch.DeltaPosition.y, 0.0f}; }
 
 private:
+    const Engine::EngineContext& _engine;
     Engine::Touch touch;
 };
 

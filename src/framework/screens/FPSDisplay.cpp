@@ -22,7 +22,8 @@ std::string FPSDisplay::LabelText() const {
 }
 
 void FPSDisplay::LateUpdate() {
-    if (!Engine::DebugGui::HasCurrent() || !Engine::DebugGui::Current().InFrame()) {
+    Engine::DebugGui* gui = GetContext().Find<Engine::DebugGui>();
+    if (gui == nullptr || !gui->InFrame()) {
         return;
     }
     const Engine::Screen& screen = GetContext().Get<Engine::Screen>();
@@ -31,7 +32,7 @@ void FPSDisplay::LateUpdate() {
     // Top-left corner: the rectangle (0, 0, W, h) counted from the top.
     Engine::UiRect rect{0.0f, screen.Height() - static_cast<float>(h), static_cast<float>(w),
                         static_cast<float>(h)};
-    Engine::DebugGui::Current().Label(rect, static_cast<float>(h), _color, LabelText());
+    gui->Label(rect, static_cast<float>(h), _color, LabelText());
 }
 
 }  // namespace Gantry

@@ -28,7 +28,7 @@ public:
 
 protected:
     void Update() override {
-        DebugGui& gui = DebugGui::Current();
+        DebugGui& gui = GetContext().Get<DebugGui>();
         if (gui.BeginWindow("Tuning", WindowArea) && gui.Button("Spawn", {300.0f, 200.0f})) {
             ++Clicks;
         }

@@ -27,9 +27,11 @@ const UiRect LateUpdateLabel{200.0f, 300.0f, 400.0f, 80.0f};
 // Writes one debug label in Update and another in LateUpdate.
 class LabelWriter final : public Component {
 protected:
-    void Update() override { DebugGui::Current().Label(UpdateLabel, 48.0f, {1, 1, 1, 1}, "Update 123"); }
+    void Update() override {
+        GetContext().Get<DebugGui>().Label(UpdateLabel, 48.0f, {1, 1, 1, 1}, "Update 123");
+    }
     void LateUpdate() override {
-        DebugGui::Current().Label(LateUpdateLabel, 48.0f, {1, 1, 1, 1}, "Late 456");
+        GetContext().Get<DebugGui>().Label(LateUpdateLabel, 48.0f, {1, 1, 1, 1}, "Late 456");
     }
 };
 

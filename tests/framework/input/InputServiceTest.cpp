@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -108,7 +109,7 @@ TEST(InputService, DisposeStopsReportingButKeepsSubscribers) {
 
 TEST(DescktopInput, PressHasNoDeltaFirstHeldFrameHasTheMovementReleaseHasNone) {
     InputWorld world;
-    Gantry::DescktopInput mouse;
+    Gantry::DescktopInput mouse(world.context);
     auto frame = [&](InputEvent event) {
         world.input.BeginFrame();
         world.input.ApplyEvent(event);
@@ -163,16 +164,17 @@ namespace {
 class DebugWindow final : public Component {
 public:
     static constexpr UiRect Area{0.0f, 1280.0f - 400.0f, 400.0f, 400.0f};
-    Gantry::MobileInput Reader;
+    std::optional<Gantry::MobileInput> Reader;
     std::vector<bool> OverUI;
 
 protected:
+    void Awake() override { Reader.emplace(GetContext()); }
     void Update() override {
-        DebugGui& gui = DebugGui::Current();
+        DebugGui& gui = GetContext().Get<DebugGui>();
         gui.BeginWindow("Tuning", Area);
         gui.EndWindow();
-        if (Reader.ProcessTouch()) {
-            OverUI.push_back(Reader.PointerOverUI());
+        if (Reader->ProcessTouch()) {
+            OverUI.push_back(Reader->PointerOverUI());
         }
     }
 };
