@@ -92,7 +92,7 @@ void TestNavigator::Start() {
 }
 
 void TestNavigator::Update() {
-    const Engine::Input& input = Engine::Input::Current();
+    const Engine::Input& input = GetContext().Get<Engine::Input>();
     if (input.GetKeyDown(Engine::KeyCode::E) && _explosionPoint != nullptr && _explosionService != nullptr) {
         _explosionData.Point = _explosionPoint->Position();
         _explosionService->CreateExplosion(_explosionData);

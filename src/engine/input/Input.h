@@ -14,7 +14,6 @@
 #include <array>
 #include <cstddef>
 
-#include "engine/core/Current.h"
 #include "engine/core/Math.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/KeyCode.h"
@@ -23,8 +22,12 @@
 
 namespace Engine {
 
-class Input : public ScopedCurrent<Input> {
+class Input {
 public:
+    Input() = default;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
     // Fingers beyond this are ignored until one lifts.
     static constexpr int MaxTouches = 10;
 

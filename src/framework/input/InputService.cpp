@@ -60,7 +60,7 @@ void InputService::UpdateInput() {
 }
 
 bool MobileInput::ProcessTouch() {
-    const Engine::Input& input = Engine::Input::Current();
+    const Engine::Input& input = _engine.Get<Engine::Input>();
     if (input.TouchCount() == 0) {
         return false;
     }
@@ -76,7 +76,7 @@ bool MobileInput::PointerOverUI() const {
 }
 
 bool DescktopInput::ProcessTouch() {
-    const Engine::Input& input = Engine::Input::Current();
+    const Engine::Input& input = _engine.Get<Engine::Input>();
     Engine::Vector2 mouse = input.MousePosition();
     Engine::Vector3 position{mouse.x, mouse.y, 0.0f};
     if (input.GetMouseButtonDown(Engine::MouseButton::Left)) {

@@ -68,6 +68,20 @@ TEST(InputService, TapOnConsecutiveFramesIsOneStartAndOneEnd) {
     EXPECT_EQ(world.events, (std::vector<std::string>{"started 0 0", "ended 3 0"}));
 }
 
+// Each service reads the input of its own engine context: a tap in one game
+// is not heard by another living in the same process.
+TEST(InputService, TwoServicesOfTwoContextsHearOnlyTheirOwnTouches) {
+    InputWorld first;
+    InputWorld second;
+    first.Frame();
+    second.Frame();
+    first.script.Tap({100, 100});
+    first.Frames(3);
+    second.Frames(3);
+    EXPECT_EQ(first.events, (std::vector<std::string>{"started 0 0", "ended 3 0"}));
+    EXPECT_TRUE(second.events.empty());
+}
+
 TEST(InputService, HeldFingerReportsEveryFrameAndDragsCarryTheirDelta) {
     InputWorld world;
     world.Frame();
