@@ -2,7 +2,6 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/Current.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/PointerEvent.h"
@@ -14,14 +13,17 @@ class Graphic;
 
 // Routes pointers to the UI. The application feeds it once per frame, before
 // the scene's updates, with the frame's pointer events in the order they
-// happened. A click is a Down and an Up of the same pointer on the same
+// happened, and names it in its engine context for whoever asks whether a
+// pointer is over the UI. A click is a Down and an Up of the same pointer on the same
 // interactable button; the button publishes it during Process, in the frame of
 // the Up. A pointer is tracked while it is down, and otherwise for the frame
 // of its last event (so a hovering mouse or a just-lifted finger still answers
 // IsPointerOverUI in that frame).
-class EventSystem : public ScopedCurrent<EventSystem> {
+class EventSystem {
 public:
     EventSystem() { _pointers.reserve(8); }
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
 
     // Lays out every active canvas for `screenSize` (pixels), then handles
     // `events`, then records which pointers are over the UI.

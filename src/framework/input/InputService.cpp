@@ -70,9 +70,8 @@ bool MobileInput::ProcessTouch() {
 
 bool MobileInput::PointerOverUI() const {
     // The debug GUI follows the first finger, as this reader does.
-    return (Engine::EventSystem::HasCurrent() &&
-            Engine::EventSystem::Current().IsPointerOverUI(touch.FingerId)) ||
-           DebugGuiWantsPointer(_engine);
+    const Engine::EventSystem* events = _engine.Find<Engine::EventSystem>();
+    return (events != nullptr && events->IsPointerOverUI(touch.FingerId)) || DebugGuiWantsPointer(_engine);
 }
 
 bool DescktopInput::ProcessTouch() {
@@ -101,8 +100,8 @@ bool DescktopInput::ProcessTouch() {
 }
 
 bool DescktopInput::PointerOverUI() const {
-    return (Engine::EventSystem::HasCurrent() && Engine::EventSystem::Current().IsPointerOverUI()) ||
-           DebugGuiWantsPointer(_engine);
+    const Engine::EventSystem* events = _engine.Find<Engine::EventSystem>();
+    return (events != nullptr && events->IsPointerOverUI()) || DebugGuiWantsPointer(_engine);
 }
 
 }  // namespace Gantry
