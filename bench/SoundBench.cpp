@@ -75,7 +75,9 @@ void BM_OfflineMixFrame(benchmark::State& state) {
         std::vector<float> samples = Synthesizer::Render(recipe->Layers(), 1.0f, Rate);
         clips.push_back(AudioClip::FromSamples("sound", samples, Rate));
     }
-    Scene scene;
+    EngineContext context;
+    context.Provide(device);
+    Scene scene(context);
     AudioSource& source = scene.CreateGameObject("Sound").AddComponent<AudioSource>();
     source.SetPitch(0.3f);
     std::vector<float> frame(Rate / 60);
@@ -113,6 +115,7 @@ void BM_HeardFlightFrameAllocations(benchmark::State& state) {
     {
         WavRecorder recorder(file, device);
         Bench::ShippedGame shipped(0);
+        shipped.Application.Context().Set(&device);
         {
             Volley::GameScene game(shipped.Application.GetScene(), shipped.Content);
             game.Start();

@@ -46,6 +46,7 @@ GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::
     _openAudioAfterFirstFrame = !options.Headless;
     if (options.Headless && !options.AudioOut.empty()) {
         _audio.emplace(OfflineAudio());
+        _application.Context().Set(&*_audio);
         _audioOut.emplace(options.AudioOut, *_audio);
     }
     RegisterGameContent(_components, _assets);
@@ -90,6 +91,7 @@ bool GameSession::Step() {
     if (_openAudioAfterFirstFrame) {
         _openAudioAfterFirstFrame = false;
         _audio.emplace();
+        _application.Context().Set(&*_audio);
     }
     CountDecidedLevels();
     const bool levelsDone = _levels && _decidedLevels >= *_levels && !_wasInResult;

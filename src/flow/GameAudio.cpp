@@ -37,9 +37,9 @@ namespace {
 // Clips are made at the output's rate, so the mixer never has to convert.
 constexpr int FallbackSampleRate = 44100;
 
-int SampleRate() {
-    if (Engine::AudioDevice::HasCurrent() && Engine::AudioDevice::Current().Frequency() > 0) {
-        return Engine::AudioDevice::Current().Frequency();
+int SampleRate(const Engine::AudioDevice* device) {
+    if (device != nullptr && device->Frequency() > 0) {
+        return device->Frequency();
     }
     return FallbackSampleRate;
 }
@@ -125,11 +125,12 @@ bool GameAudio::AttachDevice() {
     if (_attached) {
         return true;
     }
-    if (!Engine::AudioDevice::HasCurrent()) {
+    Engine::AudioDevice* device = GetContext().Find<Engine::AudioDevice>();
+    if (device == nullptr) {
         return false;
     }
     // A device that came after the scene: the settings move its mixer from now on.
-    _service->SetReferences(Engine::AudioDevice::Current().Mixer(), *_musicSource, *_soundSource);
+    _service->SetReferences(device->Mixer(), *_musicSource, *_soundSource);
     _service->BindSound(_storage->Sound);
     _service->BindMusic(_storage->Music);
     _attached = true;
@@ -147,7 +148,7 @@ void GameAudio::RenderNext() {
         library.Rotor,        library.Victory,        library.Defeat,  library.Music};
     const auto start = std::chrono::steady_clock::now();
     if (const Engine::SoundRecipe* recipe = recipes[static_cast<std::size_t>(_rendered)]) {
-        const int rate = SampleRate();
+        const int rate = SampleRate(GetContext().Find<Engine::AudioDevice>());
         std::vector<float> samples = Engine::Synthesizer::Render(recipe->Layers(), 1.0f, rate);
         _clips[static_cast<std::size_t>(_rendered)] = Engine::AudioClip::FromSamples("sound", samples, rate);
     }

@@ -189,9 +189,8 @@ GameAudio& BuildAudio(Engine::Scene& scene, Engine::Transform& parent, Engine::G
     auto& service = audio.AddComponent<Gantry::AudioService>();
     auto& game = audio.AddComponent<GameAudio>();
     // Without a device the sources play nothing and the settings move a mixer of no device.
-    service.SetReferences(
-        Engine::AudioDevice::HasCurrent() ? Engine::AudioDevice::Current().Mixer() : game.DetachedMixer(),
-        music, sound);
+    Engine::AudioDevice* device = scene.Context().Find<Engine::AudioDevice>();
+    service.SetReferences(device != nullptr ? device->Mixer() : game.DetachedMixer(), music, sound);
     game.SetReferences({service, music, sound, whoosh, rotor}, canvas);
     return game;
 }

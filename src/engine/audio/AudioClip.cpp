@@ -15,23 +15,16 @@ namespace Engine {
 namespace {
 
 // An output device to decode files into; the offline mixer cannot decode.
-bool DeviceOpen() {
-    return AudioDevice::HasCurrent() && AudioDevice::Current().IsOpen() &&
-           !AudioDevice::Current().IsOffline();
+bool CanDecode(const AudioDevice* device) {
+    return device != nullptr && device->IsOpen() && !device->IsOffline();
 }
 
 }  // namespace
 
 AudioClip::AudioClip(std::string name, float length) : _name(std::move(name)), _length(length) {}
 
-AudioClip::~AudioClip() {
-    if (AudioDevice::HasCurrent()) {
-        AudioDevice::Current().Forget(*this);
-    }
-}
-
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
-    if (!DeviceOpen()) {
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, const AudioDevice* device) {
+    if (!CanDecode(device)) {
         // Nothing to decode into; still report a missing file as content error.
         if (!std::ifstream(path, std::ios::binary)) {
             throw std::runtime_error(path + ": cannot open sound file");
@@ -43,7 +36,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     if (chunk == nullptr) {
         throw std::runtime_error(path + ": cannot load sound: " + Mix_GetError());
     }
-    const int rate = AudioDevice::Current().Frequency();
+    const int rate = device->Frequency();
     const auto* first = reinterpret_cast<const float*>(chunk->abuf);
     const std::size_t count = chunk->alen / sizeof(float);
     auto clip = std::shared_ptr<AudioClip>(

@@ -1,10 +1,11 @@
 #pragma once
 // AudioClip: a sound held in memory as mono samples, which is what the
 // device's mixer plays. Clips are shared by the sources that play them;
-// freeing a clip silences any voice still playing it. A file is decoded by the
-// output device that is current when it loads; without one (no device, or an
-// offline one) a loaded file is silent, with length 0, but keeps its name.
-// Generated clips always keep their samples.
+// freeing a clip silences any voice still playing it, on whichever device (a
+// voice holds its clip weakly). A file is decoded into the format of the
+// output device it is loaded for; without one (no device, or an offline one)
+// a loaded file is silent, with length 0, but keeps its name. Generated clips
+// always keep their samples.
 #include <memory>
 #include <span>
 #include <string>
@@ -12,16 +13,18 @@
 
 namespace Engine {
 
-class AudioClip {
+class AudioDevice;
+
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
 public:
-    // A WAV or OGG file. Throws std::runtime_error naming the file when it
-    // cannot be read or decoded.
-    static std::shared_ptr<AudioClip> Load(const std::string& path);
+    // A WAV or OGG file, for `device` (may be null). Throws std::runtime_error
+    // naming the file when it cannot be read or decoded.
+    static std::shared_ptr<AudioClip> Load(const std::string& path, const AudioDevice* device);
     // Mono samples in -1..1 at `sampleRate` samples per second.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::span<const float> samples,
                                                   int sampleRate);
 
-    ~AudioClip();
+    ~AudioClip() = default;
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 

@@ -53,14 +53,11 @@ bool OpenOutput(const AudioDevice::Options& options) {
 
 AudioDevice::AudioDevice(const Options& options) : _mixer([this] { LevelGroups(); }) {
     LevelGroups();
-    if (s_anyOpen) {
-        return;
-    }
     if (options.Offline) {
         _offline = true;
         _frequency = std::max(1, options.Frequency);
         _driver = "offline";
-    } else if (OpenOutput(options)) {
+    } else if (!s_anyOpen && OpenOutput(options)) {
         _driver = SDL_GetCurrentAudioDriver();
         int frequency = 0;
         Uint16 format = 0;
@@ -71,7 +68,7 @@ AudioDevice::AudioDevice(const Options& options) : _mixer([this] { LevelGroups()
         return;
     }
     _open = true;
-    s_anyOpen = true;
+    s_anyOpen = s_anyOpen || !_offline;
     _channels.resize(static_cast<std::size_t>(std::max(1, options.Voices)));
     if (!_offline) {
         // The platform's own channels stay unused: every voice is ours.
@@ -81,13 +78,10 @@ AudioDevice::AudioDevice(const Options& options) : _mixer([this] { LevelGroups()
 }
 
 AudioDevice::~AudioDevice() {
-    if (!_open) {
+    if (!_open || _offline) {
         return;
     }
     s_anyOpen = false;
-    if (_offline) {
-        return;
-    }
     Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     Mix_Quit();
@@ -104,6 +98,7 @@ void AudioDevice::OutputCallback(void* device, std::uint8_t* stream, int bytes) 
 void AudioDevice::Halt(int index) {
     _channels[index].Clip = nullptr;
     _channels[index].Owner = nullptr;
+    _channels[index].Life.reset();
 }
 
 AudioDevice::Voice AudioDevice::Play(const AudioClip& clip, const AudioSource* owner, AudioGroup group,
@@ -114,7 +109,7 @@ AudioDevice::Voice AudioDevice::Play(const AudioClip& clip, const AudioSource* o
     auto lock = Lock();
     for (int i = 0; i < static_cast<int>(_channels.size()); ++i) {
         Channel& channel = _channels[i];
-        if (channel.Clip != nullptr) {
+        if (Sounding(channel)) {
             continue;
         }
         channel = Channel{owner,
@@ -125,7 +120,8 @@ AudioDevice::Voice AudioDevice::Play(const AudioClip& clip, const AudioSource* o
                           1.0f,
                           &clip,
                           0.0,
-                          loop};
+                          loop,
+                          clip.weak_from_this()};
         return Voice{i, channel.Generation};
     }
     return {};
@@ -137,7 +133,7 @@ bool AudioDevice::IsPlaying(Voice voice) const {
     }
     auto lock = Lock();
     const Channel& channel = _channels[voice.Channel];
-    return channel.Generation == voice.Generation && channel.Clip != nullptr;
+    return channel.Generation == voice.Generation && Sounding(channel);
 }
 
 void AudioDevice::Stop(Voice voice) {
@@ -163,7 +159,7 @@ int AudioDevice::PlayingVoices(const AudioSource* owner) const {
     auto lock = Lock();
     int count = 0;
     for (const Channel& channel : _channels) {
-        if (channel.Owner == owner && channel.Clip != nullptr) {
+        if (channel.Owner == owner && Sounding(channel)) {
             ++count;
         }
     }
@@ -204,20 +200,26 @@ void AudioDevice::Mix(std::span<float> out) {
 
 void AudioDevice::MixChannels(std::span<float> out) {
     std::fill(out.begin(), out.end(), 0.0f);
-    for (Channel& channel : _channels) {
+    for (int i = 0; i < static_cast<int>(_channels.size()); ++i) {
+        Channel& channel = _channels[i];
         if (channel.Clip == nullptr) {
             continue;
         }
-        const std::vector<float>& samples = channel.Clip->_samples;
+        // Held while it is mixed; a clip freed since the last mix ends its voice.
+        std::shared_ptr<const AudioClip> clip = channel.Life.lock();
+        if (!clip) {
+            Halt(i);
+            continue;
+        }
+        const std::vector<float>& samples = clip->_samples;
         const auto size = static_cast<double>(samples.size());
         const float gain = channel.Volume * channel.Scale * _groupVolume[static_cast<int>(channel.Group)];
-        const double rate = static_cast<double>(channel.Clip->_sampleRate) / _frequency * channel.Pitch *
+        const double rate = static_cast<double>(clip->_sampleRate) / _frequency * channel.Pitch *
                             _groupPitch[static_cast<int>(channel.Group)];
         for (float& sample : out) {
             if (channel.Position >= size) {
                 if (!channel.Loop) {
-                    channel.Clip = nullptr;
-                    channel.Owner = nullptr;
+                    Halt(i);
                     break;
                 }
                 channel.Position = std::fmod(channel.Position, size);
@@ -230,15 +232,6 @@ void AudioDevice::MixChannels(std::span<float> out) {
             double value = samples[index] + (samples[next] - samples[index]) * fraction;
             sample += static_cast<float>(value) * gain;
             channel.Position += rate;
-        }
-    }
-}
-
-void AudioDevice::Forget(const AudioClip& clip) {
-    auto lock = Lock();
-    for (int i = 0; i < static_cast<int>(_channels.size()); ++i) {
-        if (_channels[i].Clip == &clip) {
-            Halt(i);
         }
     }
 }

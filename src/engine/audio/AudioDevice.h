@@ -2,12 +2,15 @@
 // The audio module: clips, sources (components), the mixer with its decibel
 // parameters, and the device that plays them.
 //
-// AudioDevice opens the platform's audio output for as long as it lives and
-// is the current device for clips and sources. Headless runs ask for the
-// silent "dummy" output, which plays in real time without a sound card. When
-// no output can be opened at all, the device is a null device: every call is
-// accepted and nothing plays. One device is open at a time; a second one
-// made while another is open is a null device.
+// AudioDevice opens the platform's audio output for as long as it lives. Its
+// owner names it in the engine context, where the sources of that context's
+// scenes find it, and keeps it alive longer than those scenes. Headless runs
+// ask for the silent "dummy" output, which plays in real time without a sound
+// card. When no output can be opened at all, the device is a null device:
+// every call is accepted and nothing plays. The platform has one output: one
+// output device is open at a time, and a second one made while another is
+// open is a null device. Offline devices (below) touch no output, so each
+// context may have its own.
 //
 // Voices are the device's playback channels. A source asks for one per clip
 // it plays; when all are busy the new sound is dropped.
@@ -20,6 +23,7 @@
 // as asked, so a headless run can write its sound to a file frame by frame.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -27,14 +31,13 @@
 
 #include "engine/audio/AudioGroup.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/Current.h"
 
 namespace Engine {
 
 class AudioClip;
 class AudioSource;
 
-class AudioDevice : public ScopedCurrent<AudioDevice> {
+class AudioDevice {
 public:
     struct Options {
         // Use the silent output that needs no sound card.
@@ -90,8 +93,6 @@ public:
     // mix (mono, -1..1 before clipping). Allocates nothing. An output device
     // mixes on its own, as its audio thread asks.
     void Mix(std::span<float> out);
-    // A clip going away stops the voices that play it.
-    void Forget(const AudioClip& clip);
 
 private:
     struct Channel {
@@ -105,7 +106,14 @@ private:
         const AudioClip* Clip = nullptr;
         double Position = 0.0;
         bool Loop = false;
+        // Expires when the clip is freed, which ends the voice.
+        std::weak_ptr<const AudioClip> Life;
     };
+
+    // The channel plays a clip that still exists.
+    static bool Sounding(const Channel& channel) {
+        return channel.Clip != nullptr && !channel.Life.expired();
+    }
 
     // The audio thread's entry: fills the output buffer with the mix.
     static void OutputCallback(void* device, std::uint8_t* stream, int bytes);
@@ -127,6 +135,7 @@ private:
     int _frequency = 0;
     bool _open = false;
     bool _offline = false;
+    // An output device is open.
     static inline bool s_anyOpen = false;
 };
 

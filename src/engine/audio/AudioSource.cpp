@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/EngineContext.h"
 
 namespace Engine {
 
-AudioDevice* AudioSource::Device() {
-    return AudioDevice::HasCurrent() ? &AudioDevice::Current() : nullptr;
+AudioDevice* AudioSource::Device() const {
+    return GetContext().Find<AudioDevice>();
 }
 
 AudioSource::~AudioSource() {

@@ -1,7 +1,8 @@
 #pragma once
 // AudioSource: a component that plays one clip (Play, Stop, loop, volume) and
-// any number of overlapping one-shots on the current audio device. Disabling
-// the component or deactivating its object stops everything it plays.
+// any number of overlapping one-shots on the audio device of its scene's
+// engine context; with none there, it is silent. Disabling the component or
+// deactivating its object stops everything it plays.
 #include <memory>
 
 #include "engine/audio/AudioDevice.h"
@@ -50,7 +51,7 @@ protected:
     void OnDisable() override { Stop(); }
 
 private:
-    static AudioDevice* Device();
+    AudioDevice* Device() const;
 
     std::shared_ptr<const AudioClip> _clip;
     AudioDevice::Voice _voice;

@@ -51,7 +51,9 @@ AudioDevice::Options Headless(int voices = 32) {
 
 struct World {
     AudioDevice device{Headless()};
-    Scene scene;
+    EngineContext context;
+    bool provided = (context.Provide(device), true);
+    Scene scene{context};
     AudioSource& source = scene.CreateGameObject("Speaker").AddComponent<AudioSource>();
 };
 
@@ -200,12 +202,12 @@ TEST(AudioSource, LoadsAWavFileAndReportsBadFiles) {
         std::vector<char> silence(800, static_cast<char>(128));
         out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
     }
-    auto clip = AudioClip::Load(path);
+    auto clip = AudioClip::Load(path, &device);
     EXPECT_NEAR(clip->Length(), 0.1f, 0.005f);
     std::remove(path.c_str());
 
     try {
-        AudioClip::Load(path);
+        AudioClip::Load(path, &device);
         FAIL() << "a missing file loaded";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find(path), std::string::npos);
@@ -218,7 +220,9 @@ TEST(AudioSource, NullDeviceAcceptsEveryCall) {
     AudioDevice device(options);
     EXPECT_FALSE(device.IsOpen());
     EXPECT_EQ(device.DriverName(), "");
-    Scene scene;
+    EngineContext context;
+    context.Provide(device);
+    Scene scene(context);
     auto& source = scene.CreateGameObject("Speaker").AddComponent<AudioSource>();
     auto clip = Tone(0.5f);
     EXPECT_NEAR(clip->Length(), 0.5f, 1e-3f);  // generated clips know their length even silent
@@ -240,5 +244,5 @@ TEST(AudioSource, ASourceWithoutAnyDeviceIsSilent) {
     source.Play();
     source.PlayOneShot(*clip);
     EXPECT_FALSE(source.IsPlaying());
-    EXPECT_THROW(AudioClip::Load("no/such/file.wav"), std::runtime_error);
+    EXPECT_THROW(AudioClip::Load("no/such/file.wav", nullptr), std::runtime_error);
 }

@@ -35,7 +35,9 @@ std::shared_ptr<AudioClip> Flat(std::size_t count) {
 
 struct World {
     AudioDevice device{Offline()};
-    Scene scene;
+    EngineContext context;
+    bool provided = (context.Provide(device), true);
+    Scene scene{context};
     AudioSource& source = scene.CreateGameObject("Speaker").AddComponent<AudioSource>();
     std::vector<float> out = std::vector<float>(100);
 };
@@ -91,6 +93,23 @@ TEST(OfflineMix, ALoopWrapsAndAFreedClipStopsItsVoices) {
     world.device.Mix(world.out);
     EXPECT_EQ(world.out, std::vector<float>(100, 0.0f));
     EXPECT_FALSE(world.source.IsPlaying());
+}
+
+// Two games in one process, each with its own offline device: a source plays
+// on the device of its own scene's context, and the other mix stays silent.
+TEST(OfflineMix, EachContextHearsOnlyTheSourcesOfItsOwnScenes) {
+    World first;
+    World second;
+    ASSERT_TRUE(first.device.IsOpen());
+    ASSERT_TRUE(second.device.IsOpen());
+    auto clip = Flat(150);
+    second.source.PlayOneShot(*clip);
+    first.device.Mix(first.out);
+    second.device.Mix(second.out);
+    EXPECT_EQ(first.out, std::vector<float>(100, 0.0f));
+    EXPECT_EQ(first.source.PlayingVoices(), 0);
+    EXPECT_FLOAT_EQ(second.out[0], 0.5f);
+    EXPECT_EQ(second.source.PlayingVoices(), 1);
 }
 
 TEST(OfflineMix, TheRecorderWritesExactlyASixtiethOfASecondAFrame) {

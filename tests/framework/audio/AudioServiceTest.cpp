@@ -16,7 +16,9 @@ namespace {
 
 struct AudioWorld {
     AudioDevice device{AudioDevice::Options{true, "", 16, 44100}};
-    Scene scene;
+    EngineContext context;
+    bool provided = (context.Provide(device), true);
+    Scene scene{context};
     GameObject& object = scene.CreateGameObject("Audio");
     AudioSource& music = object.AddComponent<AudioSource>();
     AudioSource& sound = object.AddComponent<AudioSource>();

@@ -53,7 +53,7 @@ struct HeardGame {
     Application application{std::make_unique<HeadlessPlatform>()};
     PreferenceStore preferences;
     MemoryAnalytics analytics{[this] { return application.GetTime().UnscaledTime(); }};
-    bool provided = (application.Context().Provide(preferences, analytics), true);
+    bool provided = (application.Context().Provide(preferences, analytics, device), true);
     ComponentRegistry components;
     AssetRegistry assets;
     bool registered = (RegisterGameContent(components, assets), true);
