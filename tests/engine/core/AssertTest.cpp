@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/AssertDeathTest.h"
-#include "engine/core/Current.h"
+#include "engine/core/NumberText.h"
 
 namespace {
 
 using AssertTesting::AssertDeathTest;
-
-struct Clock : Engine::ScopedCurrent<Clock> {};
 
 }  // namespace
 
@@ -24,6 +22,7 @@ TEST_F(AssertDeathTest, AHoldingConditionIsEvaluatedOnceAndGoesOn) {
     EXPECT_EQ(evaluated, 1);
 }
 
-TEST_F(AssertDeathTest, ACurrentInstanceAskedForBeforeOneExists) {
-    EXPECT_DEATH(Clock::Current(), "no current instance");
+// A real misuse in the core: more decimals at least than at most.
+TEST_F(AssertDeathTest, NumberTextAskedForMoreMinimumThanMaximumDecimals) {
+    EXPECT_DEATH(Engine::NumberText::Fixed(1.5f, 3, 1), "assertion failed: .*minDecimals <= maxDecimals");
 }
