@@ -29,6 +29,7 @@
 #include "flow/GameStateMachine.h"
 #include "framework/input/InputService.h"
 #include "game/strike/StrikeDriver.h"
+#include "levels/LevelPoints.h"
 #include "levels/LevelUnits.h"
 #include "progress/GameStorage.h"
 #include "progress/LevelResultService.h"
@@ -197,6 +198,25 @@ TEST(GameFlow, ThePowerBarShowsEachNewLevelsBalanceFromItsFirstFrame) {
             ASSERT_EQ(shown(), expected()) << "frame " << frame;
         }
     }
+}
+
+TEST(GameFlow, ANewLevelOpensOnItsStartViewWithoutAGlide) {
+    // The rig stands at the fight camera of the level before; a glide from
+    // there would sweep through the next level's hills.
+    GameWorld world(1);
+    world.game->Start();
+    auto& rig = world.Services().Resolve<CameraService>().GetTransform();
+    auto expectAtStartView = [&](const char* when) {
+        const Transform& start = *world.CurrentLevel()->GetLevelPoints()->StartCamera;
+        EXPECT_LT(glm::length(rig.Position() - start.Position()), 1e-4f) << when;
+        EXPECT_GT(std::abs(glm::dot(rig.Rotation(), start.Rotation())), 0.9999f) << when;
+    };
+    expectAtStartView("at start-up");
+    world.DecideByFight(true);
+    ASSERT_TRUE(world.CloseWinscreen());
+    expectAtStartView("on the next level");
+    world.application.RunFrame();
+    expectAtStartView("a frame later");
 }
 
 TEST(GameFlow, ManyLevelsRunWithoutTheCallStackGrowing) {
