@@ -101,8 +101,9 @@ bool Renderer::BeginFrame(const Scene& scene) {
     }
     view.Fog = settings.Fog;
     view.FogColor = settings.Sky ? settings.SkyHorizon : settings.FogColor;
-    view.FogStart = settings.FogStart;
-    view.FogEnd = settings.FogEnd;
+    const float reach = 1.0f + (settings.DrainedFogReach - 1.0f) * Math::Clamp01(settings.FogDrain);
+    view.FogStart = settings.FogStart * reach;
+    view.FogEnd = settings.FogEnd * reach;
 
     view.Sky = settings.Sky;
     if (view.Sky) {
