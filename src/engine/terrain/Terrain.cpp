@@ -113,7 +113,10 @@ Vector4 KeyColour(const Vector4& base, int key) {
                      Vector3{0.0045f, 0.0017f, -0.0034f} * (static_cast<float>(shade) - 3.5f);
             break;
         case Steep:
-            colour = Mix(c, Earth, 0.5f) * (0.94f + 0.03f * static_cast<float>(shade));
+            // Shades 0..3 bare earth on the steepest cells, 4..7 half of it on
+            // the cells between, so a slope browns in two steps, not one edge.
+            colour =
+                Mix(c, Earth, shade < 4 ? 0.5f : 0.25f) * (0.94f + 0.03f * static_cast<float>(shade % 4));
             break;
         case Path:
             colour = Mix(c, Dirt, 0.62f) * (0.95f + 0.07f * static_cast<float>(shade));
@@ -312,8 +315,9 @@ int Terrain::CellColour(int i, int j) const {
     // neighbouring cells unrelated shades, a patchwork of cell edges.
     const float patches = PerlinNoise::Sample(centre.x * 0.04f + 11.0f + static_cast<float>(_seed % 97),
                                               centre.y * 0.04f - 5.0f);
-    if (slope > 0.55f) {
-        return Key(Steep, std::clamp(static_cast<int>((patches - 0.5f) * 8.0f + 2.0f), 0, 3));
+    if (slope > 0.42f) {
+        const int shade = std::clamp(static_cast<int>((patches - 0.5f) * 8.0f + 2.0f), 0, 3);
+        return Key(Steep, slope > 0.55f ? shade : shade + 4);
     }
     return Key(Grass, std::clamp(static_cast<int>((patches - 0.5f) * 10.0f + 4.0f), 0, 7));
 }
