@@ -102,8 +102,10 @@ bool Renderer::BeginFrame(const Scene& scene) {
     view.Fog = settings.Fog;
     view.FogColor = settings.Sky ? settings.SkyHorizon : settings.FogColor;
     const float reach = 1.0f + (settings.DrainedFogReach - 1.0f) * Math::Clamp01(settings.FogDrain);
-    view.FogStart = settings.FogStart * reach;
-    view.FogEnd = settings.FogEnd * reach;
+    // Drawn back, the fog still closes by the far clip, so the end of what
+    // is drawn never shows as an edge.
+    view.FogEnd = std::min(settings.FogEnd * reach, std::max(settings.FogEnd, camera->FarClip()));
+    view.FogStart = std::min(settings.FogStart * reach, view.FogEnd);
 
     view.Sky = settings.Sky;
     if (view.Sky) {

@@ -202,6 +202,11 @@ TEST_F(RendererTest, FogCoversDistantPartsOnly) {
     box.GetTransform().SetPosition({0.0f, 0.0f, 30.0f});
     RenderFrame();
     ExpectColorNear(CentrePixel(), Color::Lerp(Color::Grey(0.8f), fog, 0.475f));
+
+    // Stretched, it still closes by the far clip: 20 to 35 m.
+    camera->SetFarClip(35.0f);
+    RenderFrame();
+    ExpectColorNear(CentrePixel(), Color::Lerp(Color::Grey(0.8f), fog, 9.5f / 15.0f));
 }
 
 TEST_F(RendererTest, RecolouringOneRendererLeavesTheOthersSharingItsMaterial) {
