@@ -89,7 +89,8 @@ private:
     PhysicsWorld _physics;
     TweenManager _tweens;
     Screen _screen;
-    EventSystem _events;
+    // Serves the scene below (declared later, built before any frame).
+    EventSystem _events{&_scene};
     std::unique_ptr<FontAtlas> _font;
     std::unique_ptr<DebugGui> _debugGui;
     // Where the first finger was last seen: the GUI's pointer stays there after a lift.

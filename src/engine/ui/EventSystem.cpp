@@ -9,9 +9,20 @@
 
 namespace Engine {
 
-Graphic* EventSystem::Raycast(const Vector2& screenPoint) {
+namespace {
+
+bool Serves(const Scene* scene, const Canvas& canvas) {
+    return scene == nullptr || &canvas.GetScene() == scene;
+}
+
+}  // namespace
+
+Graphic* EventSystem::Raycast(const Vector2& screenPoint, const Scene* scene) {
     const auto& canvases = Canvas::ActiveCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if (!Serves(scene, **it)) {
+            continue;
+        }
         if (Graphic* hit = (*it)->Raycast(screenPoint)) {
             return hit;
         }
@@ -19,8 +30,8 @@ Graphic* EventSystem::Raycast(const Vector2& screenPoint) {
     return nullptr;
 }
 
-Button* EventSystem::ButtonAt(const Vector2& screenPoint) {
-    Graphic* hit = Raycast(screenPoint);
+Button* EventSystem::ButtonAt(const Vector2& screenPoint) const {
+    Graphic* hit = Raycast(screenPoint, _scene);
     Button* button = hit != nullptr ? hit->GetGameObject().GetComponentInParent<Button>() : nullptr;
     return button != nullptr && button->IsInteractable() ? button : nullptr;
 }
@@ -38,7 +49,9 @@ EventSystem::Pointer& EventSystem::Track(int pointerId) {
 
 void EventSystem::Process(const Vector2& screenSize, std::span<const PointerEvent> events) {
     for (Canvas* canvas : Canvas::ActiveCanvases()) {
-        canvas->SetScreenSize(screenSize);
+        if (Serves(_scene, *canvas)) {
+            canvas->SetScreenSize(screenSize);
+        }
     }
     std::erase_if(_pointers, [](const Pointer& p) { return !p.Down; });
     for (const PointerEvent& event : events) {
@@ -52,7 +65,7 @@ void EventSystem::Process(const Vector2& screenSize, std::span<const PointerEven
         }
     }
     for (Pointer& pointer : _pointers) {
-        Graphic* hit = Raycast(pointer.Position);
+        Graphic* hit = Raycast(pointer.Position, _scene);
         pointer.Over = hit != nullptr;
         if (pointer.Pressed && hit != nullptr &&
             hit->GetGameObject().GetComponentInParent<Button>() == pointer.Pressed.Get()) {

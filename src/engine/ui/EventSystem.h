@@ -10,18 +10,22 @@ namespace Engine {
 
 class Button;
 class Graphic;
+class Scene;
 
 // Routes pointers to the UI. The application feeds it once per frame, before
 // the scene's updates, with the frame's pointer events in the order they
 // happened, and names it in its engine context for whoever asks whether a
-// pointer is over the UI. A click is a Down and an Up of the same pointer on the same
-// interactable button; the button publishes it during Process, in the frame of
+// pointer is over the UI. An application's event system serves the canvases
+// of its own scene only: another game in the same process keeps its buttons. A click is a Down and an Up of
+// the same pointer on the same interactable button; the button publishes it during Process, in the frame of
 // the Up. A pointer is tracked while it is down, and otherwise for the frame
 // of its last event (so a hovering mouse or a just-lifted finger still answers
 // IsPointerOverUI in that frame).
 class EventSystem {
 public:
-    EventSystem() { _pointers.reserve(8); }
+    // The canvases of `scene` (which outlives the event system), or of every
+    // scene when null.
+    explicit EventSystem(const Scene* scene = nullptr) : _scene(scene) { _pointers.reserve(8); }
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
@@ -36,9 +40,10 @@ public:
     // Whether any tracked pointer is.
     bool IsPointerOverUI() const;
 
-    // The topmost raycast-target graphic of the active canvases under a
-    // screen point, honouring groups that let pointers through.
-    static Graphic* Raycast(const Vector2& screenPoint);
+    // The topmost raycast-target graphic of the active canvases (of `scene`,
+    // when given) under a screen point, honouring groups that let pointers
+    // through.
+    static Graphic* Raycast(const Vector2& screenPoint, const Scene* scene = nullptr);
 
 private:
     struct Pointer {
@@ -52,8 +57,9 @@ private:
     Pointer& Track(int pointerId);
     void Handle(const PointerEvent& event);
     // The interactable button whose graphics are topmost under the point.
-    static Button* ButtonAt(const Vector2& screenPoint);
+    Button* ButtonAt(const Vector2& screenPoint) const;
 
+    const Scene* _scene;
     std::vector<Pointer> _pointers;
 };
 

@@ -27,7 +27,7 @@ struct ButtonScreen {
     static constexpr Vector2 OnDecoration{360, 1200};
 
     Scene scene;
-    EventSystem events;
+    EventSystem events{&scene};
     Canvas& canvas = AddCanvas(scene);
     Button& fight = AddButton("Fight", OnFight);
     Button& fire = AddButton("Fire", OnFire);
@@ -68,6 +68,20 @@ TEST(EventSystem, ADownAndUpOnAButtonClicksOnceInTheFrameOfTheUp) {
     // button.
     Frame(screen.events, {Down(ButtonScreen::OnFire, 3), Up(ButtonScreen::OnFire, 3)});
     EXPECT_EQ(screen.fireClicks, 1);
+}
+
+// Two games in one process: each event system clicks the buttons of its own
+// scene, though the other scene's canvas, made later, lies on top.
+TEST(EventSystem, AnEventSystemServesOnlyTheCanvasesOfItsOwnScene) {
+    ButtonScreen first;
+    ButtonScreen second;
+    Frame(first.events, {Down(ButtonScreen::OnFight), Up(ButtonScreen::OnFight)});
+    EXPECT_EQ(first.fightClicks, 1);
+    EXPECT_EQ(second.fightClicks, 0);
+    Frame(second.events, {Down(ButtonScreen::OnFire), Up(ButtonScreen::OnFire)});
+    EXPECT_EQ(second.fireClicks, 1);
+    EXPECT_EQ(first.fireClicks, 0);
+    EXPECT_EQ(&EventSystem::Raycast(ButtonScreen::OnFight, &first.scene)->GetScene(), &first.scene);
 }
 
 TEST(EventSystem, ADownOnOneButtonAndAnUpOnAnotherClicksNeither) {
