@@ -111,7 +111,7 @@ TEST(FrameStreams, BatchFrameKeepsTheRoomOfItsBiggestFrame) {
     Subject<int> subject;
     std::vector<std::vector<int>> batches;
     std::vector<std::size_t> capacities;
-    auto subscription = subject.BatchFrame().Subscribe([&](const std::vector<int>& b) {
+    auto subscription = subject.BatchFrame(driver.streams).Subscribe([&](const std::vector<int>& b) {
         batches.push_back(b);
         capacities.push_back(b.capacity());
         if (b.front() == 20) {
@@ -144,9 +144,9 @@ TEST(FrameStreams, BatchFrameKeepsTheRoomOfItsBiggestFrame) {
 TEST(FrameStreams, ReservedTimersFireNothingAndDelayNoOther) {
     FrameDriver driver;
     int fired = 0;
-    auto running = Timer(0.0f).Subscribe([&](const Unit&) { ++fired; });
+    auto running = driver.streams.Timer(0.0f).Subscribe([&](const Unit&) { ++fired; });
     driver.streams.ReserveTimers(20);
-    auto later = Timer(0.0f).Subscribe([&](const Unit&) { fired += 10; });
+    auto later = driver.streams.Timer(0.0f).Subscribe([&](const Unit&) { fired += 10; });
     driver.Frame();
     driver.Frame();
     EXPECT_EQ(fired, 11);
