@@ -495,15 +495,14 @@ void NavWorld::Update(float deltaTime) {
         walking ? std::max(1, static_cast<int>(std::ceil(deltaTime / _crowdSettings.MaxStep - 1e-4f))) : 1;
     float step = deltaTime / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
-        Step(step);
-    }
-    for (std::size_t i = 0; i < _agents.size(); ++i) {
-        Prefetch(i);
-        WriteTransform(*_agents[i], deltaTime);
+        Step(step, i + 1 == steps ? deltaTime : 0.0f);
     }
 }
 
-void NavWorld::Step(float deltaTime) {
+// With a frame time, the last step of the frame: each agent's object is
+// moved in the same pass that reads the step's outcome, while its crowd
+// entry is still in cache (a thousand entries are not, one pass later).
+void NavWorld::Step(float deltaTime, float frameTime) {
     int interval = std::max(1, _crowdSettings.PathVisibilityInterval);
     for (std::size_t i = 0; i < _agents.size(); ++i) {
         Prefetch(i);
@@ -531,6 +530,9 @@ void NavWorld::Step(float deltaTime) {
     for (std::size_t i = 0; i < _agents.size(); ++i) {
         Prefetch(i);
         AfterStep(*_agents[i]);
+        if (frameTime > 0.0f) {
+            WriteTransform(*_agents[i], frameTime);
+        }
     }
 }
 
@@ -584,8 +586,8 @@ void NavWorld::WriteTransform(NavMeshAgent& agent, float deltaTime) {
     float vz = crowdAgent.vel[2];
     if (vx * vx + vz * vz > TurnSpeedThreshold * TurnSpeedThreshold) {
         float heading = std::atan2(vx, vz) * Math::Rad2Deg;
-        float yaw =
-            Math::MoveTowardsAngle(transform.EulerAngles().y, heading, agent._angularSpeed * deltaTime);
+        float yaw = Math::MoveTowardsAngle(Math::EulerYaw(transform.Rotation()), heading,
+                                           agent._angularSpeed * deltaTime);
         transform.SetRotation(Math::AngleAxis(yaw, Math::Up));
     }
 }

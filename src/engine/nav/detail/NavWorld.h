@@ -93,7 +93,7 @@ private:
     void Unplace(NavMeshAgent& agent);
     int AddToCrowd(const float* position, const dtCrowdAgentParams& parameters);
     void Grow();
-    void Step(float deltaTime);
+    void Step(float deltaTime, float frameTime);
     void Prefetch(std::size_t i) const;
     void AfterStep(NavMeshAgent& agent);
     void Arrive(NavMeshAgent& agent, dtCrowdAgent& crowdAgent, float remaining);
