@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/app/HeadlessPlatform.h"
+#include "engine/app/StartupTrace.h"
 #include "engine/app/WindowPlatform.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Random.h"
@@ -34,11 +35,14 @@ Engine::AudioDevice::Options OfflineAudio() {
 }  // namespace
 
 GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::IPlatform> platform,
-                         std::ostream& out)
+                         std::ostream& out, Engine::StartupTrace* trace)
     : _levels(options.Levels),
       _application(WithScript(std::move(platform), options.Autoplay ? &_script : nullptr)),
       _preferences(options.Prefs),
       _analytics(options.Analytics, [this] { return _application.GetTime().UnscaledTime(); }) {
+    if (trace != nullptr) {
+        trace->Mark("engine ready");
+    }
     _application.Context().Provide(_preferences, _analytics);
     Engine::Random::Shared().Seed(options.Seed);
     // A window opens its sound card after its first frame, which is not kept
@@ -57,8 +61,14 @@ GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::
                                        : "not a content folder");
     }
     _content.emplace(options.Content, _components, _assets);
+    if (trace != nullptr) {
+        trace->Mark("content loaded");
+    }
     _game.emplace(_application.GetScene(), *_content);
     _game->Start();
+    if (trace != nullptr) {
+        trace->Mark("level built");
+    }
     _gameStateMachine = &_game->GetContainer().Resolve<GameStateMachine>();
     if (options.Autoplay) {
         _player.emplace(_game->GetContainer(), _game->FightStarter(), _script, _application.GetTime(),

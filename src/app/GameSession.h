@@ -18,6 +18,10 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "flow/GameScene.h"
 
+namespace Engine {
+class StartupTrace;
+}
+
 namespace Volley {
 
 class GameStateMachine;
@@ -25,8 +29,10 @@ class GameStateMachine;
 class GameSession final {
 public:
     // Builds and starts the game scene; level lines of the player go to `out`.
-    GameSession(const ProgramOptions& options, std::unique_ptr<Engine::IPlatform> platform,
-                std::ostream& out);
+    // `trace`, when given, marks the engine's services made, the content
+    // loaded and the level built.
+    GameSession(const ProgramOptions& options, std::unique_ptr<Engine::IPlatform> platform, std::ostream& out,
+                Engine::StartupTrace* trace = nullptr);
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
     ~GameSession();

@@ -9,6 +9,7 @@
 #include "app/GameSession.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
+#include "engine/app/StartupTrace.h"
 #include "engine/app/UiOverlay.h"
 #include "engine/app/WindowPlatform.h"
 #include "engine/core/CheckDataFilePath.h"
@@ -42,12 +43,12 @@ bool HasEnvironment(const char* variable) {
 
 // Without a display SDL falls back to a driver that shows nothing, and the
 // game would run unseen for ever; say so instead.
-std::unique_ptr<Engine::WindowPlatform> OpenWindow() {
+std::unique_ptr<Engine::WindowPlatform> OpenWindow(Engine::StartupTrace& trace) {
     if (!HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY")) {
         throw std::runtime_error(std::string("no display found; ") + HeadlessHint);
     }
     try {
-        return std::make_unique<Engine::WindowPlatform>("Volley");
+        return std::make_unique<Engine::WindowPlatform>("Volley", &trace);
     } catch (const std::runtime_error& error) {
         throw std::runtime_error(std::string(error.what()) + "; " + HeadlessHint);
     }
@@ -56,6 +57,8 @@ std::unique_ptr<Engine::WindowPlatform> OpenWindow() {
 }  // namespace
 
 int RunGame(const ProgramOptions& options) {
+    Engine::StartupTrace trace = Engine::StartupTrace::FromEnvironment();
+    trace.Mark("main");
     // Refused before anything is shown or written.
     Engine::CheckDataFilePath(options.Prefs);
     Engine::CheckDataFilePath(options.Analytics);
@@ -64,11 +67,11 @@ int RunGame(const ProgramOptions& options) {
     if (options.Headless) {
         platform = std::make_unique<Engine::HeadlessPlatform>();
     } else {
-        auto windowed = OpenWindow();
+        auto windowed = OpenWindow(trace);
         window = windowed.get();
         platform = std::move(windowed);
     }
-    GameSession session(options, std::move(platform), std::cout);
+    GameSession session(options, std::move(platform), std::cout, &trace);
     // A window keeps drawing the loader while a level's navigation mesh is
     // carved; headless frames wait for it (the game plays the same either way).
     session.GetApplication().SetHoldWhileBuilding(window != nullptr);
