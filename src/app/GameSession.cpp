@@ -37,6 +37,7 @@ Engine::AudioDevice::Options OfflineAudio() {
 GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::IPlatform> platform,
                          std::ostream& out, Engine::StartupTrace* trace)
     : _levels(options.Levels),
+      _audioStart(options.Headless ? nullptr : std::make_unique<Engine::AudioSystemStart>()),
       _application(WithScript(std::move(platform), options.Autoplay ? &_script : nullptr)),
       _preferences(options.Prefs),
       _analytics(options.Analytics, [this] { return _application.GetTime().UnscaledTime(); }) {
@@ -45,8 +46,9 @@ GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::
     }
     _application.Context().Provide(_preferences, _analytics);
     Engine::Random::Shared().Seed(options.Seed);
-    // A window opens its sound card after its first frame, which is not kept
-    // waiting for the platform's audio to start.
+    // A window opens its sound card after its first frame, once the audio
+    // system has started on its worker: no frame waits for the platform's
+    // audio, which takes long where there is no sound card.
     _openAudioAfterFirstFrame = !options.Headless;
     if (options.Headless && !options.AudioOut.empty()) {
         _audio.emplace(OfflineAudio());
@@ -97,7 +99,7 @@ bool GameSession::Step() {
     if (_audioOut) {
         _audioOut->RecordFrame();
     }
-    if (_openAudioAfterFirstFrame) {
+    if (_openAudioAfterFirstFrame && _audioStart->Ready()) {
         _openAudioAfterFirstFrame = false;
         _audio.emplace();
     }

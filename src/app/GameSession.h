@@ -12,6 +12,7 @@
 #include "engine/analytics/FileAnalytics.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSystemStart.h"
 #include "engine/audio/WavRecorder.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -54,6 +55,9 @@ private:
 
     std::optional<int> _levels;
     Engine::ScriptedInputSource _script;
+    // A window's audio system, started on a worker from the session's start;
+    // it outlives the device opened on it.
+    std::unique_ptr<Engine::AudioSystemStart> _audioStart;
     // The sound card in a window; headless, our own mixer, and only when its
     // output is written. Declared before the scene so that it outlives it.
     std::optional<Engine::AudioDevice> _audio;
