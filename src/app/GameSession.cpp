@@ -9,6 +9,7 @@
 #include "engine/app/StartupTrace.h"
 #include "engine/app/WindowPlatform.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentPrefetch.h"
 #include "engine/core/Random.h"
 #include "flow/GameContent.h"
 #include "flow/GameStateMachine.h"
@@ -35,7 +36,7 @@ Engine::AudioDevice::Options OfflineAudio() {
 }  // namespace
 
 GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::IPlatform> platform,
-                         std::ostream& out, Engine::StartupTrace* trace)
+                         std::ostream& out, Engine::StartupTrace* trace, Engine::ContentPrefetch* prefetch)
     : _levels(options.Levels),
       _audioStart(options.Headless ? nullptr : std::make_unique<Engine::AudioSystemStart>()),
       _application(WithScript(std::move(platform), options.Autoplay ? &_script : nullptr)),
@@ -63,11 +64,16 @@ GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::
                                        : "not a content folder");
     }
     _content.emplace(options.Content, _components, _assets);
+    if (prefetch != nullptr && prefetch->Root() == options.Content) {
+        _content->UsePrefetch(prefetch);
+    }
     if (trace != nullptr) {
         trace->Mark("content loaded");
     }
     _game.emplace(_application.GetScene(), *_content);
     _game->Start();
+    // Whatever loads later reads its file itself.
+    _content->UsePrefetch(nullptr);
     if (trace != nullptr) {
         trace->Mark("level built");
     }

@@ -20,8 +20,9 @@
 #include "flow/GameScene.h"
 
 namespace Engine {
+class ContentPrefetch;
 class StartupTrace;
-}
+}  // namespace Engine
 
 namespace Volley {
 
@@ -31,9 +32,11 @@ class GameSession final {
 public:
     // Builds and starts the game scene; level lines of the player go to `out`.
     // `trace`, when given, marks the engine's services made, the content
-    // loaded and the level built.
+    // loaded and the level built. `prefetch`, when given, has been reading the
+    // content folder's files in the background; the start takes them from it
+    // and is done with it when the constructor returns.
     GameSession(const ProgramOptions& options, std::unique_ptr<Engine::IPlatform> platform, std::ostream& out,
-                Engine::StartupTrace* trace = nullptr);
+                Engine::StartupTrace* trace = nullptr, Engine::ContentPrefetch* prefetch = nullptr);
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
     ~GameSession();

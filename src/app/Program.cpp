@@ -12,6 +12,7 @@
 #include "engine/app/StartupTrace.h"
 #include "engine/app/UiOverlay.h"
 #include "engine/app/WindowPlatform.h"
+#include "engine/content/ContentPrefetch.h"
 #include "engine/core/CheckDataFilePath.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/GraphicsDevice.h"
@@ -62,6 +63,8 @@ int RunGame(const ProgramOptions& options) {
     // Refused before anything is shown or written.
     Engine::CheckDataFilePath(options.Prefs);
     Engine::CheckDataFilePath(options.Analytics);
+    // The content's files are read and parsed on a worker while the window opens.
+    auto prefetch = std::make_unique<Engine::ContentPrefetch>(options.Content);
     std::unique_ptr<Engine::IPlatform> platform;
     Engine::WindowPlatform* window = nullptr;
     if (options.Headless) {
@@ -71,7 +74,8 @@ int RunGame(const ProgramOptions& options) {
         window = windowed.get();
         platform = std::move(windowed);
     }
-    GameSession session(options, std::move(platform), std::cout, &trace);
+    GameSession session(options, std::move(platform), std::cout, &trace, prefetch.get());
+    prefetch.reset();
     // A window keeps drawing the loader while a level's navigation mesh is
     // carved; headless frames wait for it (the game plays the same either way).
     session.GetApplication().SetHoldWhileBuilding(window != nullptr);
