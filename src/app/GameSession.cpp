@@ -36,10 +36,11 @@ Engine::AudioDevice::Options OfflineAudio() {
 }  // namespace
 
 GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::IPlatform> platform,
-                         std::ostream& out, Engine::StartupTrace* trace, Engine::ContentPrefetch* prefetch)
+                         std::ostream& out, Engine::StartupTrace* trace, Engine::ContentPrefetch* prefetch,
+                         std::future<std::unique_ptr<Engine::FontAtlas>> font)
     : _levels(options.Levels),
       _audioStart(options.Headless ? nullptr : std::make_unique<Engine::AudioSystemStart>()),
-      _application(WithScript(std::move(platform), options.Autoplay ? &_script : nullptr)),
+      _application(WithScript(std::move(platform), options.Autoplay ? &_script : nullptr), std::move(font)),
       _preferences(options.Prefs),
       _analytics(options.Analytics, [this] { return _application.GetTime().UnscaledTime(); }) {
     if (trace != nullptr) {

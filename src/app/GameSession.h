@@ -3,6 +3,7 @@
 // preferences and analytics files, the loaded content, the game scene, and
 // the built-in player when it plays.
 #include <cstdint>
+#include <future>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 
 namespace Engine {
 class ContentPrefetch;
+class FontAtlas;
 class StartupTrace;
 }  // namespace Engine
 
@@ -34,9 +36,11 @@ public:
     // `trace`, when given, marks the engine's services made, the content
     // loaded and the level built. `prefetch`, when given, has been reading the
     // content folder's files in the background; the start takes them from it
-    // and is done with it when the constructor returns.
+    // and is done with it when the constructor returns. `font`, when valid,
+    // is the UI font being baked on a worker.
     GameSession(const ProgramOptions& options, std::unique_ptr<Engine::IPlatform> platform, std::ostream& out,
-                Engine::StartupTrace* trace = nullptr, Engine::ContentPrefetch* prefetch = nullptr);
+                Engine::StartupTrace* trace = nullptr, Engine::ContentPrefetch* prefetch = nullptr,
+                std::future<std::unique_ptr<Engine::FontAtlas>> font = {});
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
     ~GameSession();

@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -63,8 +64,10 @@ int RunGame(const ProgramOptions& options) {
     // Refused before anything is shown or written.
     Engine::CheckDataFilePath(options.Prefs);
     Engine::CheckDataFilePath(options.Analytics);
-    // The content's files are read and parsed on a worker while the window opens.
+    // The content's files are read and parsed, and the UI font is baked, on
+    // workers while the window opens.
     auto prefetch = std::make_unique<Engine::ContentPrefetch>(options.Content);
+    auto font = std::async(std::launch::async, [] { return std::make_unique<Engine::FontAtlas>(); });
     std::unique_ptr<Engine::IPlatform> platform;
     Engine::WindowPlatform* window = nullptr;
     if (options.Headless) {
@@ -74,7 +77,7 @@ int RunGame(const ProgramOptions& options) {
         window = windowed.get();
         platform = std::move(windowed);
     }
-    GameSession session(options, std::move(platform), std::cout, &trace, prefetch.get());
+    GameSession session(options, std::move(platform), std::cout, &trace, prefetch.get(), std::move(font));
     prefetch.reset();
     // A window keeps drawing the loader while a level's navigation mesh is
     // carved; headless frames wait for it (the game plays the same either way).
