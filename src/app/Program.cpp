@@ -12,6 +12,7 @@
 #include "engine/app/HeadlessPlatform.h"
 #include "engine/app/StartupTrace.h"
 #include "engine/app/UiOverlay.h"
+#include "engine/app/VideoSystemStart.h"
 #include "engine/app/WindowPlatform.h"
 #include "engine/content/ContentPrefetch.h"
 #include "engine/core/CheckDataFilePath.h"
@@ -45,10 +46,23 @@ bool HasEnvironment(const char* variable) {
 
 // Without a display SDL falls back to a driver that shows nothing, and the
 // game would run unseen for ever; say so instead.
-std::unique_ptr<Engine::WindowPlatform> OpenWindow(Engine::StartupTrace& trace) {
+void CheckDisplay() {
     if (!HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY")) {
         throw std::runtime_error(std::string("no display found; ") + HeadlessHint);
     }
+}
+
+std::unique_ptr<Engine::VideoSystemStart> StartVideo() {
+    CheckDisplay();
+    try {
+        return std::make_unique<Engine::VideoSystemStart>();
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(std::string(error.what()) + "; " + HeadlessHint);
+    }
+}
+
+std::unique_ptr<Engine::WindowPlatform> OpenWindow(Engine::StartupTrace& trace) {
+    CheckDisplay();
     try {
         return std::make_unique<Engine::WindowPlatform>("Volley", &trace);
     } catch (const std::runtime_error& error) {
@@ -64,6 +78,9 @@ int RunGame(const ProgramOptions& options) {
     // Refused before anything is shown or written.
     Engine::CheckDataFilePath(options.Prefs);
     Engine::CheckDataFilePath(options.Analytics);
+    // Video starts before any worker thread does (see VideoSystemStart), and
+    // outlives the window.
+    std::unique_ptr<Engine::VideoSystemStart> video = options.Headless ? nullptr : StartVideo();
     // The content's files are read and parsed, and the UI font is baked, on
     // workers while the window opens.
     auto prefetch = std::make_unique<Engine::ContentPrefetch>(options.Content);
