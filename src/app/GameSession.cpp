@@ -6,8 +6,10 @@
 #include <system_error>
 
 #include "engine/app/HeadlessPlatform.h"
+#include "engine/app/StartupTrace.h"
 #include "engine/app/WindowPlatform.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentPrefetch.h"
 #include "engine/core/Random.h"
 #include "flow/GameContent.h"
 #include "flow/GameStateMachine.h"
@@ -34,15 +36,21 @@ Engine::AudioDevice::Options OfflineAudio() {
 }  // namespace
 
 GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::IPlatform> platform,
-                         std::ostream& out)
+                         std::ostream& out, Engine::StartupTrace* trace, Engine::ContentPrefetch* prefetch,
+                         std::future<std::unique_ptr<Engine::FontAtlas>> font)
     : _levels(options.Levels),
-      _application(WithScript(std::move(platform), options.Autoplay ? &_script : nullptr)),
+      _audioStart(options.Headless ? nullptr : std::make_unique<Engine::AudioSystemStart>()),
+      _application(WithScript(std::move(platform), options.Autoplay ? &_script : nullptr), std::move(font)),
       _preferences(options.Prefs),
       _analytics(options.Analytics, [this] { return _application.GetTime().UnscaledTime(); }) {
+    if (trace != nullptr) {
+        trace->Mark("engine ready");
+    }
     _application.Context().Provide(_preferences, _analytics);
     Engine::Random::Shared().Seed(options.Seed);
-    // A window opens its sound card after its first frame, which is not kept
-    // waiting for the platform's audio to start.
+    // A window opens its sound card after its first frame, once the audio
+    // system has started on its worker: no frame waits for the platform's
+    // audio, which takes long where there is no sound card.
     _openAudioAfterFirstFrame = !options.Headless;
     if (options.Headless && !options.AudioOut.empty()) {
         _audio.emplace(OfflineAudio());
@@ -58,8 +66,19 @@ GameSession::GameSession(const ProgramOptions& options, std::unique_ptr<Engine::
                                        : "not a content folder");
     }
     _content.emplace(options.Content, _components, _assets);
+    if (prefetch != nullptr && prefetch->Root() == options.Content) {
+        _content->UsePrefetch(prefetch);
+    }
+    if (trace != nullptr) {
+        trace->Mark("content loaded");
+    }
     _game.emplace(_application.GetScene(), *_content);
     _game->Start();
+    // Whatever loads later reads its file itself.
+    _content->UsePrefetch(nullptr);
+    if (trace != nullptr) {
+        trace->Mark("level built");
+    }
     _gameStateMachine = &_game->GetContainer().Resolve<GameStateMachine>();
     if (options.Autoplay) {
         _player.emplace(_game->GetContainer(), _game->FightStarter(), _script, _application.GetTime(),
@@ -88,7 +107,7 @@ bool GameSession::Step() {
     if (_audioOut) {
         _audioOut->RecordFrame();
     }
-    if (_openAudioAfterFirstFrame) {
+    if (_openAudioAfterFirstFrame && _audioStart->Ready()) {
         _openAudioAfterFirstFrame = false;
         _audio.emplace();
         _application.Context().Set(&*_audio);

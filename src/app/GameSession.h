@@ -3,6 +3,7 @@
 // preferences and analytics files, the loaded content, the game scene, and
 // the built-in player when it plays.
 #include <cstdint>
+#include <future>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -12,11 +13,18 @@
 #include "engine/analytics/FileAnalytics.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSystemStart.h"
 #include "engine/audio/WavRecorder.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "flow/GameScene.h"
+
+namespace Engine {
+class ContentPrefetch;
+class FontAtlas;
+class StartupTrace;
+}  // namespace Engine
 
 namespace Volley {
 
@@ -25,8 +33,14 @@ class GameStateMachine;
 class GameSession final {
 public:
     // Builds and starts the game scene; level lines of the player go to `out`.
-    GameSession(const ProgramOptions& options, std::unique_ptr<Engine::IPlatform> platform,
-                std::ostream& out);
+    // `trace`, when given, marks the engine's services made, the content
+    // loaded and the level built. `prefetch`, when given, has been reading the
+    // content folder's files in the background; the start takes them from it
+    // and is done with it when the constructor returns. `font`, when valid,
+    // is the UI font being baked on a worker.
+    GameSession(const ProgramOptions& options, std::unique_ptr<Engine::IPlatform> platform, std::ostream& out,
+                Engine::StartupTrace* trace = nullptr, Engine::ContentPrefetch* prefetch = nullptr,
+                std::future<std::unique_ptr<Engine::FontAtlas>> font = {});
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
     ~GameSession();
@@ -48,6 +62,9 @@ private:
 
     std::optional<int> _levels;
     Engine::ScriptedInputSource _script;
+    // A window's audio system, started on a worker from the session's start;
+    // it outlives the device opened on it.
+    std::unique_ptr<Engine::AudioSystemStart> _audioStart;
     // The sound card in a window; headless, our own mixer, and only when its
     // output is written. Declared before the scene so that it outlives it.
     std::optional<Engine::AudioDevice> _audio;

@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -9,8 +10,11 @@
 #include "app/GameSession.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
+#include "engine/app/StartupTrace.h"
 #include "engine/app/UiOverlay.h"
+#include "engine/app/VideoSystemStart.h"
 #include "engine/app/WindowPlatform.h"
+#include "engine/content/ContentPrefetch.h"
 #include "engine/core/CheckDataFilePath.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/GraphicsDevice.h"
@@ -42,12 +46,25 @@ bool HasEnvironment(const char* variable) {
 
 // Without a display SDL falls back to a driver that shows nothing, and the
 // game would run unseen for ever; say so instead.
-std::unique_ptr<Engine::WindowPlatform> OpenWindow() {
+void CheckDisplay() {
     if (!HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY")) {
         throw std::runtime_error(std::string("no display found; ") + HeadlessHint);
     }
+}
+
+std::unique_ptr<Engine::VideoSystemStart> StartVideo() {
+    CheckDisplay();
     try {
-        return std::make_unique<Engine::WindowPlatform>("Volley");
+        return std::make_unique<Engine::VideoSystemStart>();
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(std::string(error.what()) + "; " + HeadlessHint);
+    }
+}
+
+std::unique_ptr<Engine::WindowPlatform> OpenWindow(Engine::StartupTrace& trace) {
+    CheckDisplay();
+    try {
+        return std::make_unique<Engine::WindowPlatform>("Volley", &trace);
     } catch (const std::runtime_error& error) {
         throw std::runtime_error(std::string(error.what()) + "; " + HeadlessHint);
     }
@@ -56,19 +73,29 @@ std::unique_ptr<Engine::WindowPlatform> OpenWindow() {
 }  // namespace
 
 int RunGame(const ProgramOptions& options) {
+    Engine::StartupTrace trace = Engine::StartupTrace::FromEnvironment();
+    trace.Mark("main");
     // Refused before anything is shown or written.
     Engine::CheckDataFilePath(options.Prefs);
     Engine::CheckDataFilePath(options.Analytics);
+    // Video starts before any worker thread does (see VideoSystemStart), and
+    // outlives the window.
+    std::unique_ptr<Engine::VideoSystemStart> video = options.Headless ? nullptr : StartVideo();
+    // The content's files are read and parsed, and the UI font is baked, on
+    // workers while the window opens.
+    auto prefetch = std::make_unique<Engine::ContentPrefetch>(options.Content);
+    auto font = std::async(std::launch::async, [] { return std::make_unique<Engine::FontAtlas>(); });
     std::unique_ptr<Engine::IPlatform> platform;
     Engine::WindowPlatform* window = nullptr;
     if (options.Headless) {
         platform = std::make_unique<Engine::HeadlessPlatform>();
     } else {
-        auto windowed = OpenWindow();
+        auto windowed = OpenWindow(trace);
         window = windowed.get();
         platform = std::move(windowed);
     }
-    GameSession session(options, std::move(platform), std::cout);
+    GameSession session(options, std::move(platform), std::cout, &trace, prefetch.get(), std::move(font));
+    prefetch.reset();
     // A window keeps drawing the loader while a level's navigation mesh is
     // carved; headless frames wait for it (the game plays the same either way).
     session.GetApplication().SetHoldWhileBuilding(window != nullptr);

@@ -111,6 +111,31 @@ TEST_F(WindowRun, OpensOnTheStartViewOfTheBattlefield) {
     ASSERT_GT(SkyRows(Watch("still")), 20) << "the untouched view shows the sky above the battlefield";
 }
 
+// The start-up trace names every step up to the first frame that ran the
+// game, in the order they happen: the sky frame comes before anything the
+// game loads.
+TEST_F(WindowRun, TheStartupTraceMarksEachStepInOrder) {
+    const fs::path trace = _dir / "trace.txt";
+    const std::string game = Env() + "VOLLEY_STARTUP_TRACE=1 " VOLLEY_BINARY " --frames 20 --prefs " +
+                             (_dir / "trace.json").string() + " --analytics " +
+                             (_dir / "trace.jsonl").string() + " 2>" + trace.string();
+    ASSERT_EQ(std::system(game.c_str()), 0);
+    std::ifstream in(trace);
+    std::vector<std::string> marks;
+    for (std::string line; std::getline(in, line);) {
+        const std::string prefix = "volley: startup: ";
+        if (line.rfind(prefix, 0) == 0) {
+            const std::size_t end = line.find(" ms (cpu ");
+            ASSERT_NE(end, std::string::npos) << line;
+            marks.push_back(line.substr(prefix.size(), line.rfind(' ', end - 1) - prefix.size()));
+        }
+    }
+    const std::vector<std::string> expected{"main",           "window open",  "first present",
+                                            "renderer ready", "engine ready", "content loaded",
+                                            "level built",    "first frame",  "first real frame"};
+    EXPECT_EQ(marks, expected);
+}
+
 // Fire, a steering drag, the blast and its slow motion, Fight, the win
 // screen and the next level, all with the mouse.
 TEST_F(WindowRun, TheMousePlaysALevelToTheNextOne) {

@@ -10,10 +10,11 @@
 
 namespace Engine {
 
-Application::Application(std::unique_ptr<IPlatform> platform) : _platform(std::move(platform)) {
+Application::Application(std::unique_ptr<IPlatform> platform, std::future<std::unique_ptr<FontAtlas>> font)
+    : _platform(std::move(platform)) {
     _context.Provide(_time, _streams, _input, _routines, _physics, _tweens, _screen, _events);
     try {
-        _font = std::make_unique<FontAtlas>();
+        _font = font.valid() ? font.get() : std::make_unique<FontAtlas>();
     } catch (const std::exception& error) {
         // Without the font, texts draw nothing; the game still plays.
         std::fprintf(stderr, "volley: warning: %s\n", error.what());

@@ -20,6 +20,7 @@
 // it unfinished only read events (dropped) and show the screen: game time and the
 // scene stand still, so the game plays the same however long the build takes.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -43,7 +44,10 @@ class DebugGui;
 
 class Application {
 public:
-    explicit Application(std::unique_ptr<IPlatform> platform);
+    // `font`, when valid, is the UI font being baked elsewhere (a worker
+    // started before the window opened); otherwise the application bakes it.
+    explicit Application(std::unique_ptr<IPlatform> platform,
+                         std::future<std::unique_ptr<FontAtlas>> font = {});
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
     ~Application();

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/app/Application.h"
+#include "engine/app/StartupTrace.h"
 #include "engine/app/UiOverlay.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/render/GlRenderBackend.h"
@@ -16,17 +17,26 @@
 
 namespace Engine {
 
-WindowPlatform::WindowPlatform(const char* title) {
+WindowPlatform::WindowPlatform(const char* title, StartupTrace* trace) : _trace(trace) {
     _device = std::make_unique<GraphicsDevice>(
         GraphicsDevice::Options{GraphicsDevice::Mode::Window, 720, 1280, title, true});
+    Mark("window open");
     // The window shows a frame of plain sky at once: building the GPU
     // programs, loading the content, building the level and the first real
     // frame (whose shaders the software renderer compiles as it draws) take
     // longer than opening it.
     const Color sky = RenderSettings{}.SkyHorizon;
     _device->PresentClear(sky.R, sky.G, sky.B);
+    Mark("first present");
     _backend = std::make_unique<GlRenderBackend>(*_device);
     _renderer = std::make_unique<Renderer>(*_backend);
+    Mark("renderer ready");
+}
+
+void WindowPlatform::Mark(const char* name) {
+    if (_trace != nullptr) {
+        _trace->Mark(name);
+    }
 }
 
 Vector2 WindowPlatform::ScreenSize() const {
@@ -113,6 +123,21 @@ void WindowPlatform::Draw(Application& application) {
     _ui->Draw(*_renderer, screen.x, screen.y, application.GetDebugGui());
 }
 
+void WindowPlatform::MarkFirstFrames(Application& application) {
+    if (_trace == nullptr || _realFrameShown) {
+        return;
+    }
+    if (!_firstFrameShown) {
+        _firstFrameShown = true;
+        Mark("first frame");
+    }
+    // A frame that held for the level's build showed the scene standing still.
+    if (application.GetTime().FrameCount() > 0) {
+        _realFrameShown = true;
+        Mark("first real frame");
+    }
+}
+
 bool WindowPlatform::SaveScreenshot(Application& application, const std::string& path) {
     Draw(application);
     _device->Finish();
@@ -122,6 +147,7 @@ bool WindowPlatform::SaveScreenshot(Application& application, const std::string&
 void WindowPlatform::EndFrame(Application& application) {
     Draw(application);
     _renderer->Present();
+    MarkFirstFrames(application);
     int target = application.GetTime().TargetFrameRate();
     if (target > 0) {
         auto frameEnd = _lastFrame + std::chrono::duration<double>(1.0 / target);

@@ -15,12 +15,15 @@ class GlRenderBackend;
 class Renderer;
 class ScriptedInputSource;
 class SdlInputSource;
+class StartupTrace;
 class UiOverlay;
 
 class WindowPlatform final : public IPlatform {
 public:
     // Opens the window (720 × 1280 content scaled to fit the screen).
-    explicit WindowPlatform(const char* title);
+    // `trace`, when given, marks the window's start-up and its first frames
+    // and outlives the platform.
+    explicit WindowPlatform(const char* title, StartupTrace* trace = nullptr);
     ~WindowPlatform() override;
 
     void PollEvents(Application& application) override;
@@ -38,6 +41,9 @@ public:
 
 private:
     void Draw(Application& application);
+    void Mark(const char* name);
+    // Marks the first frame shown, and the first that ran the game.
+    void MarkFirstFrames(Application& application);
 
     std::unique_ptr<GraphicsDevice> _device;
     std::unique_ptr<GlRenderBackend> _backend;
@@ -46,6 +52,9 @@ private:
     std::unique_ptr<UiOverlay> _ui;
     std::chrono::steady_clock::time_point _lastFrame;
     bool _firstFrame = true;
+    StartupTrace* _trace = nullptr;
+    bool _firstFrameShown = false;
+    bool _realFrameShown = false;
     ScriptedInputSource* _script = nullptr;
 };
 

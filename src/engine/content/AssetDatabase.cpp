@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/content/BuiltObjects.h"
+#include "engine/content/ContentPrefetch.h"
 #include "engine/content/ReadContext.h"
 #include "engine/content/detail/ContentFile.h"
 #include "engine/content/detail/JsonValues.h"
@@ -124,7 +125,9 @@ void AssetDatabase::Read(Entry& entry, const std::string& file) {
         _offered.reset();
     } else {
         try {
-            content = detail::ReadContentFile(_root, file);
+            if (_prefetch == nullptr || !_prefetch->Take(file, content)) {
+                content = detail::ReadContentFile(_root, file);
+            }
         } catch (const ContentError& error) {
             Fail(entry, {error});
         }

@@ -49,6 +49,7 @@
 
 namespace Engine {
 
+class ContentPrefetch;
 class ReadContext;
 namespace detail {
 struct ContentFile;
@@ -91,6 +92,9 @@ public:
     // one to learn what it is): its first load takes it instead of reading
     // the file again. One file is offered at a time.
     void Offer(std::string file, detail::ContentFile content);
+    // Files `prefetch` (rooted at the same folder) has read are taken from it
+    // rather than read again; nullptr for none. It must outlive the loads.
+    void UsePrefetch(ContentPrefetch* prefetch) { _prefetch = prefetch; }
 
     const Asset& ReferenceAsset(std::string_view path, const ReadContext& from);
     const ContentTemplate& ReferenceTemplate(std::string_view path, const ReadContext& from);
@@ -129,6 +133,7 @@ private:
     std::vector<ContentError> _errors;
     std::string _offeredFile;
     std::unique_ptr<detail::ContentFile> _offered;
+    ContentPrefetch* _prefetch = nullptr;
     int _readingDepth = 0;  // files being read, each named by the one before
     static constexpr int MaxReadingDepth = 32;
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/app/HeadlessPlatform.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -79,6 +81,28 @@ protected:
 
 // Whatever starts in the first frame sees the camera at the screen's size,
 // though the renderer only sets it when the frame is drawn.
+// The font baked on a worker before the application existed is the one its
+// texts use; one that failed to bake leaves texts blank and the game running.
+TEST(Application, TakesTheFontBakedElsewhereOrPlaysOnWithoutOne) {
+    std::promise<std::unique_ptr<FontAtlas>> baked;
+    auto atlas = std::make_unique<FontAtlas>();
+    const FontAtlas* font = atlas.get();
+    baked.set_value(std::move(atlas));
+    Application withFont(std::make_unique<HeadlessPlatform>(), baked.get_future());
+    EXPECT_EQ(withFont.Context().Find<FontAtlas>(), font);
+
+    std::promise<std::unique_ptr<FontAtlas>> failed;
+    failed.set_exception(
+        std::make_exception_ptr(std::runtime_error("missing.ttf: cannot read the font file")));
+    testing::internal::CaptureStderr();
+    Application withoutFont(std::make_unique<HeadlessPlatform>(), failed.get_future());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("missing.ttf: cannot read the font file"),
+              std::string::npos);
+    EXPECT_EQ(withoutFont.Context().Find<FontAtlas>(), nullptr);
+    withoutFont.RunFrame();
+    EXPECT_EQ(withoutFont.GetTime().FrameCount(), 1);
+}
+
 TEST(Application, TheMainCameraHasTheScreensSizeBeforeTheFrameStartsAnything) {
     Application application(std::make_unique<TallPlatform>());
     auto& camera = application.GetScene().CreateGameObject("Camera").AddComponent<Camera>();
