@@ -88,6 +88,10 @@ void UnitsBalanceService::StartObserve() {
     watch(EnemyUnits());
     watch(PlayerUnits());
     _composite.Add(composite);
+    // The new level's balance from its first frame: until the batch above
+    // delivers, the factor would still be the last level's.
+    UpdateFactor();
+    LevelFactor.OnNext(PlayerToEnemyFactor.Value());
 }
 
 }  // namespace Volley

@@ -8,6 +8,7 @@
 
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/ReactiveProperty.h"
+#include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
 #include "levels/LevelBuilder.h"
 #include "units/UnitSequence.h"
@@ -21,6 +22,10 @@ public:
     UnitsBalanceService& operator=(const UnitsBalanceService&) = delete;
 
     Engine::ReactiveProperty<float> PlayerToEnemyFactor{0.0f};
+    // The factor of a level whose turn begins, published by StartObserve once
+    // PlayerToEnemyFactor holds it: a display shows it at once instead of
+    // animating from the level before, whose figures no longer mean anything.
+    Engine::Subject<float> LevelFactor;
 
     // A tie counts as the player being more powerful.
     bool IsPlayerMorePowerful() const { return PlayerToEnemyFactor.Value() >= 0.5f; }
@@ -34,9 +39,9 @@ public:
     int64_t GetMaxPowerLeft() const;
     static int64_t CalcualtePower(const UnitSequence& units);
 
-    // Recomputes the factor at the end of every frame in which a unit that
-    // lives now dies, and once at the end of this frame. Earlier observations
-    // stay until FinishObserve.
+    // Computes the factor of the current level at once (and publishes it on
+    // LevelFactor), then recomputes it at the end of every frame in which a
+    // unit that lives now dies. Earlier observations stay until FinishObserve.
     void StartObserve();
     void FinishObserve() { _composite.Clear(); }
     void UpdateFactor(Engine::Unit signal = {});

@@ -1,5 +1,6 @@
 #include "economy/UnitsPowerBalanceUI.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "economy/UnitsBalanceService.h"
@@ -26,19 +27,31 @@ void UnitsPowerBalanceUI::Inject(Engine::Container& container) {
     _balanceService = &container.Resolve<UnitsBalanceService>();
     _balanceService->PlayerToEnemyFactor.Subscribe([this](const float& factor) { UpdateBar(factor); })
         .AddTo(GetGameObject());
+    _balanceService->LevelFactor.Subscribe([this](const float& factor) { ShowLevel(factor); })
+        .AddTo(GetGameObject());
+}
+
+void UnitsPowerBalanceUI::ShowLevel(float factor) {
+    // Animations still running belong to the level before: they stop writing.
+    ++_generation;
+    if (_playerBar) {
+        _playerBar->SetFillAmount(factor);
+    }
+    ShowPercentages(factor);
 }
 
 void UnitsPowerBalanceUI::UpdateBar(float factor) {
     if (!_playerBar) {
         return;
     }
-    // The accessors capture only `this` and the start value, so they fit in
-    // std::function without a heap block; both tweens are owned by this
-    // component and die with it.
+    // The accessors capture only `this` with the start value or the
+    // generation, so they fit in std::function without a heap block; both
+    // tweens are owned by this component and die with it.
+    const uint32_t generation = _generation;
     Engine::Tweens::To(
         *this, [this] { return _playerBar ? _playerBar->FillAmount() : 0.0f; },
-        [this](const float& amount) {
-            if (_playerBar) {
+        [this, generation](const float& amount) {
+            if (_playerBar && generation == _generation) {
                 _playerBar->SetFillAmount(amount);
             }
         },
@@ -48,8 +61,13 @@ void UnitsPowerBalanceUI::UpdateBar(float factor) {
     // The numbers count from where the bar stands before this animation moves it.
     const float from = _playerBar->FillAmount();
     Engine::Tweens::To(
-        *this, [from] { return from; }, [this](const float& shown) { ShowPercentages(shown); }, factor,
-        _animationDuration)
+        *this, [from] { return from; },
+        [this, generation](const float& shown) {
+            if (generation == _generation) {
+                ShowPercentages(shown);
+            }
+        },
+        factor, _animationDuration)
         .SetEase(Engine::Ease::InCubic)
         .SetUpdate(true);
 }

@@ -2,7 +2,10 @@
 // The bar of how the level's power is split: the player's share fills the
 // bar, and two percentages (player's, enemy's) always add up to 100. Follows
 // UnitsBalanceService::PlayerToEnemyFactor and animates to each new value in
-// real time, so it keeps its pace during slow motion.
+// real time, so it keeps its pace during slow motion. A new level's balance
+// is shown at once, from the level's first frame.
+#include <cstdint>
+
 #include "engine/di/IInjectable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -24,7 +27,8 @@ public:
                Engine::Text& enemyText);
 
     // Subscribes to the balance service: the bar goes to the current factor
-    // at once and then to every new one, for as long as this object lives.
+    // at once and then to every new one, for as long as this object lives;
+    // a level's first factor (LevelFactor) is shown without animation.
     void Inject(Engine::Container& container) override;
 
     // Animates bar and percentages to `factor` (0..1) over the animation
@@ -37,6 +41,9 @@ public:
 
     static void Describe(Engine::ComponentDescription<UnitsPowerBalanceUI>& description);
 
+    // Shows `factor` at once and stops the animations still running.
+    void ShowLevel(float factor);
+
 private:
     void ShowPercentages(float factor);
 
@@ -45,6 +52,8 @@ private:
     Engine::Ref<Engine::Text> _playerTextMesh;
     Engine::Ref<Engine::Text> _enemyTextMesh;
     UnitsBalanceService* _balanceService = nullptr;
+    // Bumped by ShowLevel; an animation started under an older value writes nothing.
+    uint32_t _generation = 0;
 };
 
 }  // namespace Volley

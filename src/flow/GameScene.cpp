@@ -77,6 +77,7 @@ CameraService& BuildCameraRig(Engine::Scene& scene, Engine::Transform& parent,
     look.Fog = true;
     look.FogStart = config.FogStart;
     look.FogEnd = config.FogEnd;
+    look.DrainedFogReach = config.DrainedFogReach;
     look.Shadows = true;
     look.ShadowDistance = config.ShadowDistance;
     look.ShadowStrength = config.ShadowStrength;
@@ -272,6 +273,8 @@ void GameSceneConfig::Describe(Engine::AssetDescription<GameSceneConfig>& descri
         .Range(0, 100000)
         .Field("fogEnd", &GameSceneConfig::FogEnd)
         .Range(0, 100000)
+        .Field("drainedFogReach", &GameSceneConfig::DrainedFogReach)
+        .Range(1, 100)
         .Field("sunRotation", &GameSceneConfig::SunRotation)
         .Range(-360, 360)
         .Field("lightColour", &GameSceneConfig::LightColour)

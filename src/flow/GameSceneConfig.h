@@ -69,6 +69,9 @@ public:
     // fog is left; the far clip should lie beyond the end.
     float FogStart = 70.0f;
     float FogEnd = 235.0f;
+    // How many times farther the fog lies while the colours are fully
+    // drained (1: no change), so the grey ground keeps its shapes.
+    float DrainedFogReach = 1.0f;
 
     // The default sun (a level's LevelLight may override each field): its
     // rotation in Euler degrees, colour, intensity and the ambient light.

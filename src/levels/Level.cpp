@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "engine/content/ComponentDescription.h"
+#include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderEnvironment.h"
 #include "engine/scene/GameObject.h"
 #include "levels/LevelEnvironment.h"
 #include "levels/LevelPoints.h"
@@ -53,6 +55,10 @@ void LevelEnvironment::SetSaturation(float value) {
     GetGameObject().ForEachComponentInChildren<Engine::MeshRenderer>(
         [value](Engine::MeshRenderer& renderer) { renderer.GetMaterial().SetFloat(Saturation, value); },
         true);
+    // The fog draws back as the colours drain, so the grey field keeps its shapes.
+    if (auto* look = Engine::RenderEnvironment::FirstOf(GetScene())) {
+        look->Settings().FogDrain = 1.0f - Engine::Math::Clamp01(value);
+    }
 }
 
 }  // namespace Volley

@@ -8,16 +8,20 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentTemplate.h"
 #include "engine/core/EngineContext.h"
+#include "engine/core/PoolAllocator.h"
 #include "engine/di/Container.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuildInput.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/rx/FrameStreams.h"
 #include "engine/scene/Scene.h"
 #include "explosions/ExplosionPresenterService.h"
+#include "framework/TweenDisposable.h"
 #include "levels/LevelGround.h"
 #include "levels/LevelLoaderUI.h"
 #include "levels/LevelProvider.h"
+#include "units/MilitantUnit.h"
 
 namespace Volley {
 
@@ -78,6 +82,20 @@ Engine::NavMeshBuildSettings LevelBuilder::NavMeshSettings() {
     return settings;
 }
 
+void LevelBuilder::ReserveUnitStates(const Engine::GameObject& root) {
+    // Units change state every few seconds, and how many stand in the same
+    // state at once keeps rising for a while as the squads fall out of step:
+    // room now for every unit to hold its state's tween, and for a timer per
+    // unit and per squad (a squad has at least one unit), so that no pool
+    // grows in the middle of play.
+    std::size_t units = 0;
+    root.ForEachComponentInChildren<MilitantUnit>([&units](const MilitantUnit&) { ++units; }, true);
+    Engine::ReservePooled<Gantry::TweenDisposable>(units, Engine::Tween{}, false);
+    if (const Engine::FrameStreams* streams = GetContext().Find<Engine::FrameStreams>()) {
+        streams->ReserveTimers(2 * units);
+    }
+}
+
 void LevelBuilder::BuildLevelInternal(const Engine::Template& levelTemplate) {
     // Whatever the build refuses is the level file's fault: say which file.
     const auto* content = dynamic_cast<const Engine::ContentTemplate*>(&levelTemplate);
@@ -124,6 +142,7 @@ void LevelBuilder::BuildLevelInternal(const Engine::Template& levelTemplate) {
     // Soldiers greying out and the battlefield fading give renderers their
     // own materials in the middle of play: room for all of them now.
     Engine::MeshRenderer::ReserveOwnMaterials(root);
+    ReserveUnitStates(root);
     // The blasts the level can hold are made now, not in the middle of play.
     if (auto* explosions = _container->TryResolve<ExplosionPresenterService>()) {
         explosions->PrepareFor(root);

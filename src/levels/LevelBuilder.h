@@ -53,6 +53,8 @@ private:
     // Takes the level's mesh out of the scene's context and drops it.
     void ForgetNavMesh();
     void BuildLevelInternal(const Engine::Template& levelTemplate);
+    // Pools of what units and squads make as they change state, sized for the level.
+    void ReserveUnitStates(const Engine::GameObject& root);
     void ShowLoader(bool shown);
 
     LevelProvider* _levelProvider = nullptr;

@@ -9,6 +9,7 @@ public:
     // Sets "_Saturation" on every renderer below, each on its own material
     // instance, so levels built later keep their colours.
     // Runs every frame of a drain: it visits the renderers without a list.
+    // The scene's fog follows (RenderSettings::FogDrain).
     void SetSaturation(float value);
 };
 

@@ -31,33 +31,46 @@ Engine::Collider* FirstSolid(const Engine::GameObject& object) {
 }  // namespace
 
 void TracerAim::SetTarget(Engine::Transform& target) {
-    Engine::GameObject& object = target.GetGameObject();
-    _target = &object;
-    // A soldier's hit box spans his whole figure; a vehicle's first solid
-    // collider is its hull.
-    for (const Engine::Transform* child : target.Children()) {
-        if (child->GetGameObject().Name() == "HitBox") {
-            if (auto* box = child->GetGameObject().GetComponent<Engine::Collider>();
-                box != nullptr && !box->IsTrigger()) {
-                _body = box;
-                return;
-            }
-        }
-    }
-    _body = FirstSolid(object);
+    _target = &target.GetGameObject();
+    _body = nullptr;
+    _bodyFound = false;
 }
 
 void TracerAim::ClearTarget() {
     _target = nullptr;
     _body = nullptr;
+    _bodyFound = false;
+}
+
+// A fight retargets every gun at every death, far more often than the guns
+// fire: the body is looked up at the first shot at a target, not when it is
+// chosen.
+const Engine::Collider* TracerAim::Body() const {
+    if (_bodyFound) {
+        return _body.Get();
+    }
+    _bodyFound = true;
+    // A soldier's hit box spans his whole figure; a vehicle's first solid
+    // collider is its hull.
+    for (const Engine::Transform* child : _target->GetTransform().Children()) {
+        if (child->GetGameObject().Name() == "HitBox") {
+            if (auto* box = child->GetGameObject().GetComponent<Engine::Collider>();
+                box != nullptr && !box->IsTrigger()) {
+                _body = box;
+                return box;
+            }
+        }
+    }
+    _body = FirstSolid(*_target);
+    return _body.Get();
 }
 
 bool TracerAim::AimPoint(Engine::Vector3& point) const {
     if (!_target || !_target->ActiveInHierarchy()) {
         return false;
     }
-    if (_body) {
-        point = _body->GetTransform().TransformPoint(_body->Center());
+    if (const Engine::Collider* body = Body()) {
+        point = body->GetTransform().TransformPoint(body->Center());
     } else {
         point = _target->GetTransform().Position() + Engine::Math::Up * BodyHeight;
     }

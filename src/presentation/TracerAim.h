@@ -24,7 +24,8 @@ public:
     // Longest a spark may live to reach a far target, seconds.
     static constexpr float MaxFlightSeconds = 1.5f;
 
-    // The target's hit box (or first solid collider) is looked up here, once.
+    // The target's hit box (or first solid collider) is looked up once, at
+    // the first shot at it.
     void SetTarget(Engine::Transform& target);
     void ClearTarget();
     // The point aimed at now; false with no living target.
@@ -35,8 +36,12 @@ public:
     void Fire(Engine::ParticleEffect& tracer);
 
 private:
+    // The body aimed at, looked up on first use; null for none.
+    const Engine::Collider* Body() const;
+
     Engine::Ref<Engine::GameObject> _target;
-    Engine::Ref<Engine::Collider> _body;
+    mutable Engine::Ref<Engine::Collider> _body;
+    mutable bool _bodyFound = false;
     Engine::ParticleSettings _authored;
     Engine::Quaternion _authoredRotation{Engine::Math::Identity};
     bool _authoredKept = false;

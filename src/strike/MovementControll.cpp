@@ -144,9 +144,17 @@ void MovementControll::FinishLevel(bool isComplete) {
 }
 
 void MovementControll::CheckTriesState(Transitor& stateMachine, CompositeDisposable& composite) {
-    AddTo(_camera->Presenter().MoveToAnimated(*PointsOf(*_levelBuilder).StartCamera, StartCameraSeconds,
-                                              Ease::InOutCubic),
-          composite, false);
+    const Engine::Transform& startCamera = *PointsOf(*_levelBuilder).StartCamera;
+    if (_strikeCount == 0) {
+        // A new level opens on its start view: a glide from where the rig
+        // stood on the level before (or at start-up) would sweep through
+        // this level's hills.
+        _camera->Presenter().MoveTo(startCamera);
+        _camera->Presenter().Camera().GetTransform().SetLocalRotation(Engine::Math::Identity);
+    } else {
+        AddTo(_camera->Presenter().MoveToAnimated(startCamera, StartCameraSeconds, Ease::InOutCubic),
+              composite, false);
+    }
     // The enemy test comes first: a level where both sides are wiped out is won.
     if (_balanceService->AllEnemiesDead()) {
         FinishLevel(true);

@@ -156,6 +156,10 @@ void RegisterParticles(ComponentRegistry& components) {
         .Range(0, 4)
         .Field<float>("nearFade", Setting(&ParticleSettings::NearFade))
         .Range(0, 1000)
+        .Field<float>("sizeVariation", Setting(&ParticleSettings::SizeVariation))
+        .Range(0, 0.9)
+        .Field<float>("shadeVariation", Setting(&ParticleSettings::ShadeVariation))
+        .Range(0, 0.9)
         .Field<bool>("playOnAwake", Setting(&ParticleSettings::PlayOnAwake))
         .Field<int>("seed", [](ParticleEffect& effect, int seed) {
             Setting (&ParticleSettings::Seed)(effect, static_cast<uint32_t>(seed));

@@ -107,13 +107,14 @@ std::shared_ptr<T> MakePooled(Args&&... args) {
 
 // Makes sure that the next `count` objects of MakePooled<T>() take free
 // blocks rather than the heap: for set-up time, ahead of a phase that makes
-// them in its frames. T must be default-constructible.
-template <class T>
-void ReservePooled(std::size_t count) {
+// them in its frames. The objects held meanwhile are made from copies of
+// `args` (none: T is default-constructed).
+template <class T, class... Args>
+void ReservePooled(std::size_t count, const Args&... args) {
     std::vector<std::shared_ptr<T>> held;
     held.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        held.push_back(MakePooled<T>());
+        held.push_back(MakePooled<T>(args...));
     }
 }
 

@@ -83,6 +83,13 @@ void ParticleEffect::Emit(int count) {
         _particles.push_back({origin + offset,
                               direction * RandomRange(_settings.SpeedMin, _settings.SpeedMax), 0.0f,
                               std::max(1e-3f, RandomRange(_settings.LifetimeMin, _settings.LifetimeMax))});
+        // Drawn only when asked for, so effects without variation fly as before.
+        if (_settings.SizeVariation > 0.0f) {
+            _particles.back().Size = 1.0f + RandomRange(-_settings.SizeVariation, _settings.SizeVariation);
+        }
+        if (_settings.ShadeVariation > 0.0f) {
+            _particles.back().Shade = 1.0f + RandomRange(-_settings.ShadeVariation, _settings.ShadeVariation);
+        }
     }
 }
 
@@ -119,8 +126,12 @@ void ParticleEffect::Simulate(float delta) {
 void ParticleEffect::CollectInstances(std::vector<ParticleInstance>& out) const {
     for (const Particle& particle : _particles) {
         float t = particle.Age / particle.Lifetime;
-        float size = _settings.StartSize + (_settings.EndSize - _settings.StartSize) * t;
-        out.push_back({particle.Position, size, _settings.ColorOverLife.Evaluate(t)});
+        float size = (_settings.StartSize + (_settings.EndSize - _settings.StartSize) * t) * particle.Size;
+        Color tint = _settings.ColorOverLife.Evaluate(t);
+        tint.R = std::min(1.0f, tint.R * particle.Shade);
+        tint.G = std::min(1.0f, tint.G * particle.Shade);
+        tint.B = std::min(1.0f, tint.B * particle.Shade);
+        out.push_back({particle.Position, size, tint});
     }
 }
 

@@ -57,6 +57,9 @@ private:
         Vector3 Velocity;
         float Age;
         float Lifetime;
+        // This particle's own size and brightness, as factors around 1.
+        float Size = 1.0f;
+        float Shade = 1.0f;
     };
 
     void Emit(int count);

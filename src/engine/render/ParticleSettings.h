@@ -35,6 +35,11 @@ struct ParticleSettings {
     // Width of a particle at birth and at death, linear in between.
     float StartSize = 0.5f;
     float EndSize = 1.0f;
+    // Each particle's size and brightness are its own, drawn once within
+    // 1 ± these shares: puffs of one size and shade overlap into visible
+    // circles, mixed ones into a cloud.
+    float SizeVariation = 0.0f;
+    float ShadeVariation = 0.0f;
     ColorGradient ColorOverLife{Color::White(), Color::Clear()};
     // Downwards acceleration in m/s²; negative makes smoke rise.
     float Gravity = 0.0f;

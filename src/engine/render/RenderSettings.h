@@ -12,6 +12,14 @@ struct RenderSettings {
     // Distances along the view in metres: no fog before FogStart, only fog after FogEnd.
     float FogStart = 30.0f;
     float FogEnd = 120.0f;
+    // How drained the picture is, 0..1 (set by whoever drains the colours),
+    // and how many times farther the fog starts and ends when fully drained:
+    // grey ground under grey fog loses its shapes, so a drained view keeps
+    // the ground clearer instead. In between the reach grows linearly. A
+    // stretched fog still ends by the camera's far clip (or at FogEnd, if
+    // that lies beyond it).
+    float FogDrain = 0.0f;
+    float DrainedFogReach = 1.0f;
     Color AmbientWithoutLight = Color::White();
     // Multisampling of the scene, samples per pixel (below 2: none); a
     // backend gives at most what its driver has.

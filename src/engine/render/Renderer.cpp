@@ -101,8 +101,11 @@ bool Renderer::BeginFrame(const Scene& scene) {
     }
     view.Fog = settings.Fog;
     view.FogColor = settings.Sky ? settings.SkyHorizon : settings.FogColor;
-    view.FogStart = settings.FogStart;
-    view.FogEnd = settings.FogEnd;
+    const float reach = 1.0f + (settings.DrainedFogReach - 1.0f) * Math::Clamp01(settings.FogDrain);
+    // Drawn back, the fog still closes by the far clip, so the end of what
+    // is drawn never shows as an edge.
+    view.FogEnd = std::min(settings.FogEnd * reach, std::max(settings.FogEnd, camera->FarClip()));
+    view.FogStart = std::min(settings.FogStart * reach, view.FogEnd);
 
     view.Sky = settings.Sky;
     if (view.Sky) {

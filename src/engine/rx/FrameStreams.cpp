@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/core/PoolAllocator.h"
 
@@ -82,6 +83,19 @@ private:
 
 Observable<Unit> FrameStreams::Timer(float seconds, TimerClock clock) const {
     return Observable<Unit>(MakePooled<TimerSource>(_timers, _time, seconds, clock));
+}
+
+void FrameStreams::ReserveTimers(std::size_t count) const {
+    // Timers made and dropped at once: their pooled blocks and the room they
+    // took in the timer list stay for the timers to come.
+    std::vector<Observable<Unit>> timers;
+    std::vector<Subscription> subscriptions;
+    timers.reserve(count);
+    subscriptions.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        timers.push_back(Timer(0.0f));
+        subscriptions.push_back(timers.back().Subscribe([](const Unit&) {}));
+    }
 }
 
 }  // namespace Engine

@@ -44,6 +44,9 @@ public:
     Observable<int64_t> EndOfFrame() const { return _endOfFrame.AsObservable(); }
     // Fires once, `seconds` after the subscription, then completes.
     Observable<Unit> Timer(float seconds, TimerClock clock = TimerClock::Game) const;
+    // Room for `count` more timers running at once, made now (at set-up)
+    // rather than in the frame that first needs it.
+    void ReserveTimers(std::size_t count) const;
     Observable<bool> ApplicationPause() const { return _pause.AsObservable(); }
     Observable<bool> ApplicationFocus() const { return _focus.AsObservable(); }
 
@@ -117,6 +120,16 @@ Observable<std::vector<T>> IObservable<T>::BatchFrame() const {
                 batch->Delivering.swap(batch->Items);
                 next(batch->Delivering);
                 batch->Delivering.clear();
+                // Collect into the larger of the two buffers: the swap hands the
+                // collecting side the other one's room, and a frame with more
+                // values than that would grow it although the biggest frame so
+                // far already made room for them.
+                if (batch->Delivering.capacity() > batch->Items.capacity()) {
+                    batch->Delivering.insert(batch->Delivering.end(), batch->Items.begin(),
+                                             batch->Items.end());
+                    batch->Items.clear();
+                    batch->Delivering.swap(batch->Items);
+                }
             })
             .AddTo(*composite);
         return Subscription(composite);

@@ -88,7 +88,9 @@ const Vector3 Earth{0.5f, 0.43f, 0.31f};
 const Vector3 Dirt{0.63f, 0.54f, 0.39f};
 const Vector3 Mud{0.34f, 0.31f, 0.23f};
 const Vector3 Sand{0.72f, 0.66f, 0.48f};
-const Vector4 WaterColour{0.24f, 0.46f, 0.62f, 1.0f};
+// Deep enough against the grass and the pale banks to read as a river from
+// the start camera, through the fog.
+const Vector4 WaterColour{0.11f, 0.3f, 0.52f, 1.0f};
 const Vector4 FoliageColour{0.2f, 0.36f, 0.18f, 1.0f};
 const Vector4 TrunkColour{0.4f, 0.29f, 0.19f, 1.0f};
 constexpr float GroundFriction = 1.4f;
@@ -104,12 +106,17 @@ Vector4 KeyColour(const Vector4& base, int key) {
     Vector3 colour;
     switch (static_cast<Family>(key / 8)) {
         case Grass:
-            // Five grass tones, the darker ones bluer, the lighter ones yellower.
-            colour = c * (0.95f + 0.025f * static_cast<float>(shade)) +
-                     Vector3{0.008f, 0.003f, -0.006f} * static_cast<float>(shade - 2);
+            // Eight grass tones a small step apart, the darker ones bluer, the
+            // lighter ones yellower: neighbouring cells differ by one step at
+            // most, so the field shades smoothly instead of in patches.
+            colour = c * (0.95f + 0.014f * static_cast<float>(shade)) +
+                     Vector3{0.0045f, 0.0017f, -0.0034f} * (static_cast<float>(shade) - 3.5f);
             break;
         case Steep:
-            colour = Mix(c, Earth, 0.5f) * (0.92f + 0.1f * static_cast<float>(shade));
+            // Shades 0..3 bare earth on the steepest cells, 4..7 half of it on
+            // the cells between, so a slope browns in two steps, not one edge.
+            colour =
+                Mix(c, Earth, shade < 4 ? 0.5f : 0.25f) * (0.94f + 0.03f * static_cast<float>(shade % 4));
             break;
         case Path:
             colour = Mix(c, Dirt, 0.62f) * (0.95f + 0.07f * static_cast<float>(shade));
@@ -294,7 +301,6 @@ int Terrain::CellColour(int i, int j) const {
     const Vector3 b = _heights.Point(i + 1, j);
     const Vector3 d = _heights.Point(i, j + 1);
     const Vector2 centre{(a.x + c.x) * 0.5f, (a.z + c.z) * 0.5f};
-    const float wobble = PerlinNoise::Sample(centre.x * 0.21f + 7.3f, centre.y * 0.21f - 3.1f);
     if (_heights.CellUnderWater(i, j)) {
         return Key(Riverbed, 0);
     }
@@ -305,14 +311,15 @@ int Terrain::CellColour(int i, int j) const {
     // Steepness from the cell's corners: rise over run along both diagonals.
     const float run = glm::length(Vector2{c.x - a.x, c.z - a.z});
     const float slope = std::max(std::abs(c.y - a.y), std::abs(d.y - b.y)) / run;
-    if (slope > 0.55f) {
-        return Key(Steep, wobble > 0.5f ? 1 : 0);
+    // Shades follow broad, smooth noise only: a finer term would give
+    // neighbouring cells unrelated shades, a patchwork of cell edges.
+    const float patches = PerlinNoise::Sample(centre.x * 0.04f + 11.0f + static_cast<float>(_seed % 97),
+                                              centre.y * 0.04f - 5.0f);
+    if (slope > 0.42f) {
+        const int shade = std::clamp(static_cast<int>((patches - 0.5f) * 8.0f + 2.0f), 0, 3);
+        return Key(Steep, slope > 0.55f ? shade : shade + 4);
     }
-    const float patches = PerlinNoise::Sample(centre.x * 0.06f + 11.0f + static_cast<float>(_seed % 97),
-                                              centre.y * 0.06f - 5.0f);
-    const int shade =
-        std::clamp(static_cast<int>((patches - 0.5f) * 9.0f + (wobble - 0.5f) * 2.0f + 2.5f), 0, 4);
-    return Key(Grass, shade);
+    return Key(Grass, std::clamp(static_cast<int>((patches - 0.5f) * 10.0f + 4.0f), 0, 7));
 }
 
 void Terrain::Drape(const std::vector<Vector2>& polygon, float lift, std::vector<Vector3>& out) {
@@ -511,7 +518,10 @@ void Terrain::BuildScenery() {
     };
     const std::vector<float> xs = coordinates(halfX);
     const std::vector<float> zs = coordinates(halfZ);
-    FacetMesh hillShades[3];
+    // Tones a small step apart over broad noise, as on the field: big
+    // scenery cells with unrelated tones would show as a patchwork.
+    constexpr int HillTones = 6;
+    FacetMesh hillShades[HillTones];
     for (std::size_t b = 0; b + 1 < zs.size(); ++b) {
         for (std::size_t a = 0; a + 1 < xs.size(); ++a) {
             const bool insideX = xs[a] >= -halfX - 1e-3f && xs[a + 1] <= halfX + 1e-3f;
@@ -523,8 +533,9 @@ void Terrain::BuildScenery() {
             const Vector3 p10{xs[a + 1], height(xs[a + 1], zs[b]), zs[b]};
             const Vector3 p11{xs[a + 1], height(xs[a + 1], zs[b + 1]), zs[b + 1]};
             const Vector3 p01{xs[a], height(xs[a], zs[b + 1]), zs[b + 1]};
-            const float tone = PerlinNoise::Sample(xs[a] * 0.05f + 1.5f, zs[b] * 0.05f + noiseShift);
-            hillShades[std::clamp(static_cast<int>(tone * 3.0f - 0.2f), 0, 2)].Quad(p00, p10, p11, p01);
+            const float tone = PerlinNoise::Sample(xs[a] * 0.015f + 1.5f, zs[b] * 0.015f + noiseShift);
+            hillShades[std::clamp(static_cast<int>((tone - 0.5f) * 6.0f + 3.0f), 0, HillTones - 1)].Quad(
+                p00, p10, p11, p01);
         }
     }
 
@@ -606,12 +617,11 @@ void Terrain::BuildScenery() {
 
     GameObject& object = GetGameObject();
     std::size_t used = 0;
-    const float tones[3] = {0.9f, 0.97f, 1.04f};
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < HillTones; ++k) {
+        const float tone = 0.92f + 0.025f * static_cast<float>(k);
         if (!hillShades[k].Empty()) {
             const Vector4 colour{
-                glm::clamp(Vector3{_colour} * tones[k] * Vector3{1.02f, 0.97f, 0.92f}, 0.0f, 1.0f),
-                _colour.w};
+                glm::clamp(Vector3{_colour} * tone * Vector3{1.02f, 0.97f, 0.92f}, 0.0f, 1.0f), _colour.w};
             PlaceRenderer(object, _sceneryRenderers, used, hillShades[k].Build(), "Ground", colour);
         }
     }

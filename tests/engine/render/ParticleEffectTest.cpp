@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -88,6 +89,40 @@ TEST_F(ParticleEffectTest, SizeAndColourFollowTheAgeOfEachParticle) {
     EXPECT_FLOAT_EQ(late.Size, 2.5f);
     EXPECT_NEAR(late.Tint.R, 0.5f, 1e-5f);
     EXPECT_NEAR(late.Tint.A, 0.5f, 1e-5f);
+}
+
+TEST_F(ParticleEffectTest, EachParticleKeepsItsOwnSizeAndShadeWithinTheVariation) {
+    ParticleSettings settings = Burst(64);
+    settings.StartSize = settings.EndSize = 2.0f;
+    settings.ColorOverLife = {Color{0.5f, 0.4f, 0.3f, 0.8f}, Color{0.5f, 0.4f, 0.3f, 0.8f}};
+    settings.SizeVariation = 0.3f;
+    settings.ShadeVariation = 0.2f;
+    ParticleEffect& effect = AddEffect(settings);
+    effect.Play();
+    effect.Simulate(0.1f);
+    const std::vector<ParticleInstance> early = Instances(effect);
+    float smallest = 10.0f;
+    float largest = 0.0f;
+    for (const ParticleInstance& particle : early) {
+        EXPECT_GE(particle.Size, 2.0f * 0.7f - 1e-4f);
+        EXPECT_LE(particle.Size, 2.0f * 1.3f + 1e-4f);
+        const float shade = particle.Tint.R / 0.5f;
+        EXPECT_GE(shade, 0.8f - 1e-4f);
+        EXPECT_LE(shade, 1.2f + 1e-4f);
+        EXPECT_NEAR(particle.Tint.G / 0.4f, shade, 1e-4f) << "the hue stays, only the brightness varies";
+        EXPECT_FLOAT_EQ(particle.Tint.A, 0.8f);
+        smallest = std::min(smallest, particle.Size);
+        largest = std::max(largest, particle.Size);
+    }
+    EXPECT_GT(largest - smallest, 0.6f) << "the sizes barely vary";
+    // Kept for life, not drawn anew every frame.
+    effect.Simulate(0.1f);
+    const std::vector<ParticleInstance> later = Instances(effect);
+    ASSERT_EQ(later.size(), early.size());
+    for (std::size_t i = 0; i < later.size(); ++i) {
+        EXPECT_FLOAT_EQ(later[i].Size, early[i].Size);
+        EXPECT_EQ(later[i].Tint, early[i].Tint);
+    }
 }
 
 TEST_F(ParticleEffectTest, GravityAndDragBendAndSlowTheFlight) {

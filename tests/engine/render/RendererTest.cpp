@@ -194,6 +194,19 @@ TEST_F(RendererTest, FogCoversDistantPartsOnly) {
     box.GetTransform().SetPosition({0.0f, 0.0f, 40.0f});
     RenderFrame();
     ExpectColorNear(CentrePixel(), fog);
+
+    // Half drained with a reach of 3: the fog lies twice as far, 20 to 40 m,
+    // so the face at 29.5 m is 47.5% into it.
+    renderer.Settings().DrainedFogReach = 3.0f;
+    renderer.Settings().FogDrain = 0.5f;
+    box.GetTransform().SetPosition({0.0f, 0.0f, 30.0f});
+    RenderFrame();
+    ExpectColorNear(CentrePixel(), Color::Lerp(Color::Grey(0.8f), fog, 0.475f));
+
+    // Stretched, it still closes by the far clip: 20 to 35 m.
+    camera->SetFarClip(35.0f);
+    RenderFrame();
+    ExpectColorNear(CentrePixel(), Color::Lerp(Color::Grey(0.8f), fog, 9.5f / 15.0f));
 }
 
 TEST_F(RendererTest, RecolouringOneRendererLeavesTheOthersSharingItsMaterial) {

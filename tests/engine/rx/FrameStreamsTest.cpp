@@ -101,6 +101,55 @@ TEST(FrameStreams, BatchFrameDeliversOneBatchAtTheEndOfTheFrame) {
     EXPECT_EQ(batches, (std::vector<std::vector<int>>{{1, 2}, {3}}));
 }
 
+// The biggest frame so far makes room for every later one: the batches are
+// collected in the larger buffer, whatever a small frame in between did, and
+// values sent during a delivery still open the next batch in their order.
+TEST(FrameStreams, BatchFrameKeepsTheRoomOfItsBiggestFrame) {
+    FrameDriver driver;
+    Subject<int> subject;
+    std::vector<std::vector<int>> batches;
+    std::vector<std::size_t> capacities;
+    auto subscription = subject.BatchFrame().Subscribe([&](const std::vector<int>& b) {
+        batches.push_back(b);
+        capacities.push_back(b.capacity());
+        if (b.front() == 20) {
+            subject.OnNext(30);
+            subject.OnNext(31);
+        }
+    });
+    for (int i = 0; i < 8; ++i) {
+        subject.OnNext(i);
+    }
+    driver.Frame();
+    subject.OnNext(10);
+    driver.Frame();
+    for (int i = 0; i < 6; ++i) {
+        subject.OnNext(20 + i);
+    }
+    driver.Frame();
+    subject.OnNext(32);
+    driver.Frame();
+    ASSERT_EQ(batches.size(), 4u);
+    EXPECT_EQ(batches[1], (std::vector<int>{10}));
+    EXPECT_EQ(batches[3], (std::vector<int>{30, 31, 32}));
+    for (std::size_t capacity : capacities) {
+        EXPECT_GE(capacity, 8u);
+    }
+}
+
+// Room for timers is made by timers that never fire, and the timers already
+// running (and those subscribed during the same frame) keep their time.
+TEST(FrameStreams, ReservedTimersFireNothingAndDelayNoOther) {
+    FrameDriver driver;
+    int fired = 0;
+    auto running = Timer(0.0f).Subscribe([&](const Unit&) { ++fired; });
+    driver.streams.ReserveTimers(20);
+    auto later = Timer(0.0f).Subscribe([&](const Unit&) { fired += 10; });
+    driver.Frame();
+    driver.Frame();
+    EXPECT_EQ(fired, 11);
+}
+
 // The timer's state holds the observer; an observer that ends its own
 // subscription from inside its callbacks must not pull that state away
 // while it still runs.

@@ -311,6 +311,54 @@ TEST(TerrainTest, GroundColoursVaryAndWornPathsAddADirtShade) {
     EXPECT_FALSE(terrain.SceneryRenderers().empty()) << "scenery is built beyond the edge";
 }
 
+// Flat grass, so every cell is a grass cell: a cell's shade and its
+// neighbour's differ by at most a small step, so the field shades smoothly
+// instead of showing every cell's edge as a patchwork.
+TEST(TerrainTest, NeighbouringGrassCellsDifferByOneSmallStepAtMost) {
+    Engine::Scene scene;
+    Terrain& terrain = AddTerrain(scene, {120.0f, 120.0f}, {}, false, 2.0f, 11);
+    const int cells = 60;
+    std::vector<float> brightness(cells * cells, -1.0f);
+    int shades = 0;
+    for (const Engine::MeshRenderer* renderer : terrain.GroundRenderers()) {
+        if (!renderer->Component::Enabled()) {
+            continue;
+        }
+        ++shades;
+        const Engine::Color c = renderer->SharedMaterial()->BaseColor();
+        const float value = 0.299f * c.R + 0.587f * c.G + 0.114f * c.B;
+        const auto& vertices = renderer->GetMesh()->Vertices();
+        const auto& indices = renderer->GetMesh()->Indices();
+        for (std::size_t k = 0; k + 2 < indices.size(); k += 3) {
+            const Vector3 centre = (vertices[indices[k]].Position + vertices[indices[k + 1]].Position +
+                                    vertices[indices[k + 2]].Position) /
+                                   3.0f;
+            if (centre.y < -0.5f) {
+                continue;  // the skirt hanging from the edge
+            }
+            const int i = std::clamp(static_cast<int>((centre.x + 60.0f) / 2.0f), 0, cells - 1);
+            const int j = std::clamp(static_cast<int>((centre.z + 60.0f) / 2.0f), 0, cells - 1);
+            brightness[j * cells + i] = value;
+        }
+    }
+    EXPECT_GE(shades, 4) << "the field has too few tones to read as varied";
+    float widest = 0.0f;
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            const float here = brightness[j * cells + i];
+            ASSERT_GE(here, 0.0f) << "cell " << i << ", " << j << " has no colour";
+            if (i + 1 < cells) {
+                widest = std::max(widest, std::abs(here - brightness[j * cells + i + 1]));
+            }
+            if (j + 1 < cells) {
+                widest = std::max(widest, std::abs(here - brightness[(j + 1) * cells + i]));
+            }
+        }
+    }
+    // About 1.5% of the grass's brightness; the old patchwork stepped 5% and more.
+    EXPECT_LT(widest, 0.012f);
+}
+
 // River Crossing's river and bridge: the only way over the water is the deck.
 TEST(TerrainTest, ARiverIsCrossedOnlyOverABridgeDeck) {
     Engine::Scene scene;

@@ -63,8 +63,12 @@ TEST(UnitsBalanceService, ObservingRecomputesOnceAtTheEndOfEachFrameWithDeaths) 
     BalanceWorld world;
     auto enemies = world.Fill(world.Enemy, std::vector<int>(10, 3));
     world.Fill(world.Player, {10});
+    std::vector<float> levelFactors;
+    auto level = world.Balance.LevelFactor.Subscribe([&](const float& f) { levelFactors.push_back(f); });
     world.Balance.StartObserve();
-    EXPECT_EQ(world.Balance.PlayerToEnemyFactor.Value(), 0.0f);  // not before the end of the frame
+    // Current at once, so nothing shows the level before for a frame.
+    EXPECT_FLOAT_EQ(world.Balance.PlayerToEnemyFactor.Value(), 0.25f);
+    EXPECT_EQ(levelFactors, (std::vector<float>{0.25f}));
     world.App.RunFrame();
     EXPECT_FLOAT_EQ(world.Balance.PlayerToEnemyFactor.Value(), 0.25f);
 

@@ -122,3 +122,30 @@ TEST(UnitsPowerBalanceUI, ABarDestroyedMidAnimationStopsItsTweens) {
     world.App.RunFrame();
     EXPECT_EQ(world.App.Tweens().Count(), 0u);  // none left to touch the destroyed bar
 }
+
+TEST(UnitsPowerBalanceUI, ALevelsFirstFactorShowsAtOnceAndTheOldAnimationStopsWriting) {
+    BarWorld world;
+    world.Bar->Inject(world.Services);
+    world.RunReal(Duration + UnitsTest::Frame);
+    // The level before ends with an animation under way to a share it won.
+    world.Balance.PlayerToEnemyFactor.SetValue(1.0f);
+    world.App.RunFrame();
+    world.BalanceWorld::Fill(world.Enemy, {30});
+    world.BalanceWorld::Fill(world.Player, {10});
+    world.Balance.StartObserve();  // the next level's turn begins
+    EXPECT_FLOAT_EQ(world.Fill->FillAmount(), 0.25f);
+    EXPECT_EQ(world.PlayerText->String(), "25%");
+    EXPECT_EQ(world.EnemyText->String(), "75%");
+    for (int frame = 0; frame < 40; ++frame) {
+        world.App.RunFrame();
+        ASSERT_FLOAT_EQ(world.Fill->FillAmount(), 0.25f) << "frame " << frame;
+        ASSERT_EQ(world.PlayerText->String(), "25%") << "frame " << frame;
+    }
+    // Later changes of the same level still animate.
+    world.Balance.PlayerToEnemyFactor.SetValue(0.5f);
+    world.App.RunFrame();
+    EXPECT_LT(world.Fill->FillAmount(), 0.26f);
+    world.RunReal(Duration);
+    EXPECT_FLOAT_EQ(world.Fill->FillAmount(), 0.5f);
+    EXPECT_EQ(world.PlayerText->String(), "50%");
+}

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "economy/UnitCostsNavigatorService.h"
+#include "economy/UnitsBalanceService.h"
+#include "economy/UnitsPowerBalanceUI.h"
 #include "engine/analytics/MemoryAnalytics.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessPlatform.h"
@@ -16,6 +18,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "explosions/ExplosionData.h"
 #include "explosions/ExplosionPresenterService.h"
 #include "explosions/ExplosionService.h"
@@ -26,6 +29,7 @@
 #include "flow/GameStateMachine.h"
 #include "framework/input/InputService.h"
 #include "game/strike/StrikeDriver.h"
+#include "levels/LevelPoints.h"
 #include "levels/LevelUnits.h"
 #include "progress/GameStorage.h"
 #include "progress/LevelResultService.h"
@@ -162,6 +166,57 @@ TEST(GameFlow, LosingRebuildsTheSameLevelAndReportsANewStart) {
     EXPECT_FALSE(world.preferences.HasKey("LEVELINDEX"));
     world.application.RunFrame();
     EXPECT_EQ(world.Services().Resolve<LevelBuilder>().GetTransform().ChildCount(), 1u);
+}
+
+TEST(GameFlow, ThePowerBarShowsEachNewLevelsBalanceFromItsFirstFrame) {
+    // A level decided by wiping a side out leaves the bar at 100% or 0%; the
+    // next level (or the same one again) starts with its own balance.
+    GameWorld world(1);
+    world.game->Start();
+    auto* bar = world.application.GetScene().FindComponent<UnitsPowerBalanceUI>(true);
+    ASSERT_NE(bar, nullptr);
+    auto* playerText = bar->GetGameObject().GetTransform().Find("PlayerPercent");
+    ASSERT_NE(playerText, nullptr);
+    auto& balance = world.Services().Resolve<UnitsBalanceService>();
+    auto shown = [&] { return playerText->GetGameObject().GetComponent<Text>()->String(); };
+    auto expected = [&] {
+        return std::to_string(UnitsPowerBalanceUI::PlayerPercent(
+                   static_cast<float>(balance.PlayerPower()) /
+                   static_cast<float>(balance.PlayerPower() + balance.EnemyPower()))) +
+               "%";
+    };
+    for (bool playerWins : {true, false, true}) {
+        SCOPED_TRACE(playerWins ? "after a win" : "after a loss");
+        world.DecideByFight(playerWins);
+        world.application.RunFrame();
+        ASSERT_EQ(shown(), playerWins ? "100%" : "0%");
+        ASSERT_TRUE(world.CloseWinscreen());
+        // The frame that builds the level draws it with its own figures, and so does every one after.
+        EXPECT_EQ(shown(), expected());
+        for (int frame = 0; frame < 30; ++frame) {
+            world.application.RunFrame();
+            ASSERT_EQ(shown(), expected()) << "frame " << frame;
+        }
+    }
+}
+
+TEST(GameFlow, ANewLevelOpensOnItsStartViewWithoutAGlide) {
+    // The rig stands at the fight camera of the level before; a glide from
+    // there would sweep through the next level's hills.
+    GameWorld world(1);
+    world.game->Start();
+    auto& rig = world.Services().Resolve<CameraService>().GetTransform();
+    auto expectAtStartView = [&](const char* when) {
+        const Transform& start = *world.CurrentLevel()->GetLevelPoints()->StartCamera;
+        EXPECT_LT(glm::length(rig.Position() - start.Position()), 1e-4f) << when;
+        EXPECT_GT(std::abs(glm::dot(rig.Rotation(), start.Rotation())), 0.9999f) << when;
+    };
+    expectAtStartView("at start-up");
+    world.DecideByFight(true);
+    ASSERT_TRUE(world.CloseWinscreen());
+    expectAtStartView("on the next level");
+    world.application.RunFrame();
+    expectAtStartView("a frame later");
 }
 
 TEST(GameFlow, ManyLevelsRunWithoutTheCallStackGrowing) {

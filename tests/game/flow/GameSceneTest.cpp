@@ -100,7 +100,7 @@ TEST(GameScene, ABadTuningFieldNamesTheFileAndTheField) {
 TEST(GameScene, TakesTheSkyFogShadowsAndSunlightFromContent) {
     TunedContent tuned(
         R"({"type": "GameSceneConfig", "skyColour": [0.7, 0.8, 0.9], "skyTopColour": [0.1, 0.2, 0.6],
-                          "fogStart": 30, "fogEnd": 90, "shadowDistance": 55, "shadowStrength": 0.5,
+                          "fogStart": 30, "fogEnd": 90, "drainedFogReach": 2, "shadowDistance": 55, "shadowStrength": 0.5,
                           "lightColour": [1, 0.9, 0.8], "lightIntensity": 0.7, "ambientColour": [0.3, 0.3, 0.4],
                           "multisampling": 0})");
     SceneWorld world(tuned.folder);
@@ -117,6 +117,7 @@ TEST(GameScene, TakesTheSkyFogShadowsAndSunlightFromContent) {
     EXPECT_TRUE(look.Fog);
     EXPECT_FLOAT_EQ(look.FogStart, 30.0f);
     EXPECT_FLOAT_EQ(look.FogEnd, 90.0f);
+    EXPECT_FLOAT_EQ(look.DrainedFogReach, 2.0f);
     EXPECT_TRUE(look.Shadows);
     EXPECT_FLOAT_EQ(look.ShadowDistance, 55.0f);
     EXPECT_FLOAT_EQ(look.ShadowStrength, 0.5f);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderEnvironment.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/levels/ShippedLevelWorld.h"
@@ -49,6 +51,17 @@ TEST(LevelEnvironment, SetSaturationReachesNestedRenderersOnTheirOwnMaterials) {
     EXPECT_FLOAT_EQ(shared->GetFloat("_Saturation"), 1.0f);
     drain.SetSaturation(1.0f);
     EXPECT_FLOAT_EQ(SaturationOf(*inside.back()), 1.0f);
+}
+
+TEST(LevelEnvironment, TheScenesFogFollowsTheDrain) {
+    Scene scene;
+    auto& look = scene.CreateGameObject("Sun").AddComponent<RenderEnvironment>();
+    auto& drain = scene.CreateGameObject("Environment").AddComponent<LevelEnvironment>();
+    for (const auto& [saturation, fogDrain] :
+         {std::pair{0.1f, 0.9f}, std::pair{0.0f, 1.0f}, std::pair{1.0f, 0.0f}, std::pair{1.5f, 0.0f}}) {
+        drain.SetSaturation(saturation);
+        EXPECT_FLOAT_EQ(look.Settings().FogDrain, fogDrain) << "saturation " << saturation;
+    }
 }
 
 // A drained shipped level leaves the next copy of the same template in full colour.

@@ -189,8 +189,11 @@ in vec2 vCorner;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    float edge = 1.0 - smoothstep(0.5, 1.0, length(vCorner) * 2.0);
-    fragColor = vec4(vColor.rgb, vColor.a * edge);
+    // Densest at the centre and thinning all the way out, with no flat disc
+    // whose rim would show where puffs overlap.
+    vec2 d = vCorner * 2.0;
+    float edge = clamp(1.0 - dot(d, d), 0.0, 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * edge * edge);
 }
 )";
 
