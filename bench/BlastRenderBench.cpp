@@ -5,8 +5,9 @@
 // 180 frames that follow (fireball, smoke, debris, chain blasts of
 // barrels and fuel tanks, bodies flying) are drawn offscreen at
 // 720 × 1280 through the software renderer. Each iteration is the drawing of
-// one of those frames (the game update is not timed); p95_ms is the frame
-// time that 95 % of them stay within.
+// one of those frames with the UI over it, as the window shows it (the game
+// update is not timed); p95_ms is the frame time that 95 % of them stay
+// within.
 // Set VOLLEY_BLAST_BENCH_PNG=prefix to save frames 10 and 120 as prefix-N.png.
 #include <benchmark/benchmark.h>
 
@@ -19,10 +20,12 @@
 
 #include "ShippedGame.h"
 #include "ShippedLevels.h"
+#include "engine/app/UiOverlay.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/FontAtlas.h"
 #include "explosions/ExplosionImpactService.h"
 #include "explosions/ExplosionPresenterService.h"
 #include "flow/GameScene.h"
@@ -101,6 +104,7 @@ static void BM_BlastRender(benchmark::State& state) {
         services.Resolve<Volley::ExplosionPresenterService>().PlayExplosion(blast);
         WatchFromClose(services.Resolve<Volley::CameraService>(), blast);
 
+        Engine::UiOverlay ui(application.Context().Find<Engine::FontAtlas>());
         std::vector<double> frames;
         frames.reserve(FramesAfterBlast);
         std::size_t peakParticles = 0;
@@ -109,6 +113,7 @@ static void BM_BlastRender(benchmark::State& state) {
             application.RunFrame();
             auto start = std::chrono::steady_clock::now();
             renderer.Render(application.GetScene());
+            ui.Draw(renderer, 720.0f, 1280.0f);
             device.Finish();
             std::chrono::duration<double> drawn = std::chrono::steady_clock::now() - start;
             state.SetIterationTime(drawn.count());

@@ -49,8 +49,11 @@ constexpr float CellSize = 28.0f;
 // infantry. Counted within each army so that both sides get the same mix and
 // the fight kills about as many units at every size (counted over the whole
 // field, the 250-unit level gave its only tanks to the player, and a third
-// fewer units died there than in the bigger fights).
-constexpr int TankSquadEvery = 10;
+// fewer units died there than in the bigger fights). It divides the five
+// squads of an army at 250 units, so every size has the same share of tanks:
+// one in ten gave the 250-unit level none at all, while a tank costs the
+// frame several soldiers, and the sizes no longer compared like with like.
+constexpr int TankSquadEvery = 5;
 
 bool IsTankSquad(int squadInArmy) {
     return squadInArmy % TankSquadEvery == TankSquadEvery - 1;

@@ -121,24 +121,34 @@ float MakePositive(float degrees) {
     }
     return degrees;
 }
+
+// The matrix of a rotation as the Euler read-back sees it, with sin x.
+struct EulerBasis {
+    glm::mat3 M;
+    float SinX;
+
+    explicit EulerBasis(const Quaternion& q) : M(glm::mat3_cast(glm::normalize(q))) {
+        SinX = std::clamp(-At(1, 2), -1.0f, 1.0f);
+    }
+    float At(int row, int column) const { return M[column][row]; }
+    bool Gimbal() const { return !(std::abs(SinX) < 0.9999999f); }
+    float YawRadians() const {
+        return Gimbal() ? std::atan2(-At(2, 0), At(0, 0)) : std::atan2(At(0, 2), At(2, 2));
+    }
+};
 }  // namespace
 
 Vector3 EulerAngles(const Quaternion& q) {
     // For R = Ry · Rx · Rz: m12 = -sin x, m02 / m22 = tan y, m10 / m11 = tan z.
-    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    auto at = [&m](int row, int column) { return m[column][row]; };
-    float sinX = std::clamp(-at(1, 2), -1.0f, 1.0f);
-    float x = std::asin(sinX);
-    float y;
-    float z;
-    if (std::abs(sinX) < 0.9999999f) {
-        y = std::atan2(at(0, 2), at(2, 2));
-        z = std::atan2(at(1, 0), at(1, 1));
-    } else {
-        y = std::atan2(-at(2, 0), at(0, 0));
-        z = 0.0f;
-    }
+    EulerBasis basis(q);
+    float x = std::asin(basis.SinX);
+    float y = basis.YawRadians();
+    float z = basis.Gimbal() ? 0.0f : std::atan2(basis.At(1, 0), basis.At(1, 1));
     return {MakePositive(x * Rad2Deg), MakePositive(y * Rad2Deg), MakePositive(z * Rad2Deg)};
+}
+
+float EulerYaw(const Quaternion& q) {
+    return MakePositive(EulerBasis(q).YawRadians() * Rad2Deg);
 }
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {

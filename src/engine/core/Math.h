@@ -61,6 +61,8 @@ inline Quaternion Euler(float x, float y, float z) {
 // Euler angles in degrees, each in 0..360 (a value just below zero, within
 // 0.0057 degrees, stays slightly negative).
 Vector3 EulerAngles(const Quaternion& q);
+// EulerAngles(q).y, to the bit, without the other two angles' trigonometry.
+float EulerYaw(const Quaternion& q);
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 // Identity for a zero forward vector.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Up);

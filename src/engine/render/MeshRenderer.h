@@ -32,6 +32,13 @@ public:
     Material& GetMaterial();
     bool HasOwnMaterial() const { return _ownsMaterial; }
 
+    // Whether the mesh goes into the shadow map when the frame has shadows
+    // (it is lit and shadowed either way). Off for ground that faces the
+    // light: the shadow pass draws only faces turned away from it, so such
+    // a mesh would cost its whole triangle count there and cast nothing.
+    bool CastsShadows() const { return _castsShadows; }
+    void SetCastsShadows(bool casts) { _castsShadows = casts; }
+
     // Makes room for every renderer below `root` (inactive ones too) that has
     // no material of its own yet to take one later without touching the heap:
     // call it when a scene part is built, before its renderers are written in play.
@@ -48,6 +55,7 @@ private:
     std::shared_ptr<const Mesh> _mesh;
     std::shared_ptr<Material> _material;
     bool _ownsMaterial = false;
+    bool _castsShadows = true;
     std::size_t _enabledSlot = static_cast<std::size_t>(-1);
 };
 

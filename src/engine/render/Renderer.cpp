@@ -179,7 +179,8 @@ void Renderer::CollectMeshes(const Scene& scene) {
         const Matrix4& localToWorld = renderer->GetTransform().LocalToWorld();
         BoundingSphere bounds = WorldBoundsOf(*mesh, localToWorld);
         bool seen = view.Touches(bounds.Centre, bounds.Radius);
-        bool casts = _shadowsThisFrame && shadowBox.Touches(bounds.Centre, bounds.Radius) &&
+        bool casts = _shadowsThisFrame && renderer->CastsShadows() &&
+                     shadowBox.Touches(bounds.Centre, bounds.Radius) &&
                      shadowed.TouchesSwept(bounds.Centre, bounds.Centre + reach, bounds.Radius);
         if (!seen && !casts) {
             continue;

@@ -59,8 +59,8 @@ public:
 
     // Clears to the main camera's colour (or draws the sky) and draws the
     // scene's active and enabled mesh renderers and particle effects from it,
-    // lit by the scene's first light, every mesh casting shadows when they are on. Sets the camera's pixel
-    // size to the drawable's first. Without a camera the frame is only cleared to black.
+    // lit by the scene's first light, every mesh that casts shadows casting them when they are on. Sets the
+    // camera's pixel size to the drawable's first. Without a camera the frame is only cleared to black.
     // Meshes whose bounds lie wholly outside the view (or, as casters, outside
     // the shadow map's box) are not handed to the backend.
     void Render(const Scene& scene);

@@ -150,9 +150,16 @@ MeshRenderer& AddRenderer(GameObject& object, std::shared_ptr<const Mesh> mesh, 
     return object.AddComponent<MeshRenderer>(std::move(mesh), std::move(shared));
 }
 
+// Whether a renderer casts into the shadow map.
+enum class Casts { Shadows, Nothing };
+
 // Gives `mesh` to the next renderer of `pool`, adding one when all are used.
+// Ground and hills cast nothing: seen from the sun nearly all their faces
+// turn towards it, and the shadow pass draws only those turned away, so
+// they would cost their many triangles there for next to no shadow.
 void PlaceRenderer(GameObject& object, std::vector<MeshRenderer*>& pool, std::size_t& used,
-                   std::shared_ptr<const Mesh> mesh, const char* material, const Vector4& colour) {
+                   std::shared_ptr<const Mesh> mesh, const char* material, const Vector4& colour,
+                   Casts casts) {
     if (used < pool.size()) {
         MeshRenderer& renderer = *pool[used];
         auto shared = std::make_shared<Material>(material);
@@ -163,6 +170,7 @@ void PlaceRenderer(GameObject& object, std::vector<MeshRenderer*>& pool, std::si
     } else {
         pool.push_back(&AddRenderer(object, std::move(mesh), material, colour));
     }
+    pool[used]->SetCastsShadows(casts == Casts::Shadows);
     ++used;
 }
 
@@ -443,11 +451,12 @@ void Terrain::BuildGround() {
     for (auto& [key, mesh] : shades) {
         if (!mesh.Empty()) {
             PlaceRenderer(GetGameObject(), _groundRenderers, used, mesh.Build(), "Ground",
-                          KeyColour(_colour, key));
+                          KeyColour(_colour, key), Casts::Nothing);
         }
     }
     if (!water.Empty()) {
-        PlaceRenderer(GetGameObject(), _groundRenderers, used, water.Build(), "Water", WaterColour);
+        PlaceRenderer(GetGameObject(), _groundRenderers, used, water.Build(), "Water", WaterColour,
+                      Casts::Nothing);
     }
     RetireRenderers(_groundRenderers, used);
 }
@@ -622,15 +631,17 @@ void Terrain::BuildScenery() {
         if (!hillShades[k].Empty()) {
             const Vector4 colour{
                 glm::clamp(Vector3{_colour} * tone * Vector3{1.02f, 0.97f, 0.92f}, 0.0f, 1.0f), _colour.w};
-            PlaceRenderer(object, _sceneryRenderers, used, hillShades[k].Build(), "Ground", colour);
+            PlaceRenderer(object, _sceneryRenderers, used, hillShades[k].Build(), "Ground", colour,
+                          Casts::Nothing);
         }
     }
     if (!foliage.Empty()) {
-        PlaceRenderer(object, _sceneryRenderers, used, foliage.Build(), "Foliage", FoliageColour);
-        PlaceRenderer(object, _sceneryRenderers, used, trunks.Build(), "Bark", TrunkColour);
+        PlaceRenderer(object, _sceneryRenderers, used, foliage.Build(), "Foliage", FoliageColour,
+                      Casts::Shadows);
+        PlaceRenderer(object, _sceneryRenderers, used, trunks.Build(), "Bark", TrunkColour, Casts::Shadows);
     }
     if (!rocks.Empty()) {
-        PlaceRenderer(object, _sceneryRenderers, used, rocks.Build(), "Rock", RockColour);
+        PlaceRenderer(object, _sceneryRenderers, used, rocks.Build(), "Rock", RockColour, Casts::Shadows);
     }
     RetireRenderers(_sceneryRenderers, used);
 }

@@ -39,6 +39,19 @@ TEST(Math, EulerAnglesReadBackInZeroTo360) {
     EXPECT_GT(y, -0.01f);
 }
 
+TEST(Math, EulerYawIsTheReadBacksYToTheBit) {
+    // Walkers turn from the yaw read back each frame: the short cut must
+    // give the very same float, at the poles and just below zero too.
+    for (const Vector3& in :
+         {Vector3{10, 20, 30}, Vector3{-10, -20, -30}, Vector3{0, -0.001f, 0}, Vector3{0, 359.99f, 0},
+          Vector3{90, 45, 0}, Vector3{-90, 120, 10}, Vector3{89.99f, 200, 5}, Vector3{0, 180, 0}}) {
+        Quaternion q = Math::Euler(in);
+        EXPECT_EQ(Math::EulerYaw(q), Math::EulerAngles(q).y) << in.x << " " << in.y << " " << in.z;
+    }
+    Quaternion unnormalised{2.0f, 0.3f, 1.1f, -0.4f};
+    EXPECT_EQ(Math::EulerYaw(unnormalised), Math::EulerAngles(unnormalised).y);
+}
+
 TEST(Math, DegenerateVectors) {
     EXPECT_EQ(Math::Normalize(Vector3{1e-6f, 0.0f, 0.0f}), Vector3{0.0f});
     EXPECT_EQ(Math::LookRotation(Vector3{0.0f}), Math::Identity);

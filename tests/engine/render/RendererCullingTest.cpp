@@ -156,6 +156,17 @@ TEST_F(RendererCullingTest, DrawsRoundMeshesCoarselyWhereTheyCoverFewPixels) {
     EXPECT_EQ(CountingBackend::CountOf(backend.Cast, fine), 1u);
 }
 
+TEST_F(RendererCullingTest, AMeshThatCastsNoShadowIsDrawnButLeftOutOfTheShadowMap) {
+    Engine::GameObject& ground = Add(Mesh::Plane(), {0.0f, -2.0f, 20.0f}, 10.0f);
+    Add(Mesh::Box(), {0.0f, -1.5f, 20.0f});
+    ground.GetComponent<Engine::MeshRenderer>()->SetCastsShadows(false);
+    renderer.Render(scene);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, Mesh::Plane().get()), 1u);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Cast, Mesh::Plane().get()), 0u);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Cast, Mesh::Box().get()), 1u);
+    EXPECT_EQ(renderer.LastFrame().ShadowTriangles, Mesh::Box()->Indices().size() / 3);
+}
+
 TEST_F(RendererCullingTest, DrawsTheGroundAfterThePartsStandingOnIt) {
     Add(Mesh::Plane(), {0.0f, -2.0f, 20.0f}, 10.0f);
     Add(Mesh::Box(), {0.0f, -1.5f, 20.0f});

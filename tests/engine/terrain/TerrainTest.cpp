@@ -311,6 +311,23 @@ TEST(TerrainTest, GroundColoursVaryAndWornPathsAddADirtShade) {
     EXPECT_FALSE(terrain.SceneryRenderers().empty()) << "scenery is built beyond the edge";
 }
 
+TEST(TerrainTest, GroundAndHillsCastNoShadowAndTreesAndRocksDo) {
+    Engine::Scene scene;
+    Terrain& terrain = AddTerrain(scene, {60.0f, 60.0f}, {Hill({0.0f, 0.0f}, 12.0f, 3.0f)}, true);
+    terrain.SetViewpoints({Vector3{0.0f, 30.0f, -60.0f}});
+    ASSERT_FALSE(terrain.GroundRenderers().empty());
+    for (const Engine::MeshRenderer* renderer : terrain.GroundRenderers()) {
+        EXPECT_FALSE(renderer->CastsShadows()) << renderer->SharedMaterial()->Name();
+    }
+    int casting = 0;
+    for (const Engine::MeshRenderer* renderer : terrain.SceneryRenderers()) {
+        const bool ground = renderer->SharedMaterial()->Name() == "Ground";
+        EXPECT_EQ(renderer->CastsShadows(), !ground) << renderer->SharedMaterial()->Name();
+        casting += renderer->CastsShadows() ? 1 : 0;
+    }
+    EXPECT_GT(casting, 0) << "the scenery has trees or rocks";
+}
+
 // Flat grass, so every cell is a grass cell: a cell's shade and its
 // neighbour's differ by at most a small step, so the field shades smoothly
 // instead of showing every cell's edge as a patchwork.

@@ -459,15 +459,22 @@ Vector3 NavWorld::Velocity(const NavMeshAgent& agent) const {
 
 // The passes over a thousand agents find neither the agents nor their crowd
 // entries in cache: each fetches a few agents ahead, then, once an agent is
-// in, its crowd entry and its object, and once that is in, its transform.
-void NavWorld::Prefetch(std::size_t i) const {
+// in, its crowd entry and its object. The pass that moves the objects also
+// fetches, one stage at a time, the transform, its list of children and the
+// children, which the move marks dirty: each stage reads only what the stage
+// before fetched.
+void NavWorld::Prefetch(std::size_t i, bool transforms) const {
     constexpr std::size_t AgentsAhead = 8;
     constexpr std::size_t EntriesAhead = 4;
-    constexpr std::size_t TransformsAhead = 2;
-    if (i + AgentsAhead < _agents.size()) {
+    constexpr std::size_t TransformsAhead = 3;
+    constexpr std::size_t ChildListsAhead = 2;
+    constexpr std::size_t ChildrenAhead = 1;
+    constexpr std::size_t ChildrenFetched = 4;
+    const std::size_t count = _agents.size();
+    if (i + AgentsAhead < count) {
         __builtin_prefetch(_agents[i + AgentsAhead]);
     }
-    if (i + EntriesAhead < _agents.size()) {
+    if (i + EntriesAhead < count) {
         const NavMeshAgent& agent = *_agents[i + EntriesAhead];
         if (agent._crowdIndex >= 0) {
             const dtCrowdAgent* entry = _crowd->getAgent(agent._crowdIndex);
@@ -477,8 +484,23 @@ void NavWorld::Prefetch(std::size_t i) const {
         }
         __builtin_prefetch(&agent.GetGameObject());
     }
-    if (i + TransformsAhead < _agents.size()) {
+    if (!transforms) {
+        return;
+    }
+    if (i + TransformsAhead < count) {
         __builtin_prefetch(&_agents[i + TransformsAhead]->GetTransform());
+    }
+    if (i + ChildListsAhead < count) {
+        const std::vector<Transform*>& children = _agents[i + ChildListsAhead]->GetTransform().Children();
+        if (!children.empty()) {
+            __builtin_prefetch(children.data());
+        }
+    }
+    if (i + ChildrenAhead < count) {
+        const std::vector<Transform*>& children = _agents[i + ChildrenAhead]->GetTransform().Children();
+        for (std::size_t c = 0; c < children.size() && c < ChildrenFetched; ++c) {
+            __builtin_prefetch(children[c]);
+        }
     }
 }
 
@@ -495,18 +517,17 @@ void NavWorld::Update(float deltaTime) {
         walking ? std::max(1, static_cast<int>(std::ceil(deltaTime / _crowdSettings.MaxStep - 1e-4f))) : 1;
     float step = deltaTime / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
-        Step(step);
-    }
-    for (std::size_t i = 0; i < _agents.size(); ++i) {
-        Prefetch(i);
-        WriteTransform(*_agents[i], deltaTime);
+        Step(step, i + 1 == steps ? deltaTime : 0.0f);
     }
 }
 
-void NavWorld::Step(float deltaTime) {
+// With a frame time, the last step of the frame: each agent's object is
+// moved in the same pass that reads the step's outcome, while its crowd
+// entry is still in cache (a thousand entries are not, one pass later).
+void NavWorld::Step(float deltaTime, float frameTime) {
     int interval = std::max(1, _crowdSettings.PathVisibilityInterval);
     for (std::size_t i = 0; i < _agents.size(); ++i) {
-        Prefetch(i);
+        Prefetch(i, false);
         NavMeshAgent* agent = _agents[i];
         if (agent->_crowdIndex < 0) {
             continue;
@@ -529,8 +550,11 @@ void NavWorld::Step(float deltaTime) {
     _crowd->update(deltaTime, nullptr);
     ++_stepCount;
     for (std::size_t i = 0; i < _agents.size(); ++i) {
-        Prefetch(i);
+        Prefetch(i, frameTime > 0.0f);
         AfterStep(*_agents[i]);
+        if (frameTime > 0.0f) {
+            WriteTransform(*_agents[i], frameTime);
+        }
     }
 }
 
@@ -584,8 +608,8 @@ void NavWorld::WriteTransform(NavMeshAgent& agent, float deltaTime) {
     float vz = crowdAgent.vel[2];
     if (vx * vx + vz * vz > TurnSpeedThreshold * TurnSpeedThreshold) {
         float heading = std::atan2(vx, vz) * Math::Rad2Deg;
-        float yaw =
-            Math::MoveTowardsAngle(transform.EulerAngles().y, heading, agent._angularSpeed * deltaTime);
+        float yaw = Math::MoveTowardsAngle(Math::EulerYaw(transform.Rotation()), heading,
+                                           agent._angularSpeed * deltaTime);
         transform.SetRotation(Math::AngleAxis(yaw, Math::Up));
     }
 }

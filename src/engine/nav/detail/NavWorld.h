@@ -93,8 +93,8 @@ private:
     void Unplace(NavMeshAgent& agent);
     int AddToCrowd(const float* position, const dtCrowdAgentParams& parameters);
     void Grow();
-    void Step(float deltaTime);
-    void Prefetch(std::size_t i) const;
+    void Step(float deltaTime, float frameTime);
+    void Prefetch(std::size_t i, bool transforms) const;
     void AfterStep(NavMeshAgent& agent);
     void Arrive(NavMeshAgent& agent, dtCrowdAgent& crowdAgent, float remaining);
     void WriteTransform(NavMeshAgent& agent, float deltaTime);
