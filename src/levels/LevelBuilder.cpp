@@ -16,11 +16,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/rx/FrameStreams.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
 #include "explosions/ExplosionPresenterService.h"
 #include "framework/TweenDisposable.h"
 #include "levels/LevelGround.h"
 #include "levels/LevelLoaderUI.h"
 #include "levels/LevelProvider.h"
+#include "presentation/TankPresenter.h"
 #include "units/MilitantUnit.h"
 
 namespace Volley {
@@ -93,6 +95,20 @@ void LevelBuilder::ReserveUnitStates(const Engine::GameObject& root) {
     Engine::ReservePooled<Gantry::TweenDisposable>(units, Engine::Tween{}, false);
     if (const Engine::FrameStreams* streams = GetContext().Find<Engine::FrameStreams>()) {
         streams->ReserveTimers(2 * units);
+    }
+    // A tank turns its parts in one sequence at each new target, and in a
+    // fight every death hands every gun a new one while the last may still
+    // be ending.
+    std::size_t tanks = 0;
+    std::size_t parts = 0;
+    root.ForEachComponentInChildren<TankPresenter>(
+        [&tanks, &parts](TankPresenter& tank) {
+            ++tanks;
+            parts = std::max(parts, tank.SubPresenters().size());
+        },
+        true);
+    if (tanks > 0) {
+        Engine::Tweens::ReserveSequences(2 * tanks, parts);
     }
 }
 

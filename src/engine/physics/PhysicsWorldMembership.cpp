@@ -35,6 +35,18 @@ void WakeTouching(btCollisionDispatcher& dispatcher, const btCollisionObject& ob
     }
 }
 
+// Room in both lists for every body of the world, so that a body waking up
+// or falling asleep in a frame never grows either of them.
+void ReserveMembers(std::vector<Rigidbody*>& simulated, std::vector<Rigidbody*>& resting,
+                    std::size_t joining) {
+    const std::size_t total = simulated.size() + resting.size() + joining;
+    for (std::vector<Rigidbody*>* list : {&simulated, &resting}) {
+        if (list->capacity() < total) {
+            list->reserve(std::max(total, 2 * list->capacity()));
+        }
+    }
+}
+
 int Depth(const Transform& transform) {
     int depth = 0;
     for (const Transform* parent = transform.Parent(); parent != nullptr; parent = parent->Parent()) {
@@ -295,18 +307,14 @@ void PhysicsWorld::Rebuild(Rigidbody& body) {
 
 void PhysicsWorld::InsertSimulated(Rigidbody& body) {
     auto& bodies = _impl->Bodies;
-    // Room for every body of the world, so that waking a resting one does
-    // not grow the list in a frame.
-    std::size_t total = bodies.size() + _impl->Resting.size() + 1;
-    if (bodies.capacity() < total) {
-        bodies.reserve(std::max(total, 2 * bodies.capacity()));
-    }
+    ReserveMembers(_impl->Bodies, _impl->Resting, 1);
     auto at = std::upper_bound(bodies.begin(), bodies.end(), body._state->Depth,
                                [](int d, const Rigidbody* other) { return d < other->_state->Depth; });
     bodies.insert(at, &body);
 }
 
 void PhysicsWorld::AddResting(Rigidbody& body) {
+    ReserveMembers(_impl->Bodies, _impl->Resting, 1);
     body._state->RestingIndex = _impl->Resting.size();
     _impl->Resting.push_back(&body);
 }

@@ -137,4 +137,8 @@ Engine::Sequence Sequence(const Object& owner) {
     return handle;
 }
 
+void ReserveSequences(std::size_t count, std::size_t items) {
+    Detail::SequenceCore::Reserve(count, items);
+}
+
 }  // namespace Engine::Tweens

@@ -18,6 +18,7 @@
 // by the transform's scene object. A shortcut is a getter/setter pair over a
 // value (float, Vector3, Vector4 colour, Quaternion), so modules add their own
 // on top of To.
+#include <cstddef>
 #include <functional>
 
 #include "engine/core/Math.h"
@@ -76,6 +77,10 @@ Tween ShakeLocalPosition(Transform& transform, float duration, float strength, R
 // An empty sequence to build on, killed with everything in it once `owner`
 // is destroyed.
 Engine::Sequence Sequence(const Object& owner);
+
+// Room, made now, for `count` sequences of up to `items` tweens each, so that
+// building them in the middle of play touches no heap.
+void ReserveSequences(std::size_t count, std::size_t items);
 
 }  // namespace Tweens
 }  // namespace Engine

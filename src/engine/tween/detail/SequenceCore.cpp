@@ -4,14 +4,15 @@
 #include <utility>
 
 #include "engine/core/Assert.h"
+#include "engine/core/PoolAllocator.h"
 
 namespace Engine::Detail {
 
 namespace {
 
 // Enough for the sequences that come and go together in one busy frame; a
-// list beyond it is simply freed.
-constexpr std::size_t MaxSpareItemLists = 256;
+// list beyond it is simply freed. Reserve raises it for bigger fields.
+constexpr std::size_t DefaultSpareItemLists = 256;
 
 }  // namespace
 
@@ -25,6 +26,27 @@ std::vector<std::vector<SequenceCore::Item>>* SequenceCore::SpareItemLists() {
     };
     thread_local Spare spare;
     return gone ? nullptr : &spare.Lists;
+}
+
+std::size_t& SequenceCore::SpareItemListLimit() {
+    thread_local std::size_t limit = DefaultSpareItemLists;
+    return limit;
+}
+
+void SequenceCore::Reserve(std::size_t count, std::size_t items) {
+    std::size_t& limit = SpareItemListLimit();
+    limit = std::max(limit, count);
+    if (auto* spare = SpareItemLists()) {
+        spare->reserve(limit);
+    }
+    // Made and dropped together: the pool keeps their blocks and the spare
+    // lists keep their items' room.
+    std::vector<std::shared_ptr<SequenceCore>> held;
+    held.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        held.push_back(MakePooled<SequenceCore>());
+        held.back()->_items.reserve(items);
+    }
 }
 
 SequenceCore::SequenceCore() : TweenCore(0.0f, Ease::Linear) {
@@ -44,9 +66,10 @@ SequenceCore::~SequenceCore() {
     }
     _items.clear();
     auto* spare = SpareItemLists();
-    if (spare != nullptr && _items.capacity() > 0 && spare->size() < MaxSpareItemLists) {
-        if (spare->capacity() == 0) {
-            spare->reserve(MaxSpareItemLists);
+    const std::size_t limit = SpareItemListLimit();
+    if (spare != nullptr && _items.capacity() > 0 && spare->size() < limit) {
+        if (spare->capacity() < limit) {
+            spare->reserve(limit);
         }
         spare->push_back(std::move(_items));
     }

@@ -31,6 +31,11 @@ public:
 
     void Rewind() override;
 
+    // Room for `count` sequences of up to `items` items each, made now so
+    // that building that many later (every tank turning at once) touches no
+    // heap.
+    static void Reserve(std::size_t count, std::size_t items);
+
 protected:
     void Apply(float eased, bool playing) override;
     void OnLoopRestart() override;
@@ -48,6 +53,7 @@ private:
     void Place(Item item);
     void RewindItems();
     static std::vector<std::vector<Item>>* SpareItemLists();
+    static std::size_t& SpareItemListLimit();
 
     std::vector<Item> _items;
     // Items before this index have fired (callbacks) or finished (tweens)
