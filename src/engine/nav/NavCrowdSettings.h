@@ -12,7 +12,9 @@ struct NavCrowdSettings {
     // Agents the crowd holds before it grows (growing is done by rebuilding,
     // once, when an agent is added; it never happens during an update).
     int Capacity = 1024;
-    // Largest agent radius expected; sizes the neighbour grid.
+    // Largest agent radius expected; sizes the neighbour grid, whose cells
+    // are three of these wide (the smaller, the fewer agents each neighbour
+    // search sifts). A larger agent that joins rebuilds the crowd to fit.
     float MaxAgentRadius = 2.0f;
 
     int AvoidanceDivisions = 5;
@@ -36,6 +38,11 @@ struct NavCrowdSettings {
     // time scale) is split so agents do not overshoot corners. A crowd with
     // nobody walking takes any delta in one step.
     float MaxStep = 1.0f / 30.0f;
+
+    // Standing agents that nothing can touch during a step are left out of
+    // it: the step ends exactly as a full one (see detail/CrowdRest.h). Off
+    // for comparison only.
+    bool HoldStillAgents = true;
 
     // Every agent, standing or walking, gets full avoidance and visibility
     // optimisation every step, as the library does on its own. For

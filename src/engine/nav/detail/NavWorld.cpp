@@ -46,6 +46,10 @@ unsigned short IncludeFlags(int areaMask) {
     return static_cast<unsigned short>(static_cast<unsigned>(areaMask) & ((1u << NavMesh::MaxAreas) - 1u));
 }
 
+bool IsZero(const float* v) {
+    return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f;
+}
+
 float GroundDistance(const Vector3& a, const Vector3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
@@ -299,21 +303,32 @@ void NavWorld::Unplace(NavMeshAgent& agent) {
 }
 
 int NavWorld::AddToCrowd(const float* position, const dtCrowdAgentParams& parameters) {
+    FitRadius(parameters.radius);
     int index = _crowd->addAgent(position, &parameters);
     if (index < 0) {
-        Grow();
+        Rebuild(2 * _capacity);
         index = _crowd->addAgent(position, &parameters);
     }
     return index;
 }
 
-// Rebuilds the crowd twice as large. Agents are re-added in index order so
-// that each keeps its index (free slots are filled and emptied again), with
-// its velocity and target; paths are planned again.
-void NavWorld::Grow() {
+// The crowd's neighbour grid has cells of three largest radii and room for
+// each agent in four of them: a larger agent would overflow it, and agents
+// left out of it are nobody's neighbour.
+void NavWorld::FitRadius(float radius) {
+    if (radius > _crowdSettings.MaxAgentRadius) {
+        _crowdSettings.MaxAgentRadius = radius;
+        Rebuild(_capacity);
+    }
+}
+
+// Rebuilds the crowd with room for `capacity` agents. Agents are re-added in
+// index order so that each keeps its index (free slots are filled and
+// emptied again), with its velocity and target; paths are planned again.
+void NavWorld::Rebuild(int capacity) {
     std::unique_ptr<dtCrowd, DetourCrowdDeleter> old = std::move(_crowd);
     int oldCapacity = _capacity;
-    _capacity *= 2;
+    _capacity = capacity;
     _crowd.reset(dtAllocCrowd());
     _crowd->init(_capacity, _crowdSettings.MaxAgentRadius, _mesh.get());
     ApplyFilters();
@@ -361,6 +376,7 @@ bool NavWorld::Warp(NavMeshAgent& agent, const Vector3& position) {
 
 void NavWorld::ApplyParameters(NavMeshAgent& agent) {
     if (agent._crowdIndex >= 0) {
+        FitRadius(agent._radius);
         dtCrowdAgentParams params = Parameters(agent);
         params.updateFlags = _crowd->getAgent(agent._crowdIndex)->params.updateFlags;
         _crowd->updateAgentParameters(agent._crowdIndex, &params);
@@ -526,11 +542,19 @@ void NavWorld::Update(float deltaTime) {
 // entry is still in cache (a thousand entries are not, one pass later).
 void NavWorld::Step(float deltaTime, float frameTime) {
     int interval = std::max(1, _crowdSettings.PathVisibilityInterval);
+    // Full steering for everyone steps every agent, as the library does.
+    const bool rest = _crowdSettings.HoldStillAgents && !_crowdSettings.SteerEveryAgent;
+    if (rest) {
+        _rest.Begin(deltaTime, _agents.size());
+    }
     for (std::size_t i = 0; i < _agents.size(); ++i) {
         Prefetch(i, false);
         NavMeshAgent* agent = _agents[i];
         if (agent->_crowdIndex < 0) {
             continue;
+        }
+        if (rest) {
+            AddToRest(*agent);
         }
         // Standing agents skip avoidance (the main cost); walkers still avoid them.
         unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
@@ -547,7 +571,16 @@ void NavWorld::Step(float deltaTime, float frameTime) {
         }
         _crowd->getEditableAgent(agent->_crowdIndex)->params.updateFlags = flags;
     }
+    // Agents the crowd marks invalid sit the step out; they are walking
+    // again before anything reads them.
+    const std::vector<int>& held = rest ? _rest.Untouched() : _noneHeld;
+    for (int index : held) {
+        _crowd->getEditableAgent(index)->state = DT_CROWDAGENT_STATE_INVALID;
+    }
     _crowd->update(deltaTime, nullptr);
+    for (int index : held) {
+        _crowd->getEditableAgent(index)->state = DT_CROWDAGENT_STATE_WALKING;
+    }
     ++_stepCount;
     for (std::size_t i = 0; i < _agents.size(); ++i) {
         Prefetch(i, frameTime > 0.0f);
@@ -556,6 +589,15 @@ void NavWorld::Step(float deltaTime, float frameTime) {
             WriteTransform(*_agents[i], frameTime);
         }
     }
+}
+
+void NavWorld::AddToRest(const NavMeshAgent& agent) {
+    const dtCrowdAgent& entry = *_crowd->getAgent(agent._crowdIndex);
+    const bool atRest = !agent._moving && entry.state == DT_CROWDAGENT_STATE_WALKING &&
+                        entry.targetState == DT_CROWDAGENT_TARGET_NONE && IsZero(entry.vel) &&
+                        IsZero(entry.dvel) && IsZero(entry.nvel) && entry.corridor.getPathCount() == 1;
+    _rest.Add({agent._crowdIndex, entry.npos[0], entry.npos[2], entry.params.radius, dtVlen(entry.vel),
+               entry.params.maxAcceleration, entry.params.maxSpeed, atRest});
 }
 
 void NavWorld::AfterStep(NavMeshAgent& agent) {

@@ -21,6 +21,7 @@
 #include "engine/nav/NavMeshBuildInput.h"
 #include "engine/nav/NavMeshBuildSettings.h"
 #include "engine/nav/NavMeshHit.h"
+#include "engine/nav/detail/CrowdRest.h"
 #include "engine/nav/detail/NavMeshBuilder.h"
 
 namespace Engine {
@@ -92,9 +93,12 @@ private:
     bool Place(NavMeshAgent& agent, const Vector3& position);
     void Unplace(NavMeshAgent& agent);
     int AddToCrowd(const float* position, const dtCrowdAgentParams& parameters);
-    void Grow();
+    void Rebuild(int capacity);
+    void FitRadius(float radius);
     void Step(float deltaTime, float frameTime);
     void Prefetch(std::size_t i, bool transforms) const;
+    // Hands the agent's crowd entry to the resting pass.
+    void AddToRest(const NavMeshAgent& agent);
     void AfterStep(NavMeshAgent& agent);
     void Arrive(NavMeshAgent& agent, dtCrowdAgent& crowdAgent, float remaining);
     void WriteTransform(NavMeshAgent& agent, float deltaTime);
@@ -116,6 +120,8 @@ private:
     std::array<int, DT_CROWD_MAX_QUERY_FILTER_TYPE> _filterMasks{};
     int _filterCount = 0;
     std::vector<NavMeshAgent*> _agents;
+    CrowdRest _rest;
+    std::vector<int> _noneHeld;
     unsigned _stepCount = 0;
 
     mutable std::array<float, MaxCorners * 3> _cornerPoints{};
