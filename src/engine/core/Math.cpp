@@ -105,6 +105,26 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
 }
 
 Quaternion Euler(const Vector3& degrees) {
+    // Turns about one axis, the common case when posing limbs, skip the two
+    // identity products; the result is the same to the bit, zeros' signs too.
+    const bool x = degrees.x != 0.0f;
+    const bool y = degrees.y != 0.0f;
+    const bool z = degrees.z != 0.0f;
+    if (!x && !y && !z) {
+        return Identity;
+    }
+    if (!y && !z) {
+        Quaternion q = glm::angleAxis(degrees.x * Deg2Rad, Right);
+        return {q.w, q.x, 0.0f, 0.0f};
+    }
+    if (!x && !z) {
+        Quaternion q = glm::angleAxis(degrees.y * Deg2Rad, Up);
+        return {q.w, 0.0f, q.y, 0.0f};
+    }
+    if (!x && !y) {
+        Quaternion q = glm::angleAxis(degrees.z * Deg2Rad, Forward);
+        return {q.w, 0.0f, 0.0f, q.z};
+    }
     Quaternion qx = glm::angleAxis(degrees.x * Deg2Rad, Right);
     Quaternion qy = glm::angleAxis(degrees.y * Deg2Rad, Up);
     Quaternion qz = glm::angleAxis(degrees.z * Deg2Rad, Forward);

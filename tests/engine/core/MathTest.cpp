@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/Math.h"
 #include "engine/core/PerlinNoise.h"
@@ -50,6 +53,27 @@ TEST(Math, EulerYawIsTheReadBacksYToTheBit) {
     }
     Quaternion unnormalised{2.0f, 0.3f, 1.1f, -0.4f};
     EXPECT_EQ(Math::EulerYaw(unnormalised), Math::EulerAngles(unnormalised).y);
+}
+
+TEST(Math, EulerAboutOneAxisIsTheFullProductToTheBit) {
+    // Posing turns most limbs about one axis; the short cut must give the
+    // very bits of the three turns multiplied, signs of zero included.
+    auto product = [](const Vector3& d) {
+        return glm::angleAxis(d.y * Math::Deg2Rad, Math::Up) *
+               glm::angleAxis(d.x * Math::Deg2Rad, Math::Right) *
+               glm::angleAxis(d.z * Math::Deg2Rad, Math::Forward);
+    };
+    auto bits = [](const Quaternion& q) {
+        std::array<std::uint32_t, 4> out{};
+        std::memcpy(out.data(), &q, sizeof(out));
+        return out;
+    };
+    for (float angle : {0.0f, -0.0f, 1e-40f, -1e-7f, 12.5f, -90.0f, 180.0f, 359.9f, -720.25f}) {
+        for (const Vector3& in : {Vector3{angle, 0.0f, 0.0f}, Vector3{0.0f, angle, -0.0f},
+                                  Vector3{-0.0f, 0.0f, angle}, Vector3{angle, -0.0f, -0.0f}}) {
+            EXPECT_EQ(bits(Math::Euler(in)), bits(product(in))) << in.x << " " << in.y << " " << in.z;
+        }
+    }
 }
 
 TEST(Math, DegenerateVectors) {
