@@ -27,13 +27,6 @@
 
 namespace Volley {
 
-namespace {
-
-// The crowd's neighbour grid for a level whose agents are all smaller (m).
-constexpr float MinCrowdRadius = 0.1f;
-
-}  // namespace
-
 LevelBuilder::LevelBuilder() = default;
 LevelBuilder::~LevelBuilder() = default;
 
@@ -147,17 +140,11 @@ void LevelBuilder::BuildLevelInternal(const Engine::Template& levelTemplate) {
         _groundBounds = input.GroundBounds();
         if (!input.Indices.empty()) {
             // The crowd walks all its slots every step: room for the level's own
-            // agents only (it grows if more join). Its neighbour grid fits the
-            // largest of them: soldiers alone search cells a few metres wide,
-            // not the width a helicopter needs.
+            // agents only (it grows if more join).
             std::vector<Engine::NavMeshAgent*> agents;
             root.GetComponentsInChildren(agents, true);
             Engine::NavCrowdSettings crowd;
             crowd.Capacity = std::max(static_cast<int>(agents.size()), 1);
-            crowd.MaxAgentRadius = MinCrowdRadius;
-            for (const Engine::NavMeshAgent* agent : agents) {
-                crowd.MaxAgentRadius = std::max(crowd.MaxAgentRadius, agent->Radius());
-            }
             _navMesh = Engine::NavMesh::BuildInBackground(input, NavMeshSettings(), crowd);
             GetContext().Set(_navMesh.get());
             ShowLoader(true);

@@ -12,9 +12,7 @@ struct NavCrowdSettings {
     // Agents the crowd holds before it grows (growing is done by rebuilding,
     // once, when an agent is added; it never happens during an update).
     int Capacity = 1024;
-    // Largest agent radius expected; sizes the neighbour grid, whose cells
-    // are three of these wide (the smaller, the fewer agents each neighbour
-    // search sifts). A larger agent that joins rebuilds the crowd to fit.
+    // Largest agent radius expected; sizes the neighbour grid.
     float MaxAgentRadius = 2.0f;
 
     int AvoidanceDivisions = 5;

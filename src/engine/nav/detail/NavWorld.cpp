@@ -303,32 +303,21 @@ void NavWorld::Unplace(NavMeshAgent& agent) {
 }
 
 int NavWorld::AddToCrowd(const float* position, const dtCrowdAgentParams& parameters) {
-    FitRadius(parameters.radius);
     int index = _crowd->addAgent(position, &parameters);
     if (index < 0) {
-        Rebuild(2 * _capacity);
+        Grow();
         index = _crowd->addAgent(position, &parameters);
     }
     return index;
 }
 
-// The crowd's neighbour grid has cells of three largest radii and room for
-// each agent in four of them: a larger agent would overflow it, and agents
-// left out of it are nobody's neighbour.
-void NavWorld::FitRadius(float radius) {
-    if (radius > _crowdSettings.MaxAgentRadius) {
-        _crowdSettings.MaxAgentRadius = radius;
-        Rebuild(_capacity);
-    }
-}
-
-// Rebuilds the crowd with room for `capacity` agents. Agents are re-added in
-// index order so that each keeps its index (free slots are filled and
-// emptied again), with its velocity and target; paths are planned again.
-void NavWorld::Rebuild(int capacity) {
+// Rebuilds the crowd twice as large. Agents are re-added in index order so
+// that each keeps its index (free slots are filled and emptied again), with
+// its velocity and target; paths are planned again.
+void NavWorld::Grow() {
     std::unique_ptr<dtCrowd, DetourCrowdDeleter> old = std::move(_crowd);
     int oldCapacity = _capacity;
-    _capacity = capacity;
+    _capacity *= 2;
     _crowd.reset(dtAllocCrowd());
     _crowd->init(_capacity, _crowdSettings.MaxAgentRadius, _mesh.get());
     ApplyFilters();
@@ -376,7 +365,6 @@ bool NavWorld::Warp(NavMeshAgent& agent, const Vector3& position) {
 
 void NavWorld::ApplyParameters(NavMeshAgent& agent) {
     if (agent._crowdIndex >= 0) {
-        FitRadius(agent._radius);
         dtCrowdAgentParams params = Parameters(agent);
         params.updateFlags = _crowd->getAgent(agent._crowdIndex)->params.updateFlags;
         _crowd->updateAgentParameters(agent._crowdIndex, &params);

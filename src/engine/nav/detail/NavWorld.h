@@ -93,8 +93,7 @@ private:
     bool Place(NavMeshAgent& agent, const Vector3& position);
     void Unplace(NavMeshAgent& agent);
     int AddToCrowd(const float* position, const dtCrowdAgentParams& parameters);
-    void Rebuild(int capacity);
-    void FitRadius(float radius);
+    void Grow();
     void Step(float deltaTime, float frameTime);
     void Prefetch(std::size_t i, bool transforms) const;
     // Hands the agent's crowd entry to the resting pass.
