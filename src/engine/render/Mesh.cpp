@@ -77,8 +77,11 @@ private:
     std::vector<uint32_t> _indices;
 };
 
-// Coarse versions of the round primitives, for when they cover a few pixels.
+// Coarse versions of the round primitives, for when they cover a few pixels,
+// and the coarsest, for when they cover hardly more than a dot: six flats and
+// a single ring of latitude look the same as eight at that size.
 constexpr int CoarseSegments = 8;
+constexpr int CoarsestSegments = 6;
 
 Vector3 OnCircle(int segment, float radius, float y, int segments) {
     float angle = 2.0f * Pi * static_cast<float>(segment) / static_cast<float>(segments);
@@ -158,7 +161,8 @@ std::shared_ptr<const Mesh> BuildSphere(int segments, int rings, std::shared_ptr
 }
 
 std::shared_ptr<const Mesh> BuildSphere() {
-    return BuildSphere(RoundSegments, 4, BuildSphere(CoarseSegments, 2, nullptr));
+    return BuildSphere(RoundSegments, 4,
+                       BuildSphere(CoarseSegments, 2, BuildSphere(CoarsestSegments, 1, nullptr)));
 }
 
 std::shared_ptr<const Mesh> BuildCylinder(int segments, std::shared_ptr<const Mesh> coarse) {
@@ -170,7 +174,8 @@ std::shared_ptr<const Mesh> BuildCylinder(int segments, std::shared_ptr<const Me
 }
 
 std::shared_ptr<const Mesh> BuildCylinder() {
-    return BuildCylinder(RoundSegments, BuildCylinder(CoarseSegments, nullptr));
+    return BuildCylinder(RoundSegments,
+                         BuildCylinder(CoarseSegments, BuildCylinder(CoarsestSegments, nullptr)));
 }
 
 std::shared_ptr<const Mesh> BuildCapsule(int segments, int rings, std::shared_ptr<const Mesh> coarse) {
@@ -182,7 +187,8 @@ std::shared_ptr<const Mesh> BuildCapsule(int segments, int rings, std::shared_pt
 }
 
 std::shared_ptr<const Mesh> BuildCapsule() {
-    return BuildCapsule(RoundSegments, 3, BuildCapsule(CoarseSegments, 2, nullptr));
+    return BuildCapsule(RoundSegments, 3,
+                        BuildCapsule(CoarseSegments, 2, BuildCapsule(CoarsestSegments, 1, nullptr)));
 }
 
 std::shared_ptr<const Mesh> BuildPlane() {

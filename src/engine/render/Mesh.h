@@ -38,7 +38,8 @@ public:
     const Vector3& BoundsMax() const { return _boundsMax; }
     // The same shape in fewer triangles, drawn instead when the mesh covers
     // only a few pixels (or shadow-map texels); null when there is none. The
-    // round primitives have one.
+    // round primitives have one, and it has a coarser one of its own for
+    // when they shrink to a dot.
     const std::shared_ptr<const Mesh>& Coarse() const { return _coarse; }
 
     // Shared primitives, built on first use, centred on the origin, with one

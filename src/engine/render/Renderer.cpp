@@ -20,9 +20,12 @@ namespace {
 
 // Below these radii of its bounds a mesh with a coarse version is drawn as
 // that: in pixels on the screen, in texels into the shadow map. Heads and
-// bodies of distant soldiers are where most triangles went.
+// bodies of distant soldiers are where most triangles went. Below the last
+// radius on the screen the coarse version's own coarse one is drawn: the far
+// armies' parts that cover a few pixels each.
 constexpr float CoarseBelowPixels = 8.0f;
 constexpr float CoarseBelowTexels = 12.0f;
+constexpr float CoarsestBelowPixels = 4.0f;
 
 Color Scaled(const Color& color, float factor) {
     return {color.R * factor, color.G * factor, color.B * factor, 1.0f};
@@ -194,6 +197,11 @@ void Renderer::CollectMeshes(const Scene& scene) {
                           _viewProjection[2][3] * bounds.Centre.z + _viewProjection[3][3];
                 if (w > 0.0f && bounds.Radius * _pixelsPerClipMetre < CoarseBelowPixels * w) {
                     drawn = coarse;
+                    const Mesh* coarsest = coarse->Coarse().get();
+                    if (coarsest != nullptr &&
+                        bounds.Radius * _pixelsPerClipMetre < CoarsestBelowPixels * w) {
+                        drawn = coarsest;
+                    }
                 }
             }
             Batch& batch = BatchOf(*drawn);

@@ -156,6 +156,30 @@ TEST_F(RendererCullingTest, DrawsRoundMeshesCoarselyWhereTheyCoverFewPixels) {
     EXPECT_EQ(CountingBackend::CountOf(backend.Cast, fine), 1u);
 }
 
+// 0.3 m across, 120 m away, a part covers 2 to 3 pixels: its coarse mesh's own
+// coarse one is drawn.
+TEST_F(RendererCullingTest, DrawsRoundMeshesCoarsestWhereTheyShrinkToADot) {
+    for (const std::shared_ptr<const Mesh>& fine : {Mesh::Sphere(), Mesh::Capsule(), Mesh::Cylinder()}) {
+        const Mesh* coarse = fine->Coarse().get();
+        ASSERT_NE(coarse, nullptr);
+        const Mesh* coarsest = coarse->Coarse().get();
+        ASSERT_NE(coarsest, nullptr);
+        EXPECT_LT(coarsest->Indices().size(), coarse->Indices().size());
+        EXPECT_EQ(coarsest->Coarse(), nullptr);
+
+        Engine::GameObject& part = Add(fine, {0.0f, 0.0f, 120.0f}, 0.3f);
+        renderer.Render(scene);
+        EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, coarsest), 1u);
+        EXPECT_EQ(renderer.LastFrame().Triangles, coarsest->Indices().size() / 3);
+        // Some 5 to 7 pixels at 60 m: coarse, not coarsest.
+        part.GetTransform().SetPosition({0.0f, 0.0f, 60.0f});
+        renderer.Render(scene);
+        EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, coarse), 1u);
+        scene.Destroy(part);
+        scene.ProcessDestroyed();
+    }
+}
+
 TEST_F(RendererCullingTest, AMeshThatCastsNoShadowIsDrawnButLeftOutOfTheShadowMap) {
     Engine::GameObject& ground = Add(Mesh::Plane(), {0.0f, -2.0f, 20.0f}, 10.0f);
     Add(Mesh::Box(), {0.0f, -1.5f, 20.0f});
