@@ -78,8 +78,8 @@ private:
 };
 
 // Coarse versions of the round primitives, for when they cover a few pixels,
-// and the coarsest, for when they cover hardly more than a dot: six flats and
-// a single ring of latitude look the same as eight at that size.
+// and coarser still for when they cover fewer: there six flats and a single
+// ring of latitude look the same as eight and two.
 constexpr int CoarseSegments = 8;
 constexpr int CoarsestSegments = 6;
 

@@ -39,7 +39,7 @@ public:
     // The same shape in fewer triangles, drawn instead when the mesh covers
     // only a few pixels (or shadow-map texels); null when there is none. The
     // round primitives have one, and it has a coarser one of its own for
-    // when they shrink to a dot.
+    // when they shrink further.
     const std::shared_ptr<const Mesh>& Coarse() const { return _coarse; }
 
     // Shared primitives, built on first use, centred on the origin, with one

@@ -22,10 +22,10 @@ namespace {
 // that: in pixels on the screen, in texels into the shadow map. Heads and
 // bodies of distant soldiers are where most triangles went. Below the last
 // radius on the screen the coarse version's own coarse one is drawn: the far
-// armies' parts that cover a few pixels each.
+// armies' parts, a few pixels each, where six sides look like eight.
 constexpr float CoarseBelowPixels = 8.0f;
 constexpr float CoarseBelowTexels = 12.0f;
-constexpr float CoarsestBelowPixels = 4.0f;
+constexpr float CoarsestBelowPixels = 6.0f;
 
 Color Scaled(const Color& color, float factor) {
     return {color.R * factor, color.G * factor, color.B * factor, 1.0f};

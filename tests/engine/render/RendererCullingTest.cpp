@@ -135,14 +135,14 @@ TEST_F(RendererCullingTest, DrawsRoundMeshesCoarselyWhereTheyCoverFewPixels) {
     const Mesh* coarse = Mesh::Sphere()->Coarse().get();
     ASSERT_NE(coarse, nullptr);
     ASSERT_LT(coarse->Indices().size(), fine->Indices().size());
-    // A 0.3 m head 5 m away covers some 60 pixels; 60 m away, 5.
+    // A 0.3 m head 5 m away covers some 60 pixels; 42 m away, 7.
     Engine::GameObject& head = Add(Mesh::Sphere(), {0.0f, 0.0f, 5.0f}, 0.3f);
     renderer.Render(scene);
     EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, fine), 1u);
     // In the shadow map (some 0.05 m a texel) it is small either way.
     EXPECT_EQ(CountingBackend::CountOf(backend.Cast, coarse), 1u);
 
-    head.GetTransform().SetPosition({0.0f, 0.0f, 60.0f});
+    head.GetTransform().SetPosition({0.0f, 0.0f, 42.0f});
     renderer.Render(scene);
     EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, coarse), 1u);
     EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, fine), 0u);
@@ -156,23 +156,28 @@ TEST_F(RendererCullingTest, DrawsRoundMeshesCoarselyWhereTheyCoverFewPixels) {
     EXPECT_EQ(CountingBackend::CountOf(backend.Cast, fine), 1u);
 }
 
-// 0.3 m across, 120 m away, a part covers 2 to 3 pixels: its coarse mesh's own
-// coarse one is drawn.
+// Scaled to 0.3 m across, 120 m away, a part's bounds are 2 to 4 pixels in
+// radius: its coarse mesh's own coarse one is drawn. At `CoarseAt` they are
+// some 7 pixels: still the coarse one.
 TEST_F(RendererCullingTest, DrawsRoundMeshesCoarsestWhereTheyShrinkToADot) {
-    for (const std::shared_ptr<const Mesh>& fine : {Mesh::Sphere(), Mesh::Capsule(), Mesh::Cylinder()}) {
-        const Mesh* coarse = fine->Coarse().get();
+    struct Case {
+        std::shared_ptr<const Mesh> Fine;
+        float CoarseAt;
+    };
+    for (const Case& shape :
+         {Case{Mesh::Sphere(), 42.0f}, Case{Mesh::Capsule(), 60.0f}, Case{Mesh::Cylinder(), 60.0f}}) {
+        const Mesh* coarse = shape.Fine->Coarse().get();
         ASSERT_NE(coarse, nullptr);
         const Mesh* coarsest = coarse->Coarse().get();
         ASSERT_NE(coarsest, nullptr);
         EXPECT_LT(coarsest->Indices().size(), coarse->Indices().size());
         EXPECT_EQ(coarsest->Coarse(), nullptr);
 
-        Engine::GameObject& part = Add(fine, {0.0f, 0.0f, 120.0f}, 0.3f);
+        Engine::GameObject& part = Add(shape.Fine, {0.0f, 0.0f, 120.0f}, 0.3f);
         renderer.Render(scene);
         EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, coarsest), 1u);
         EXPECT_EQ(renderer.LastFrame().Triangles, coarsest->Indices().size() / 3);
-        // Some 5 to 7 pixels at 60 m: coarse, not coarsest.
-        part.GetTransform().SetPosition({0.0f, 0.0f, 60.0f});
+        part.GetTransform().SetPosition({0.0f, 0.0f, shape.CoarseAt});
         renderer.Render(scene);
         EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, coarse), 1u);
         scene.Destroy(part);
