@@ -65,8 +65,10 @@ public:
         Quad(a, b, c, d, (a + b + c + d) / 4.0f);
     }
 
-    std::shared_ptr<const Mesh> Build(std::shared_ptr<const Mesh> coarse = nullptr) {
-        return std::make_shared<const Mesh>(std::move(_vertices), std::move(_indices), std::move(coarse));
+    std::shared_ptr<const Mesh> Build(std::shared_ptr<const Mesh> coarse = nullptr,
+                                      const Vector3& detailAxes = Vector3{1.0f}) {
+        return std::make_shared<const Mesh>(std::move(_vertices), std::move(_indices), std::move(coarse),
+                                            detailAxes);
     }
 
 private:
@@ -82,6 +84,8 @@ private:
 // ring of latitude look the same as eight and two.
 constexpr int CoarseSegments = 8;
 constexpr int CoarsestSegments = 6;
+// The detail of shapes round about y lies across it.
+const Vector3 AcrossTheAxis{1.0f, 0.0f, 1.0f};
 
 Vector3 OnCircle(int segment, float radius, float y, int segments) {
     float angle = 2.0f * Pi * static_cast<float>(segment) / static_cast<float>(segments);
@@ -170,7 +174,7 @@ std::shared_ptr<const Mesh> BuildCylinder(int segments, std::shared_ptr<const Me
     Tube(builder, 0.5f, -1.0f, 1.0f, segments);
     Cap(builder, 0.5f, 1.0f, 1.0f, segments);
     Cap(builder, 0.5f, -1.0f, -1.0f, segments);
-    return builder.Build(std::move(coarse));
+    return builder.Build(std::move(coarse), AcrossTheAxis);
 }
 
 std::shared_ptr<const Mesh> BuildCylinder() {
@@ -183,7 +187,7 @@ std::shared_ptr<const Mesh> BuildCapsule(int segments, int rings, std::shared_pt
     Tube(builder, 0.5f, -0.5f, 0.5f, segments);
     Hemisphere(builder, 0.5f, 0.5f, true, rings, segments);
     Hemisphere(builder, 0.5f, -0.5f, false, rings, segments);
-    return builder.Build(std::move(coarse));
+    return builder.Build(std::move(coarse), AcrossTheAxis);
 }
 
 std::shared_ptr<const Mesh> BuildCapsule() {
@@ -281,8 +285,12 @@ const std::shared_ptr<const Mesh>& Cached() {
 
 }  // namespace
 
-Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices, std::shared_ptr<const Mesh> coarse)
-    : _vertices(std::move(vertices)), _indices(std::move(indices)), _coarse(std::move(coarse)) {
+Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices, std::shared_ptr<const Mesh> coarse,
+           const Vector3& detailAxes)
+    : _vertices(std::move(vertices)),
+      _indices(std::move(indices)),
+      _coarse(std::move(coarse)),
+      _detailAxes(detailAxes) {
     ComputeBounds();
 }
 

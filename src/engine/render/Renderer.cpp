@@ -46,6 +46,21 @@ BoundingSphere WorldBoundsOf(const Mesh& mesh, const Matrix4& localToWorld) {
     return {Vector3(localToWorld * Vector4(centre, 1.0f)), halfDiagonal * scale};
 }
 
+// What decides between a mesh and its coarse versions on the screen: the
+// bounds' half diagonal scaled by the largest scale along the mesh's detail
+// axes (a leg counts by its width, not its length); for a sphere, the
+// bounding radius.
+float DetailRadiusOf(const Mesh& mesh, const Matrix4& localToWorld) {
+    const float halfDiagonal = glm::length(mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f;
+    float scale = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (mesh.DetailAxes()[axis] > 0.0f) {
+            scale = std::max(scale, glm::length(Vector3(localToWorld[axis])));
+        }
+    }
+    return halfDiagonal * scale;
+}
+
 MeshInstance InstanceOf(const Matrix4& localToWorld, const Material& material) {
     MeshInstance instance;
     // glm is column-major: row r of the matrix gathers element r of every column.
@@ -195,11 +210,11 @@ void Renderer::CollectMeshes(const Scene& scene) {
             if (coarse != nullptr) {
                 float w = _viewProjection[0][3] * bounds.Centre.x + _viewProjection[1][3] * bounds.Centre.y +
                           _viewProjection[2][3] * bounds.Centre.z + _viewProjection[3][3];
-                if (w > 0.0f && bounds.Radius * _pixelsPerClipMetre < CoarseBelowPixels * w) {
+                const float detail = DetailRadiusOf(*mesh, localToWorld) * _pixelsPerClipMetre;
+                if (w > 0.0f && detail < CoarseBelowPixels * w) {
                     drawn = coarse;
                     const Mesh* coarsest = coarse->Coarse().get();
-                    if (coarsest != nullptr &&
-                        bounds.Radius * _pixelsPerClipMetre < CoarsestBelowPixels * w) {
+                    if (coarsest != nullptr && detail < CoarsestBelowPixels * w) {
                         drawn = coarsest;
                     }
                 }

@@ -185,6 +185,39 @@ TEST_F(RendererCullingTest, DrawsRoundMeshesCoarsestWhereTheyShrinkToADot) {
     }
 }
 
+// A 2 m rod 0.2 m thick: as a capsule it is judged by its thickness (some 5
+// pixels of radius at 50 m, 7 at 40, 14 at 20), lying down or standing; a
+// sphere stretched as long keeps the detail along its length.
+TEST_F(RendererCullingTest, JudgesCapsulesAndCylindersByTheirWidthNotTheirLength) {
+    environment->Settings().Shadows = false;
+    enum class Version { Fine, Coarse, Coarsest };
+    struct Case {
+        const char* Name;
+        std::shared_ptr<const Mesh> Shape;
+        float Distance;
+        float Roll;
+        Version Expected;
+    };
+    for (const Case& rod : {Case{"capsule at 50 m", Mesh::Capsule(), 50.0f, 0.0f, Version::Coarsest},
+                            Case{"capsule at 40 m", Mesh::Capsule(), 40.0f, 0.0f, Version::Coarse},
+                            Case{"capsule lying at 40 m", Mesh::Capsule(), 40.0f, 90.0f, Version::Coarse},
+                            Case{"capsule at 20 m", Mesh::Capsule(), 20.0f, 0.0f, Version::Fine},
+                            Case{"cylinder at 40 m", Mesh::Cylinder(), 40.0f, 0.0f, Version::Coarse},
+                            Case{"sphere at 50 m", Mesh::Sphere(), 50.0f, 0.0f, Version::Fine}}) {
+        Engine::GameObject& part = Add(rod.Shape, {0.0f, 0.0f, rod.Distance});
+        part.GetTransform().SetLocalScale({0.2f, rod.Shape == Mesh::Sphere() ? 2.0f : 1.0f, 0.2f});
+        part.GetTransform().SetEulerAngles({0.0f, 0.0f, rod.Roll});
+        renderer.Render(scene);
+        const Mesh* coarse = rod.Shape->Coarse().get();
+        const Mesh* expected = rod.Expected == Version::Fine     ? rod.Shape.get()
+                               : rod.Expected == Version::Coarse ? coarse
+                                                                 : coarse->Coarse().get();
+        EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, expected), 1u) << rod.Name;
+        scene.Destroy(part);
+        scene.ProcessDestroyed();
+    }
+}
+
 TEST_F(RendererCullingTest, AMeshThatCastsNoShadowIsDrawnButLeftOutOfTheShadowMap) {
     Engine::GameObject& ground = Add(Mesh::Plane(), {0.0f, -2.0f, 20.0f}, 10.0f);
     Add(Mesh::Box(), {0.0f, -1.5f, 20.0f});
