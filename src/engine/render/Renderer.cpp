@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/Assert.h"
@@ -47,18 +48,18 @@ BoundingSphere WorldBoundsOf(const Mesh& mesh, const Matrix4& localToWorld) {
 }
 
 // What decides between a mesh and its coarse versions on the screen: the
-// bounds' half diagonal scaled by the largest scale along the mesh's detail
-// axes (a leg counts by its width, not its length); for a sphere, the
-// bounding radius.
+// half diagonal of its placed bounds across its detail axes only (a leg
+// counts by its width, not its length); for a sphere, its bounding radius.
 float DetailRadiusOf(const Mesh& mesh, const Matrix4& localToWorld) {
-    const float halfDiagonal = glm::length(mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f;
-    float scale = 0.0f;
+    const Vector3 half = (mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f;
+    float squared = 0.0f;
     for (int axis = 0; axis < 3; ++axis) {
         if (mesh.DetailAxes()[axis] > 0.0f) {
-            scale = std::max(scale, glm::length(Vector3(localToWorld[axis])));
+            const float extent = half[axis] * glm::length(Vector3(localToWorld[axis]));
+            squared += extent * extent;
         }
     }
-    return halfDiagonal * scale;
+    return std::sqrt(squared);
 }
 
 MeshInstance InstanceOf(const Matrix4& localToWorld, const Material& material) {

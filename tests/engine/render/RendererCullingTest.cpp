@@ -165,7 +165,7 @@ TEST_F(RendererCullingTest, DrawsRoundMeshesCoarsestWhereTheyShrinkToADot) {
         float CoarseAt;
     };
     for (const Case& shape :
-         {Case{Mesh::Sphere(), 42.0f}, Case{Mesh::Capsule(), 60.0f}, Case{Mesh::Cylinder(), 60.0f}}) {
+         {Case{Mesh::Sphere(), 42.0f}, Case{Mesh::Capsule(), 34.0f}, Case{Mesh::Cylinder(), 34.0f}}) {
         const Mesh* coarse = shape.Fine->Coarse().get();
         ASSERT_NE(coarse, nullptr);
         const Mesh* coarsest = coarse->Coarse().get();
@@ -186,7 +186,7 @@ TEST_F(RendererCullingTest, DrawsRoundMeshesCoarsestWhereTheyShrinkToADot) {
 }
 
 // A 2 m rod 0.2 m thick: as a capsule it is judged by its thickness (some 5
-// pixels of radius at 50 m, 7 at 40, 14 at 20), lying down or standing; a
+// pixels of radius at 30 m, 7 at 22, 13 at 12), lying down or standing; a
 // sphere stretched as long keeps the detail along its length.
 TEST_F(RendererCullingTest, JudgesCapsulesAndCylindersByTheirWidthNotTheirLength) {
     environment->Settings().Shadows = false;
@@ -198,12 +198,12 @@ TEST_F(RendererCullingTest, JudgesCapsulesAndCylindersByTheirWidthNotTheirLength
         float Roll;
         Version Expected;
     };
-    for (const Case& rod : {Case{"capsule at 50 m", Mesh::Capsule(), 50.0f, 0.0f, Version::Coarsest},
-                            Case{"capsule at 40 m", Mesh::Capsule(), 40.0f, 0.0f, Version::Coarse},
-                            Case{"capsule lying at 40 m", Mesh::Capsule(), 40.0f, 90.0f, Version::Coarse},
-                            Case{"capsule at 20 m", Mesh::Capsule(), 20.0f, 0.0f, Version::Fine},
-                            Case{"cylinder at 40 m", Mesh::Cylinder(), 40.0f, 0.0f, Version::Coarse},
-                            Case{"sphere at 50 m", Mesh::Sphere(), 50.0f, 0.0f, Version::Fine}}) {
+    for (const Case& rod : {Case{"capsule at 30 m", Mesh::Capsule(), 30.0f, 0.0f, Version::Coarsest},
+                            Case{"capsule at 22 m", Mesh::Capsule(), 22.0f, 0.0f, Version::Coarse},
+                            Case{"capsule lying at 22 m", Mesh::Capsule(), 22.0f, 90.0f, Version::Coarse},
+                            Case{"capsule at 12 m", Mesh::Capsule(), 12.0f, 0.0f, Version::Fine},
+                            Case{"cylinder at 22 m", Mesh::Cylinder(), 22.0f, 0.0f, Version::Coarse},
+                            Case{"sphere at 30 m", Mesh::Sphere(), 30.0f, 0.0f, Version::Fine}}) {
         Engine::GameObject& part = Add(rod.Shape, {0.0f, 0.0f, rod.Distance});
         part.GetTransform().SetLocalScale({0.2f, rod.Shape == Mesh::Sphere() ? 2.0f : 1.0f, 0.2f});
         part.GetTransform().SetEulerAngles({0.0f, 0.0f, rod.Roll});
