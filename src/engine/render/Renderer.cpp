@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "engine/core/Assert.h"
@@ -164,20 +165,61 @@ bool Renderer::BeginFrame(const Scene& scene) {
 }
 
 Renderer::Batch& Renderer::BatchOf(const Mesh& mesh) {
-    // Scenes use a handful of meshes, and consecutive renderers mostly share one.
-    // A dead batch under the same address belonged to an earlier mesh.
+    // Consecutive renderers mostly share one mesh; the others are found through the index, since
+    // the terrain's tiles make batches many. A dead batch under the same address belonged to an
+    // earlier mesh: a new batch takes its place in the index.
     if (_lastBatch < _batches.size() && _batches[_lastBatch].Source == &mesh && _batches[_lastBatch].Alive) {
         return _batches[_lastBatch];
     }
-    for (std::size_t i = 0; i < _batches.size(); ++i) {
-        if (_batches[i].Source == &mesh && _batches[i].Alive) {
-            _lastBatch = i;
-            return _batches[i];
+    if (!_batchIndex.empty()) {
+        const std::size_t mask = _batchIndex.size() - 1;
+        for (std::size_t slot = IndexSlotOf(&mesh, mask); _batchIndex[slot].first != nullptr;
+             slot = (slot + 1) & mask) {
+            if (_batchIndex[slot].first == &mesh) {
+                if (_batches[_batchIndex[slot].second].Alive) {
+                    _lastBatch = _batchIndex[slot].second;
+                    return _batches[_lastBatch];
+                }
+                break;
+            }
         }
     }
     _lastBatch = _batches.size();
     _batches.push_back({&mesh, Ref<const Mesh>(&mesh), {}, {}});
+    if (2 * _batches.size() > _batchIndex.size()) {
+        IndexBatches();
+    } else {
+        AddToIndex(&mesh, _lastBatch);
+    }
     return _batches.back();
+}
+
+std::size_t Renderer::IndexSlotOf(const Mesh* mesh, std::size_t mask) {
+    // Fibonacci hashing of the address; its low bits are alignment.
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(mesh));
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+void Renderer::AddToIndex(const Mesh* mesh, std::size_t batch) {
+    const std::size_t mask = _batchIndex.size() - 1;
+    std::size_t slot = IndexSlotOf(mesh, mask);
+    while (_batchIndex[slot].first != nullptr && _batchIndex[slot].first != mesh) {
+        slot = (slot + 1) & mask;
+    }
+    _batchIndex[slot] = {mesh, batch};
+}
+
+void Renderer::IndexBatches() {
+    // At most half full, so a look-up probes a slot or two; it only ever grows, so steady frames
+    // allocate nothing here.
+    std::size_t slots = std::max<std::size_t>(_batchIndex.size(), 64);
+    while (slots < 2 * _batches.size()) {
+        slots *= 2;
+    }
+    _batchIndex.assign(slots, {nullptr, 0});
+    for (std::size_t i = 0; i < _batches.size(); ++i) {
+        AddToIndex(_batches[i].Source, i);
+    }
 }
 
 void Renderer::CollectMeshes(const Scene& scene) {
@@ -248,6 +290,8 @@ void Renderer::OrderForDepthTest() {
             std::swap(_batches[j - 1], _batches[j]);
         }
     }
+    // Batches moved (and dead ones went): the index follows.
+    IndexBatches();
 }
 
 void Renderer::CollectParticles(const Scene& scene) {

@@ -268,6 +268,41 @@ TEST_F(RendererCullingTest, DrawsAMeshAgainWhenItComesBackIntoViewAndForgetsMesh
     EXPECT_EQ(renderer.LastFrame().Batches, 2u);
 }
 
+// A level's terrain tiles make a mesh each: with many meshes, and renderers
+// of the same mesh far apart in the scene, every mesh is still one draw of
+// all its placements, frame after frame, and a mesh that dies takes its
+// batch along.
+TEST_F(RendererCullingTest, DrawsEachOfManyMeshesOnceWithAllItsPlacements) {
+    environment->Settings().Shadows = false;
+    constexpr int Meshes = 150;
+    std::vector<std::shared_ptr<const Mesh>> meshes;
+    for (int i = 0; i < Meshes; ++i) {
+        meshes.push_back(std::make_shared<const Mesh>(Mesh::Box()->Vertices(), Mesh::Box()->Indices()));
+    }
+    std::vector<Engine::GameObject*> placed;
+    for (int copy = 0; copy < 3; ++copy) {
+        for (int i = 0; i < Meshes; ++i) {
+            placed.push_back(&Add(meshes[i], {0.0f, 0.0f, 20.0f + static_cast<float>(i % 10)}, 0.1f));
+        }
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer.Render(scene);
+        ASSERT_EQ(backend.Drawn.size(), static_cast<std::size_t>(Meshes));
+        for (const CountingBackend::Draw& draw : backend.Drawn) {
+            EXPECT_EQ(draw.Instances, 3u);
+        }
+    }
+    // The first mesh's placements go, then the mesh itself.
+    for (int copy = 0; copy < 3; ++copy) {
+        scene.Destroy(*placed[static_cast<std::size_t>(copy * Meshes)]);
+    }
+    scene.ProcessDestroyed();
+    meshes.front().reset();
+    renderer.Render(scene);
+    EXPECT_EQ(renderer.LastFrame().Batches, static_cast<std::size_t>(Meshes - 1));
+    EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, meshes.back().get()), 3u);
+}
+
 struct SweepCase {
     const char* Name;
     Vector3 From;
