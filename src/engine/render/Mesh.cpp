@@ -84,7 +84,7 @@ private:
 // ring of latitude look the same as eight and two.
 constexpr int CoarseSegments = 8;
 constexpr int CoarsestSegments = 6;
-// The detail of shapes round about y lies across it.
+// The detail of a cylinder lies across its axis.
 const Vector3 AcrossTheAxis{1.0f, 0.0f, 1.0f};
 
 Vector3 OnCircle(int segment, float radius, float y, int segments) {
@@ -187,7 +187,7 @@ std::shared_ptr<const Mesh> BuildCapsule(int segments, int rings, std::shared_pt
     Tube(builder, 0.5f, -0.5f, 0.5f, segments);
     Hemisphere(builder, 0.5f, 0.5f, true, rings, segments);
     Hemisphere(builder, 0.5f, -0.5f, false, rings, segments);
-    return builder.Build(std::move(coarse), AcrossTheAxis);
+    return builder.Build(std::move(coarse));
 }
 
 std::shared_ptr<const Mesh> BuildCapsule() {

@@ -44,8 +44,9 @@ public:
     const std::shared_ptr<const Mesh>& Coarse() const { return _coarse; }
     // The local axes across which the coarse version loses detail: the
     // choice between the versions weighs the placed mesh's size along these
-    // only. All three for a sphere; x and z for the cylinder and the capsule,
-    // whose length along y adds no facets (a leg is as round as it is wide).
+    // only. x and z for the cylinder, whose length along y adds no facets (a
+    // rod is as round as it is thick); all three for the others (a capsule's
+    // ends stretch with its length, and pointed ones would show).
     const Vector3& DetailAxes() const { return _detailAxes; }
 
     // Shared primitives, built on first use, centred on the origin, with one

@@ -49,8 +49,8 @@ BoundingSphere WorldBoundsOf(const Mesh& mesh, const Matrix4& localToWorld) {
 }
 
 // What decides between a mesh and its coarse versions on the screen: the
-// half diagonal of its placed bounds across its detail axes only (a leg
-// counts by its width, not its length); for a sphere, its bounding radius.
+// half diagonal of its placed bounds across its detail axes only (a rod
+// counts by its thickness, not its length); for most meshes, their bounds'.
 float DetailRadiusOf(const Mesh& mesh, const Matrix4& localToWorld) {
     const Vector3 half = (mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f;
     float squared = 0.0f;

@@ -165,7 +165,7 @@ TEST_F(RendererCullingTest, DrawsRoundMeshesCoarsestWhereTheyShrinkToADot) {
         float CoarseAt;
     };
     for (const Case& shape :
-         {Case{Mesh::Sphere(), 42.0f}, Case{Mesh::Capsule(), 34.0f}, Case{Mesh::Cylinder(), 34.0f}}) {
+         {Case{Mesh::Sphere(), 42.0f}, Case{Mesh::Capsule(), 60.0f}, Case{Mesh::Cylinder(), 34.0f}}) {
         const Mesh* coarse = shape.Fine->Coarse().get();
         ASSERT_NE(coarse, nullptr);
         const Mesh* coarsest = coarse->Coarse().get();
@@ -185,10 +185,10 @@ TEST_F(RendererCullingTest, DrawsRoundMeshesCoarsestWhereTheyShrinkToADot) {
     }
 }
 
-// A 2 m rod 0.2 m thick: as a capsule it is judged by its thickness (some 5
+// A 2 m rod 0.2 m thick: as a cylinder it is judged by its thickness (some 5
 // pixels of radius at 30 m, 7 at 22, 13 at 12), lying down or standing; a
-// sphere stretched as long keeps the detail along its length.
-TEST_F(RendererCullingTest, JudgesCapsulesAndCylindersByTheirWidthNotTheirLength) {
+// capsule or a sphere as long keeps the detail of its rounded ends.
+TEST_F(RendererCullingTest, JudgesCylindersByTheirThicknessNotTheirLength) {
     environment->Settings().Shadows = false;
     enum class Version { Fine, Coarse, Coarsest };
     struct Case {
@@ -198,11 +198,11 @@ TEST_F(RendererCullingTest, JudgesCapsulesAndCylindersByTheirWidthNotTheirLength
         float Roll;
         Version Expected;
     };
-    for (const Case& rod : {Case{"capsule at 30 m", Mesh::Capsule(), 30.0f, 0.0f, Version::Coarsest},
-                            Case{"capsule at 22 m", Mesh::Capsule(), 22.0f, 0.0f, Version::Coarse},
-                            Case{"capsule lying at 22 m", Mesh::Capsule(), 22.0f, 90.0f, Version::Coarse},
-                            Case{"capsule at 12 m", Mesh::Capsule(), 12.0f, 0.0f, Version::Fine},
+    for (const Case& rod : {Case{"cylinder at 30 m", Mesh::Cylinder(), 30.0f, 0.0f, Version::Coarsest},
                             Case{"cylinder at 22 m", Mesh::Cylinder(), 22.0f, 0.0f, Version::Coarse},
+                            Case{"cylinder lying at 22 m", Mesh::Cylinder(), 22.0f, 90.0f, Version::Coarse},
+                            Case{"cylinder at 12 m", Mesh::Cylinder(), 12.0f, 0.0f, Version::Fine},
+                            Case{"capsule at 30 m", Mesh::Capsule(), 30.0f, 0.0f, Version::Fine},
                             Case{"sphere at 30 m", Mesh::Sphere(), 30.0f, 0.0f, Version::Fine}}) {
         Engine::GameObject& part = Add(rod.Shape, {0.0f, 0.0f, rod.Distance});
         part.GetTransform().SetLocalScale({0.2f, rod.Shape == Mesh::Sphere() ? 2.0f : 1.0f, 0.2f});
