@@ -6,6 +6,7 @@
 // only moves the rig, on real time, and changes nothing that is played.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/di/IInjectable.h"
@@ -59,6 +60,10 @@ private:
     bool Target(Engine::Vector3& position) const;
 
     Settings _settings;
+    // The living units' positions of this frame: Fit passes over its points
+    // twice, and a thousand units are read once instead. Kept, so that no
+    // frame allocates once the biggest field was framed.
+    mutable std::vector<Engine::Vector3> _points;
     MovementControll* _movement = nullptr;
     LevelBuilder* _levelBuilder = nullptr;
     // Where the rig is being taken; kept from frame to frame so the glide
