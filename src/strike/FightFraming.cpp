@@ -20,6 +20,7 @@ namespace Volley {
 void FightFraming::Inject(Engine::Container& container) {
     _movement = &container.Resolve<MovementControll>();
     _levelBuilder = &container.Resolve<LevelBuilder>();
+    _points.reserve(ReservedPoints);
 }
 
 bool FightFraming::Target(Engine::Vector3& position) const {

@@ -6,6 +6,7 @@
 // only moves the rig, on real time, and changes nothing that is played.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -61,8 +62,10 @@ private:
 
     Settings _settings;
     // The living units' positions of this frame: Fit passes over its points
-    // twice, and a thousand units are read once instead. Kept, so that no
-    // frame allocates once the biggest field was framed.
+    // twice, and a thousand units are read once instead. Room for the
+    // biggest battlefields is made up front, so that no march or fight frame
+    // grows it.
+    static constexpr std::size_t ReservedPoints = 1024;
     mutable std::vector<Engine::Vector3> _points;
     MovementControll* _movement = nullptr;
     LevelBuilder* _levelBuilder = nullptr;
