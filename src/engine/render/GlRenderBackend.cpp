@@ -29,6 +29,14 @@ constexpr float NoFogStart = 1e30f;
 constexpr const char* LitPlain = "#version 300 es\n";
 constexpr const char* LitShadowed = "#version 300 es\n#define SHADOWS 1\n";
 
+// The sky's grid: columns across, rows up the screen. Cells of about 60 x 40
+// pixels at 720 x 1280 follow the gradient within a colour level or two,
+// and their few hundred triangles cost the binning next to nothing.
+constexpr int SkyColumns = 12;
+constexpr int SkyRows = 32;
+// Below this the sun's core adds less than a quarter of a colour level.
+constexpr float SunCoreVisible = 0.25f / 255.0f;
+
 // Depth bias of the shadow pass, in units of the depth format's resolution.
 constexpr float ShadowSlopeBias = 1.5f;
 constexpr float ShadowConstantBias = 2.0f;
@@ -229,6 +237,7 @@ GlRenderBackend::Program GlRenderBackend::BuildProgram(const char* vertexSource,
     program.SkyHorizon = uniform("uSkyHorizon");
     program.SunGlow = uniform("uSunGlow");
     program.SkyShape = uniform("uSkyShape");
+    program.SkyGrid = uniform("uSkyGrid");
     program.ShadowViewProjection = uniform("uShadowViewProjection");
     program.Shadow = uniform("uShadow");
     program.ShadowMap = uniform("uShadowMap");
@@ -300,7 +309,7 @@ void GlRenderBackend::ReleaseResources() {
         glDeleteTextures(1, &gpu.Name);
     }
     _textures.clear();
-    for (Program* program : {&_lit, &_litShadowed, &_shadowDepth, &_sky, &_particles, &_quads}) {
+    for (Program* program : {&_lit, &_litShadowed, &_shadowDepth, &_sky, &_skyGrid, &_particles, &_quads}) {
         if (program->Name != 0) {
             glDeleteProgram(program->Name);
         }
@@ -477,25 +486,59 @@ void GlRenderBackend::DrawBackground() {
     DrawSky();
 }
 
+bool GlRenderBackend::SunCoreMayShow() const {
+    float glow = std::max({_view.SunGlow.R, _view.SunGlow.G, _view.SunGlow.B});
+    if (glow <= 0.0f) {
+        return false;
+    }
+    // The core is 0.8 glow (cos angle)^(24 power): the angle beyond which it fades below a trace.
+    float power = 24.0f * std::max(_view.SunGlowPower, 1e-3f);
+    float reach = std::acos(std::clamp(std::pow(SunCoreVisible / (0.8f * glow), 1.0f / power), -1.0f, 1.0f));
+    // A cone around the view's middle direction that holds the whole screen.
+    auto direction = [this](float x, float y) {
+        Vector4 nearPoint = _view.InverseViewProjection * Vector4(x, y, -1.0f, 1.0f);
+        Vector4 farPoint = _view.InverseViewProjection * Vector4(x, y, 1.0f, 1.0f);
+        return glm::normalize(Vector3(farPoint) / farPoint.w - Vector3(nearPoint) / nearPoint.w);
+    };
+    Vector3 middle = direction(0.0f, 0.0f);
+    float widest = 0.0f;
+    for (Vector2 corner :
+         {Vector2(-1.0f, -1.0f), Vector2(1.0f, -1.0f), Vector2(-1.0f, 1.0f), Vector2(1.0f, 1.0f)}) {
+        widest = std::max(
+            widest, std::acos(std::clamp(glm::dot(middle, direction(corner.x, corner.y)), -1.0f, 1.0f)));
+    }
+    float towardsSun = std::acos(std::clamp(glm::dot(middle, -_view.LightDirection), -1.0f, 1.0f));
+    return towardsSun < widest + reach;
+}
+
 void GlRenderBackend::DrawSky() {
-    if (_sky.Name == 0) {
-        _sky = BuildProgram(detail::SkyVertexShader, detail::SkyFragmentShader);
+    // Per pixel only where the sun's tight core may be in view: elsewhere
+    // the colour is smooth enough for the grid's corners.
+    const bool perPixel = SunCoreMayShow();
+    Program& sky = perPixel ? _sky : _skyGrid;
+    if (sky.Name == 0) {
+        sky = perPixel ? BuildProgram(detail::SkyVertexShader, detail::SkyFragmentShader, detail::SkyColour)
+                       : BuildProgram(detail::SkyGridVertexShader, detail::SkyGridFragmentShader,
+                                      detail::SkyColour);
+    }
+    if (_skyArray == 0) {
         glGenVertexArrays(1, &_skyArray);
     }
-    glUseProgram(_sky.Name);
-    glUniformMatrix4fv(_sky.InverseViewProjection, 1, GL_FALSE, &_view.InverseViewProjection[0][0]);
-    glUniform3f(_sky.LightDirection, _view.LightDirection.x, _view.LightDirection.y, _view.LightDirection.z);
-    glUniform3f(_sky.SkyTop, _view.SkyTop.R, _view.SkyTop.G, _view.SkyTop.B);
-    glUniform3f(_sky.SkyHorizon, _view.SkyHorizon.R, _view.SkyHorizon.G, _view.SkyHorizon.B);
-    glUniform3f(_sky.SunGlow, _view.SunGlow.R, _view.SunGlow.G, _view.SunGlow.B);
-    glUniform2f(_sky.SkyShape, _view.SkyCurve, _view.SunGlowPower);
+    glUseProgram(sky.Name);
+    glUniformMatrix4fv(sky.InverseViewProjection, 1, GL_FALSE, &_view.InverseViewProjection[0][0]);
+    glUniform3f(sky.LightDirection, _view.LightDirection.x, _view.LightDirection.y, _view.LightDirection.z);
+    glUniform3f(sky.SkyTop, _view.SkyTop.R, _view.SkyTop.G, _view.SkyTop.B);
+    glUniform3f(sky.SkyHorizon, _view.SkyHorizon.R, _view.SkyHorizon.G, _view.SkyHorizon.B);
+    glUniform3f(sky.SunGlow, _view.SunGlow.R, _view.SunGlow.G, _view.SunGlow.B);
+    glUniform2f(sky.SkyShape, _view.SkyCurve, _view.SunGlowPower);
+    glUniform2i(sky.SkyGrid, SkyColumns, SkyRows);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBindVertexArray(_skyArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, perPixel ? 3 : 6 * SkyColumns * SkyRows);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);

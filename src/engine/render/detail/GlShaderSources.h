@@ -116,40 +116,78 @@ void main() {
 }
 )";
 
-// The sky: one triangle over the whole screen at the far plane, drawn after
-// the meshes so that it shades only the pixels they left (depth test less
-// or equal against the cleared depth). Each corner carries its view
-// direction (far point minus near point, so orthographic views work too);
-// directions interpolate linearly across the screen.
-inline constexpr const char* SkyVertexShader = R"(#version 300 es
-uniform mat4 uInverseViewProjection;
-out vec3 vDirection;
-void main() {
-    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
-    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(corner, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* SkyFragmentShader = R"(#version 300 es
+// The sky, drawn after the meshes at the far plane, so that it shades only
+// the pixels they left (depth test less or equal against the cleared depth).
+// Each corner carries its view direction (far point minus near point, so
+// orthographic views work too); directions interpolate linearly across the
+// screen. Two programs share the colour's formula: a grid of cells whose
+// corners work out the gradient and the glow, for views where the sun's
+// tight core lies off screen (the colour changes smoothly there, so the
+// software renderer fills each pixel with a single interpolated colour), and
+// one triangle over the screen that works out everything per pixel, for
+// views that may show the core. The shared part goes in front of both
+// programs' sources, with the version line.
+inline constexpr const char* SkyColour = R"(#version 300 es
 precision highp float;
-in vec3 vDirection;
+uniform mat4 uInverseViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSunGlow;
 uniform vec2 uSkyShape;  // gradient exponent, glow power
-out vec4 fragColor;
-void main() {
-    vec3 direction = normalize(vDirection);
+vec3 ViewDirection(vec2 corner) {
+    vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    return farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+}
+vec3 SkyColour(vec3 direction) {
+    direction = normalize(direction);
     float elevation = clamp(direction.y, 0.0, 1.0);
     vec3 color = mix(uSkyHorizon, uSkyTop, pow(elevation, uSkyShape.x));
     float towardsSun = max(dot(direction, -uLightDirection), 0.0);
     // A wide halo and a tight bright core.
-    color += uSunGlow * (0.45 * pow(towardsSun, uSkyShape.y) + 0.8 * pow(towardsSun, uSkyShape.y * 24.0));
-    fragColor = vec4(color, 1.0);
+    return color + uSunGlow * (0.45 * pow(towardsSun, uSkyShape.y) + 0.8 * pow(towardsSun, uSkyShape.y * 24.0));
+}
+)";
+
+inline constexpr const char* SkyVertexShader = R"(
+out vec3 vDirection;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vDirection = ViewDirection(corner);
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* SkyFragmentShader = R"(
+in vec3 vDirection;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(SkyColour(vDirection), 1.0);
+}
+)";
+
+// Cells of the grid: two triangles each, six corners drawn without indices,
+// columns across and rows up the screen.
+inline constexpr const char* SkyGridVertexShader = R"(
+uniform ivec2 uSkyGrid;  // columns, rows
+out vec3 vColor;
+void main() {
+    int cell = gl_VertexID / 6;
+    int k = gl_VertexID - cell * 6;
+    ivec2 offset = ivec2(k == 1 || k == 2 || k == 4 ? 1 : 0, k == 2 || k == 4 || k == 5 ? 1 : 0);
+    ivec2 grid = ivec2(cell - (cell / uSkyGrid.x) * uSkyGrid.x, cell / uSkyGrid.x) + offset;
+    vec2 corner = vec2(grid) / vec2(uSkyGrid) * 2.0 - 1.0;
+    vColor = SkyColour(ViewDirection(corner));
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* SkyGridFragmentShader = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
