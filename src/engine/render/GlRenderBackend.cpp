@@ -16,7 +16,7 @@ namespace {
 
 // Vertex attribute locations, as in the shaders.
 enum MeshAttribute : GLuint { Position = 0, Normal = 1, Row0 = 3, BaseColor = 6, EmissionSaturation = 7 };
-enum ParticleAttribute : GLuint { Corner = 0, CentreSize = 1, ParticleTint = 2 };
+enum ParticleAttribute : GLuint { Corner = 0, CentreSize = 1, ParticleTint = 2, ParticleGround = 3 };
 enum ScreenAttribute : GLuint { ScreenPosition = 0, ScreenUv = 1, ScreenTint = 2 };
 
 // Corners of a particle's sprite.
@@ -275,6 +275,7 @@ void GlRenderBackend::CreateResources() {
     glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
     FloatAttribute(CentreSize, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, Position), 1);
     FloatAttribute(ParticleTint, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, Tint), 1);
+    FloatAttribute(ParticleGround, 2, sizeof(ParticleInstance), offsetof(ParticleInstance, GroundHeight), 1);
 
     glGenBuffers(1, &_quadBuffer);
     glGenBuffers(1, &_quadIndexBuffer);

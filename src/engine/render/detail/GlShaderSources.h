@@ -193,12 +193,15 @@ void main() {
 
 // Camera-facing round particles, one instance per particle. The fog is
 // worked out per corner: a sprite's depth changes linearly across it, and it
-// is small against the fog's range, so only the round edge is left to every
-// fragment (blast frames blend many of them).
+// is small against the fog's range, so only the round edge and the clamp of
+// the fade towards the ground (the corners' heights over the fade length,
+// exact once interpolated) are left to every fragment (blast frames blend
+// many of them).
 inline constexpr const char* ParticleVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
 layout(location = 2) in vec4 aTint;
+layout(location = 3) in vec2 aGround;  // height, 1 / fade length
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
@@ -209,6 +212,7 @@ uniform vec2 uFog;
 uniform float uAdditive;
 out vec2 vCorner;
 out vec4 vColor;
+out float vAboveGround;
 void main() {
     vec3 world = aCentreSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aCentreSize.w;
     float depth = dot(world - uCameraPosition, uCameraForward);
@@ -216,6 +220,7 @@ void main() {
     // Added light fades into the fog; blended matter takes the fog's colour.
     vColor.rgb = mix(mix(aTint.rgb, uFogColor, fog), aTint.rgb, uAdditive);
     vColor.a = aTint.a * mix(1.0, 1.0 - fog, uAdditive);
+    vAboveGround = (world.y - aGround.x) * aGround.y;
     vCorner = aCorner;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
@@ -225,13 +230,15 @@ inline constexpr const char* ParticleFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
 in vec4 vColor;
+// Without a ground it holds about 1e30.
+in highp float vAboveGround;
 out vec4 fragColor;
 void main() {
     // Densest at the centre and thinning all the way out, with no flat disc
     // whose rim would show where puffs overlap.
     vec2 d = vCorner * 2.0;
     float edge = clamp(1.0 - dot(d, d), 0.0, 1.0);
-    fragColor = vec4(vColor.rgb, vColor.a * edge * edge);
+    fragColor = vec4(vColor.rgb, vColor.a * edge * edge * clamp(vAboveGround, 0.0, 1.0));
 }
 )";
 
