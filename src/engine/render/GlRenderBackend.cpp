@@ -430,7 +430,13 @@ void GlRenderBackend::StartColourPass() {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
     if (_view.Sky) {
-        // The sky fills every pixel the meshes leave: only depth needs clearing.
+        // The sky fills every pixel the meshes leave: only depth needs
+        // clearing, and the last frame's colours need not be kept (a tiled
+        // GPU then never loads them).
+        if (_colourFramebuffer != 0) {
+            const GLenum colour = GL_COLOR_ATTACHMENT0;
+            glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
+        }
         glClear(GL_DEPTH_BUFFER_BIT);
         _skyPending = true;
     } else {
@@ -465,6 +471,12 @@ void GlRenderBackend::StartScreenPass() {
     // scene, at a quarter of the cost, with exact scissor boxes.
     Resolve();
     _screenPass = true;
+    if (_colourFramebuffer != 0) {
+        // Nothing reads the multisampled frame again: a tiled GPU need not write it back.
+        const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+        glBindFramebuffer(GL_FRAMEBUFFER, _colourFramebuffer);
+        glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, attachments);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
