@@ -17,6 +17,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderEnvironment.h"
 #include "engine/scene/Scene.h"
+#include "flow/BattlefieldFog.h"
 #include "flow/Bootstrap.h"
 #include "flow/GameAudio.h"
 #include "flow/GameContent.h"
@@ -83,6 +84,7 @@ CameraService& BuildCameraRig(Engine::Scene& scene, Engine::Transform& parent,
     look.ShadowStrength = config.ShadowStrength;
     look.ShadowMapSize = config.ShadowMapSize;
     look.Samples = config.Multisampling;
+    sun.AddComponent<BattlefieldFog>().SetDefaults({config.FogStart, config.FogEnd});
     return service;
 }
 
@@ -306,6 +308,7 @@ GameScene::GameScene(Engine::Scene& scene, Engine::AssetDatabase& content)
     _storage = &game.AddComponent<GameStorage>();
     CameraService& camera = BuildCameraRig(scene, game.GetTransform(), config);
     auto& levelBuilder = scene.CreateGameObject("Levels", &game.GetTransform()).AddComponent<LevelBuilder>();
+    game.GetComponentInChildren<BattlefieldFog>()->SetLevels(levelBuilder);
     auto& movement = scene.CreateGameObject("Strike", &game.GetTransform()).AddComponent<MovementControll>();
     auto& missileService =
         scene.CreateGameObject("MissileService", &game.GetTransform()).AddComponent<MissileService>();

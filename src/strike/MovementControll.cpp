@@ -306,7 +306,14 @@ MovementControll::ObserveExplosionData MovementControll::GetObserveExplosionData
 Vector3 MovementControll::GetLineCastPoint(const Vector3& start, const Vector3& end) const {
     Engine::RaycastHit hit;
     if (GetContext().Get<Engine::PhysicsWorld>().Linecast(start, end, Engine::PhysicsWorld::AllLayers, hit)) {
-        return hit.Point;
+        // Backed off along the line until the stop stands `ObserveStandOff`
+        // clear of the surface's plane: on ground met at a grazing angle a
+        // fixed step back would still leave the camera in the grass.
+        const Vector3 line = hit.Point - start;
+        const float reach = glm::length(line);
+        const float facing = reach > 0.0f ? glm::dot(-line / reach, hit.Normal) : 0.0f;
+        const float back = facing > 0.0f ? ObserveStandOff / facing : reach;
+        return back >= reach ? start : start + line * ((reach - back) / reach);
     }
     return end;
 }

@@ -59,6 +59,9 @@ public:
 
     // Seconds of the camera's glide to the start viewpoint.
     static constexpr float StartCameraSeconds = 1.0f;
+    // Metres an observation stop keeps from the wall or ground it backed into:
+    // a camera on the surface itself would look through it.
+    static constexpr float ObserveStandOff = 1.0f;
     // Real seconds the armies get to reach their fight points.
     static constexpr float PrepareFightTimeout = 5.0f;
 
@@ -112,7 +115,8 @@ public:
     ObserveExplosionData GetObserveExplosionData() const;
     // Game seconds of shooting for `losers` losing units: 0.5 for none, 4 from five on.
     static float FightDuration(int losers);
-    // The first hit of a line cast against every layer, or `end`.
+    // Where a line cast against every layer stops: short of its first hit by
+    // `ObserveStandOff` (never behind `start`), or `end` when nothing is hit.
     Engine::Vector3 GetLineCastPoint(const Engine::Vector3& start, const Engine::Vector3& end) const;
 
 private:

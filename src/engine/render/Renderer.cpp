@@ -103,9 +103,12 @@ bool Renderer::BeginFrame(const Scene& scene) {
     view.FogColor = settings.Sky ? settings.SkyHorizon : settings.FogColor;
     const float reach = 1.0f + (settings.DrainedFogReach - 1.0f) * Math::Clamp01(settings.FogDrain);
     // Drawn back, the fog still closes by the far clip, so the end of what
-    // is drawn never shows as an edge.
+    // is drawn never shows as an edge, and it keeps at least its undrawn
+    // thickening there: a fog pressed into a few metres reads as a wall.
     view.FogEnd = std::min(settings.FogEnd * reach, std::max(settings.FogEnd, camera->FarClip()));
-    view.FogStart = std::min(settings.FogStart * reach, view.FogEnd);
+    view.FogStart =
+        std::min(settings.FogStart * reach,
+                 std::max(settings.FogStart, view.FogEnd - (settings.FogEnd - settings.FogStart)));
 
     view.Sky = settings.Sky;
     if (view.Sky) {

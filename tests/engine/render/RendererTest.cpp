@@ -207,6 +207,13 @@ TEST_F(RendererTest, FogCoversDistantPartsOnly) {
     camera->SetFarClip(35.0f);
     RenderFrame();
     ExpectColorNear(CentrePixel(), Color::Lerp(Color::Grey(0.8f), fog, 9.5f / 15.0f));
+
+    // Pressed harder, it keeps its undrawn 10 m of thickening: 14 to 24 m,
+    // not 20 to 24, so the face at 19.5 m is 55% into it.
+    camera->SetFarClip(24.0f);
+    box.GetTransform().SetPosition({0.0f, 0.0f, 20.0f});
+    RenderFrame();
+    ExpectColorNear(CentrePixel(), Color::Lerp(Color::Grey(0.8f), fog, 0.55f));
 }
 
 TEST_F(RendererTest, RecolouringOneRendererLeavesTheOthersSharingItsMaterial) {

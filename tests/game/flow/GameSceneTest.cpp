@@ -115,8 +115,10 @@ TEST(GameScene, TakesTheSkyFogShadowsAndSunlightFromContent) {
     EXPECT_FLOAT_EQ(look.SkyHorizon.B, 0.9f);
     EXPECT_FLOAT_EQ(look.SkyTop.B, 0.6f);
     EXPECT_TRUE(look.Fog);
-    EXPECT_FLOAT_EQ(look.FogStart, 30.0f);
-    EXPECT_FLOAT_EQ(look.FogEnd, 90.0f);
+    // The authored fog, pushed out past the level's armies with its 60 m
+    // of thickening kept.
+    EXPECT_GE(look.FogStart, 30.0f);
+    EXPECT_FLOAT_EQ(look.FogEnd - look.FogStart, 60.0f);
     EXPECT_FLOAT_EQ(look.DrainedFogReach, 2.0f);
     EXPECT_TRUE(look.Shadows);
     EXPECT_FLOAT_EQ(look.ShadowDistance, 55.0f);

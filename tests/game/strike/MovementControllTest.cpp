@@ -371,7 +371,7 @@ TEST(MovementControll, BannersShownByAHeldFingerGoWhenTheBlastViewStarts) {
     EXPECT_EQ(world.NavigatorUI->GetTransform().ChildCount(), 0u);
 }
 
-TEST(MovementControll, TheBlastViewBacksAwayTwoAndFourRadiiButStopsAtWallsAndGround) {
+TEST(MovementControll, TheBlastViewBacksAwayTwoAndFourRadiiButStopsShortOfWallsAndGround) {
     const float r = StrikeTest::ExplosionRadius;
     struct Case {
         const char* Name;
@@ -390,9 +390,13 @@ TEST(MovementControll, TheBlastViewBacksAwayTwoAndFourRadiiButStopsAtWallsAndGro
          false,
          {0.0f, 10.0f + 2 * r * s, -2 * r * s},
          {0.0f, 10.0f + 4 * r * s, -4 * r * s}},
-        {"wall", {0.0f, 2.0f, 0.0f}, 0.0f, true, {0.0f, 2.0f, -3.9f}, {0.0f, 2.0f, -3.9f}},
-        // Looking 45 degrees up from 2 m: backwards meets the ground 2 m back.
-        {"ground", {0.0f, 2.0f, 0.0f}, -45.0f, false, {0.0f, 0.0f, -2.0f}, {0.0f, 0.0f, -2.0f}},
+        // The wall's face is 3.9 m back: both stops keep a metre from it.
+        {"wall", {0.0f, 2.0f, 0.0f}, 0.0f, true, {0.0f, 2.0f, -2.9f}, {0.0f, 2.0f, -2.9f}},
+        // Closer to the wall than that, the camera stays where it watched from.
+        {"wall at arm's length", {0.0f, 2.0f, -3.5f}, 0.0f, true, {0.0f, 2.0f, -3.5f}, {0.0f, 2.0f, -3.5f}},
+        // Looking 45 degrees up from 2 m: backwards meets the ground 2 m back;
+        // the stops stand a metre above it, not on it.
+        {"ground", {0.0f, 2.0f, 0.0f}, -45.0f, false, {0.0f, 1.0f, -1.0f}, {0.0f, 1.0f, -1.0f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -410,6 +414,9 @@ TEST(MovementControll, TheBlastViewBacksAwayTwoAndFourRadiiButStopsAtWallsAndGro
         EXPECT_NEAR(glm::distance(data.ExitPoint.Position, c.Exit), 0.0f, 1e-3f);
         // Both stops look towards where the blast was watched from.
         for (const Waypoint& stop : {data.StartPoint, data.ExitPoint}) {
+            if (glm::distance(stop.Position, c.Rig) < 1e-3f) {
+                continue;  // no direction to look along
+            }
             Vector3 look = stop.Rotation * Engine::Math::Forward;
             EXPECT_NEAR(glm::distance(look, Engine::Math::Normalize(c.Rig - stop.Position)), 0.0f, 1e-3f);
         }
