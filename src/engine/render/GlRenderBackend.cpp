@@ -527,13 +527,14 @@ bool GlRenderBackend::SunCoreMayShow() const {
 void GlRenderBackend::DrawSky() {
     // Per pixel only where the sun's tight core may be in view: elsewhere
     // the colour is smooth enough for the grid's corners.
-    const bool perPixel = SunCoreMayShow();
-    Program& sky = perPixel ? _sky : _skyGrid;
-    if (sky.Name == 0) {
-        sky = perPixel ? BuildProgram(detail::SkyVertexShader, detail::SkyFragmentShader, detail::SkyColour)
-                       : BuildProgram(detail::SkyGridVertexShader, detail::SkyGridFragmentShader,
-                                      detail::SkyColour);
+    if (_sky.Name == 0) {
+        // Both at once, so that the sun first turning up in view costs no compile.
+        _sky = BuildProgram(detail::SkyVertexShader, detail::SkyFragmentShader, detail::SkyColour);
+        _skyGrid =
+            BuildProgram(detail::SkyGridVertexShader, detail::SkyGridFragmentShader, detail::SkyColour);
     }
+    const bool perPixel = SunCoreMayShow();
+    const Program& sky = perPixel ? _sky : _skyGrid;
     if (_skyArray == 0) {
         glGenVertexArrays(1, &_skyArray);
     }
