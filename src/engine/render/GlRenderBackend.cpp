@@ -322,8 +322,9 @@ void GlRenderBackend::ReleaseResources() {
     }
     if (_skyArray != 0) {
         glDeleteVertexArrays(1, &_skyArray);
+        glDeleteBuffers(1, &_skyIndices);
     }
-    _shadowFramebuffer = _shadowMap = _skyArray = 0;
+    _shadowFramebuffer = _shadowMap = _skyArray = _skyIndices = 0;
     ReleaseColourFramebuffer();
     _shadowMapSize = 0;
     _colourPassStarted = false;
@@ -524,6 +525,30 @@ bool GlRenderBackend::SunCoreMayShow() const {
     return towardsSun < widest + reach;
 }
 
+void GlRenderBackend::BuildSkyGrid() {
+    std::vector<uint16_t> indices;
+    indices.reserve(6 * SkyColumns * SkyRows);
+    const int across = SkyColumns + 1;
+    for (int row = 0; row < SkyRows; ++row) {
+        for (int column = 0; column < SkyColumns; ++column) {
+            const auto corner = static_cast<uint16_t>(row * across + column);
+            const auto above = static_cast<uint16_t>(corner + across);
+            for (uint16_t index :
+                 {corner, static_cast<uint16_t>(corner + 1), static_cast<uint16_t>(above + 1), corner,
+                  static_cast<uint16_t>(above + 1), above}) {
+                indices.push_back(index);
+            }
+        }
+    }
+    glGenVertexArrays(1, &_skyArray);
+    glBindVertexArray(_skyArray);
+    glGenBuffers(1, &_skyIndices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _skyIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
 void GlRenderBackend::DrawSky() {
     // Per pixel only where the sun's tight core may be in view: elsewhere
     // the colour is smooth enough for the grid's corners.
@@ -536,7 +561,7 @@ void GlRenderBackend::DrawSky() {
     const bool perPixel = SunCoreMayShow();
     const Program& sky = perPixel ? _sky : _skyGrid;
     if (_skyArray == 0) {
-        glGenVertexArrays(1, &_skyArray);
+        BuildSkyGrid();
     }
     glUseProgram(sky.Name);
     glUniformMatrix4fv(sky.InverseViewProjection, 1, GL_FALSE, &_view.InverseViewProjection[0][0]);
@@ -552,7 +577,11 @@ void GlRenderBackend::DrawSky() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBindVertexArray(_skyArray);
-    glDrawArrays(GL_TRIANGLES, 0, perPixel ? 3 : 6 * SkyColumns * SkyRows);
+    if (perPixel) {
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    } else {
+        glDrawElements(GL_TRIANGLES, 6 * SkyColumns * SkyRows, GL_UNSIGNED_SHORT, nullptr);
+    }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);

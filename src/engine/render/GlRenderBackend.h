@@ -109,6 +109,8 @@ private:
     // Before meshes and particles.
     void StartWorldDraw();
     void DrawSky();
+    // The sky grid's vertex array, which holds its cells' indices.
+    void BuildSkyGrid();
     // Whether the sun's tight core may lie on the screen this frame.
     bool SunCoreMayShow() const;
     // The multisampled framebuffer at the drawable's size, made or remade as needed.
@@ -137,6 +139,7 @@ private:
     Program _sky;
     Program _skyGrid;
     uint32_t _skyArray = 0;
+    uint32_t _skyIndices = 0;
     uint32_t _shadowFramebuffer = 0;
     uint32_t _shadowMap = 0;
     int _shadowMapSize = 0;

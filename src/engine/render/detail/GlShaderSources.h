@@ -167,16 +167,16 @@ void main() {
 }
 )";
 
-// Cells of the grid: two triangles each, six corners drawn without indices,
-// columns across and rows up the screen.
+// The grid's corners, row by row up the screen, each (columns + 1) across;
+// the backend's indices make two triangles of every cell, so each corner is
+// worked out once for the cells around it.
 inline constexpr const char* SkyGridVertexShader = R"(
 uniform ivec2 uSkyGrid;  // columns, rows
 out vec3 vColor;
 void main() {
-    int cell = gl_VertexID / 6;
-    int k = gl_VertexID - cell * 6;
-    ivec2 offset = ivec2(k == 1 || k == 2 || k == 4 ? 1 : 0, k == 2 || k == 4 || k == 5 ? 1 : 0);
-    ivec2 grid = ivec2(cell - (cell / uSkyGrid.x) * uSkyGrid.x, cell / uSkyGrid.x) + offset;
+    int across = uSkyGrid.x + 1;
+    int row = gl_VertexID / across;
+    ivec2 grid = ivec2(gl_VertexID - row * across, row);
     vec2 corner = vec2(grid) / vec2(uSkyGrid) * 2.0 - 1.0;
     vColor = SkyColour(ViewDirection(corner));
     gl_Position = vec4(corner, 1.0, 1.0);
