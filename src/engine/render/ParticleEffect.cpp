@@ -139,7 +139,11 @@ void ParticleEffect::CollectInstances(std::vector<ParticleInstance>& out) const 
 }
 
 void ParticleEffect::Update() {
-    Simulate(DeltaOf(GetContext()));
+    // Nothing to move and nothing to emit: most guns between shots, every
+    // gun of the fallen.
+    if (IsAlive()) {
+        Simulate(DeltaOf(GetContext()));
+    }
 }
 
 const std::vector<ParticleEffect*>& ParticleEffect::Enabled() {

@@ -68,9 +68,11 @@ private:
     void Emit(int count);
     float RandomRange(float min, float max);
 
-    ParticleSettings _settings;
+    // Read first by every update: an idle effect (a dead soldier's muzzle
+    // flash) is passed over without touching its settings.
     std::vector<Particle> _particles;
     bool _emitting = false;
+    ParticleSettings _settings;
     float _emitTime = 0.0f;
     float _emitOwed = 0.0f;
     uint32_t _random = 0;
