@@ -28,6 +28,9 @@ public:
     void Stop();
     // Removes the live particles at once.
     void Clear() { _particles.clear(); }
+    // The height of the ground that the particles fade towards (GroundFade); none until set.
+    void SetGround(float height) { _groundHeight = height; }
+    void ClearGround() { _groundHeight = ParticleInstance::NoGround; }
 
     bool IsEmitting() const { return _emitting; }
     // Emitting, or particles still alive.
@@ -73,6 +76,7 @@ private:
     float _emitTime = 0.0f;
     float _emitOwed = 0.0f;
     uint32_t _random = 0;
+    float _groundHeight = ParticleInstance::NoGround;
     std::size_t _enabledSlot = static_cast<std::size_t>(-1);
 };
 
