@@ -72,6 +72,7 @@ void ExplosionVFX::Play(const ExplosionData& data) {
         settings.SpeedMax *= scale;
         settings.Radius *= scale;
         settings.Gravity *= scale;
+        settings.GroundFade *= scale;
         particles.Effect->SetSettings(settings);
         particles.Effect->Play();
     }
@@ -203,6 +204,14 @@ void ExplosionVFX::LayScorch(const ExplosionData& data) {
     bool grounded =
         world != nullptr && world->Linecast(above, below, _groundLayers, hit) && hit.Normal.y > 0.2f;
     _scorch->GetGameObject().SetActive(grounded);
+    // The fireball and dust fade towards the ground they burst on.
+    for (Particles& particles : _particles) {
+        if (grounded) {
+            particles.Effect->SetGround(hit.Point.y);
+        } else {
+            particles.Effect->ClearGround();
+        }
+    }
     if (!grounded) {
         return;
     }

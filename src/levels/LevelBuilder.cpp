@@ -85,6 +85,7 @@ Engine::NavMeshBuildSettings LevelBuilder::NavMeshSettings() {
 }
 
 void LevelBuilder::ReserveUnitStates(const Engine::GameObject& root) {
+    constexpr std::size_t StrikeSequences = 16;
     // Units change state every few seconds, and how many stand in the same
     // state at once keeps rising for a while as the squads fall out of step:
     // room now for every unit to hold its state's tween, and for a timer per
@@ -96,9 +97,12 @@ void LevelBuilder::ReserveUnitStates(const Engine::GameObject& root) {
     if (const Engine::FrameStreams* streams = GetContext().Find<Engine::FrameStreams>()) {
         streams->ReserveTimers(2 * units);
     }
-    // A tank turns its parts in one sequence at each new target, and in a
-    // fight every death hands every gun a new one while the last may still
-    // be ending.
+    // In a fight every unit fires in a looping sequence, and a tank turns its
+    // parts in one sequence at each new target: every death hands every gun
+    // a new one while the last may still be ending. The loops hold their
+    // sequences all fight long, so the turns need room of their own on top,
+    // and so do the few that the strike itself plays meanwhile (the camera's
+    // paths, the slow motion, the fight's schedule of deaths).
     std::size_t tanks = 0;
     std::size_t parts = 0;
     root.ForEachComponentInChildren<TankPresenter>(
@@ -108,7 +112,7 @@ void LevelBuilder::ReserveUnitStates(const Engine::GameObject& root) {
         },
         true);
     if (tanks > 0) {
-        Engine::Tweens::ReserveSequences(2 * tanks, parts);
+        Engine::Tweens::ReserveSequences(units + 2 * tanks + StrikeSequences, parts);
     }
 }
 

@@ -24,6 +24,13 @@ public:
     virtual Engine::Tween RotateTo(const Engine::Quaternion& rotate, float duration) = 0;
     // Turns to face the target over `duration` seconds; may return an empty sequence.
     virtual Engine::Tween RotateShootTarget(Engine::Transform& target, float duration) = 0;
+    // The same in place of the `running` turn, which ends: as killing it and
+    // calling RotateShootTarget. A presenter may reuse the running tween.
+    virtual Engine::Tween RotateShootTargetAgain(const Engine::Tween& running, Engine::Transform& target,
+                                                 float duration) {
+        running.Kill(false);
+        return RotateShootTarget(target, duration);
+    }
     virtual void PlayExplode(ExplosionData data) = 0;
     virtual void PlayDeath() = 0;
 };

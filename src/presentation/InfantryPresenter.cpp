@@ -74,6 +74,17 @@ Engine::Tween InfantryPresenter::RotateShootTarget(Engine::Transform& target, fl
     return RotateTo(YawTowards(GetTransform().Position(), target.Position()), duration);
 }
 
+Engine::Tween InfantryPresenter::RotateShootTargetAgain(const Engine::Tween& running,
+                                                        Engine::Transform& target, float duration) {
+    // A fight re-aims every soldier at every death: the running turn is
+    // played again rather than a new one made.
+    if (Weapon* weapon = FindWeapon()) {
+        weapon->AimAt(target);
+    }
+    return Engine::Tweens::RotateAgain(running, GetTransform(),
+                                       YawTowards(GetTransform().Position(), target.Position()), duration);
+}
+
 void InfantryPresenter::PlayExplode(ExplosionData data) {
     View().SetEnabled(false);
     View().Desaturate();

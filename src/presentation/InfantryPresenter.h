@@ -29,6 +29,8 @@ public:
     Engine::Tween RotateTo(const Engine::Quaternion& rotate, float duration) override;
     // Turns about the vertical only; a target straight above gives the identity.
     Engine::Tween RotateShootTarget(Engine::Transform& target, float duration) override;
+    Engine::Tween RotateShootTargetAgain(const Engine::Tween& running, Engine::Transform& target,
+                                         float duration) override;
     // Freezes and greys the figure, stops its gun, and throws every bone.
     void PlayExplode(ExplosionData data) override;
     void PlayDeath() override;

@@ -20,6 +20,7 @@ namespace Volley {
 void FightFraming::Inject(Engine::Container& container) {
     _movement = &container.Resolve<MovementControll>();
     _levelBuilder = &container.Resolve<LevelBuilder>();
+    _points.reserve(ReservedPoints);
 }
 
 bool FightFraming::Target(Engine::Vector3& position) const {
@@ -39,12 +40,16 @@ bool FightFraming::Target(Engine::Vector3& position) const {
     if (lens.TanHalfHeight <= 0.0f || lens.TanHalfWidth <= 0.0f) {
         return false;
     }
-    auto forEachUnit = [level](auto&& visit) {
-        auto point = [&visit](MilitantUnit& unit) { visit(unit.GetTransform().Position()); };
-        level->EnemyLevelUnits().GetAliveUnits().ForEach(point);
-        level->PlayerLevelUnits().GetAliveUnits().ForEach(point);
+    _points.clear();
+    auto take = [this](MilitantUnit& unit) { _points.push_back(unit.GetTransform().Position()); };
+    level->EnemyLevelUnits().GetAliveUnits().ForEach(take);
+    level->PlayerLevelUnits().GetAliveUnits().ForEach(take);
+    auto forEachPoint = [this](auto&& visit) {
+        for (const Engine::Vector3& point : _points) {
+            visit(point);
+        }
     };
-    return Fit(_settings, lens, forEachUnit, position);
+    return Fit(_settings, lens, forEachPoint, position);
 }
 
 void FightFraming::LateUpdate() {

@@ -6,6 +6,8 @@
 // only moves the rig, on real time, and changes nothing that is played.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/di/IInjectable.h"
@@ -59,6 +61,12 @@ private:
     bool Target(Engine::Vector3& position) const;
 
     Settings _settings;
+    // The living units' positions of this frame: Fit passes over its points
+    // twice, and a thousand units are read once instead. Room for the
+    // biggest battlefields is made up front, so that no march or fight frame
+    // grows it.
+    static constexpr std::size_t ReservedPoints = 1024;
+    mutable std::vector<Engine::Vector3> _points;
     MovementControll* _movement = nullptr;
     LevelBuilder* _levelBuilder = nullptr;
     // Where the rig is being taken; kept from frame to frame so the glide

@@ -284,8 +284,7 @@ void MilitantUnit::FightState(CompositeDisposable& composite) {
             if (!target) {
                 return;
             }
-            turn->Kill(false);
-            *turn = Presenter().RotateShootTarget(target->GetTransform(), ShootTurnDuration);
+            *turn = Presenter().RotateShootTargetAgain(*turn, target->GetTransform(), ShootTurnDuration);
         })
         .AddTo(composite);
     GetContext()

@@ -156,6 +156,8 @@ void RegisterParticles(ComponentRegistry& components) {
         .Range(0, 4)
         .Field<float>("nearFade", Setting(&ParticleSettings::NearFade))
         .Range(0, 1000)
+        .Field<float>("groundFade", Setting(&ParticleSettings::GroundFade))
+        .Range(0, 1000)
         .Field<float>("sizeVariation", Setting(&ParticleSettings::SizeVariation))
         .Range(0, 0.9)
         .Field<float>("shadeVariation", Setting(&ParticleSettings::ShadeVariation))

@@ -16,7 +16,7 @@ namespace {
 
 // Vertex attribute locations, as in the shaders.
 enum MeshAttribute : GLuint { Position = 0, Normal = 1, Row0 = 3, BaseColor = 6, EmissionSaturation = 7 };
-enum ParticleAttribute : GLuint { Corner = 0, CentreSize = 1, ParticleTint = 2 };
+enum ParticleAttribute : GLuint { Corner = 0, CentreSize = 1, ParticleTint = 2, ParticleGround = 3 };
 enum ScreenAttribute : GLuint { ScreenPosition = 0, ScreenUv = 1, ScreenTint = 2 };
 
 // Corners of a particle's sprite.
@@ -28,6 +28,14 @@ constexpr float NoFogStart = 1e30f;
 // Version line and defines of the lit program's two variants.
 constexpr const char* LitPlain = "#version 300 es\n";
 constexpr const char* LitShadowed = "#version 300 es\n#define SHADOWS 1\n";
+
+// The sky's grid: columns across, rows up the screen. Cells of about 60 x 40
+// pixels at 720 x 1280 follow the gradient within a colour level or two,
+// and their few hundred triangles cost the binning next to nothing.
+constexpr int SkyColumns = 12;
+constexpr int SkyRows = 32;
+// Below this the sun's core adds less than a quarter of a colour level.
+constexpr float SunCoreVisible = 0.25f / 255.0f;
 
 // Depth bias of the shadow pass, in units of the depth format's resolution.
 constexpr float ShadowSlopeBias = 1.5f;
@@ -229,6 +237,7 @@ GlRenderBackend::Program GlRenderBackend::BuildProgram(const char* vertexSource,
     program.SkyHorizon = uniform("uSkyHorizon");
     program.SunGlow = uniform("uSunGlow");
     program.SkyShape = uniform("uSkyShape");
+    program.SkyGrid = uniform("uSkyGrid");
     program.ShadowViewProjection = uniform("uShadowViewProjection");
     program.Shadow = uniform("uShadow");
     program.ShadowMap = uniform("uShadowMap");
@@ -266,6 +275,7 @@ void GlRenderBackend::CreateResources() {
     glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
     FloatAttribute(CentreSize, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, Position), 1);
     FloatAttribute(ParticleTint, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, Tint), 1);
+    FloatAttribute(ParticleGround, 2, sizeof(ParticleInstance), offsetof(ParticleInstance, GroundHeight), 1);
 
     glGenBuffers(1, &_quadBuffer);
     glGenBuffers(1, &_quadIndexBuffer);
@@ -300,7 +310,7 @@ void GlRenderBackend::ReleaseResources() {
         glDeleteTextures(1, &gpu.Name);
     }
     _textures.clear();
-    for (Program* program : {&_lit, &_litShadowed, &_shadowDepth, &_sky, &_particles, &_quads}) {
+    for (Program* program : {&_lit, &_litShadowed, &_shadowDepth, &_sky, &_skyGrid, &_particles, &_quads}) {
         if (program->Name != 0) {
             glDeleteProgram(program->Name);
         }
@@ -312,8 +322,9 @@ void GlRenderBackend::ReleaseResources() {
     }
     if (_skyArray != 0) {
         glDeleteVertexArrays(1, &_skyArray);
+        glDeleteBuffers(1, &_skyIndices);
     }
-    _shadowFramebuffer = _shadowMap = _skyArray = 0;
+    _shadowFramebuffer = _shadowMap = _skyArray = _skyIndices = 0;
     ReleaseColourFramebuffer();
     _shadowMapSize = 0;
     _colourPassStarted = false;
@@ -420,7 +431,13 @@ void GlRenderBackend::StartColourPass() {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
     if (_view.Sky) {
-        // The sky fills every pixel the meshes leave: only depth needs clearing.
+        // The sky fills every pixel the meshes leave: only depth needs
+        // clearing, and the last frame's colours need not be kept (a tiled
+        // GPU then never loads them).
+        if (_colourFramebuffer != 0) {
+            const GLenum colour = GL_COLOR_ATTACHMENT0;
+            glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
+        }
         glClear(GL_DEPTH_BUFFER_BIT);
         _skyPending = true;
     } else {
@@ -455,6 +472,12 @@ void GlRenderBackend::StartScreenPass() {
     // scene, at a quarter of the cost, with exact scissor boxes.
     Resolve();
     _screenPass = true;
+    if (_colourFramebuffer != 0) {
+        // Nothing reads the multisampled frame again: a tiled GPU need not write it back.
+        const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+        glBindFramebuffer(GL_FRAMEBUFFER, _colourFramebuffer);
+        glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, attachments);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -477,25 +500,88 @@ void GlRenderBackend::DrawBackground() {
     DrawSky();
 }
 
-void GlRenderBackend::DrawSky() {
-    if (_sky.Name == 0) {
-        _sky = BuildProgram(detail::SkyVertexShader, detail::SkyFragmentShader);
-        glGenVertexArrays(1, &_skyArray);
+bool GlRenderBackend::SunCoreMayShow() const {
+    float glow = std::max({_view.SunGlow.R, _view.SunGlow.G, _view.SunGlow.B});
+    if (glow <= 0.0f) {
+        return false;
     }
-    glUseProgram(_sky.Name);
-    glUniformMatrix4fv(_sky.InverseViewProjection, 1, GL_FALSE, &_view.InverseViewProjection[0][0]);
-    glUniform3f(_sky.LightDirection, _view.LightDirection.x, _view.LightDirection.y, _view.LightDirection.z);
-    glUniform3f(_sky.SkyTop, _view.SkyTop.R, _view.SkyTop.G, _view.SkyTop.B);
-    glUniform3f(_sky.SkyHorizon, _view.SkyHorizon.R, _view.SkyHorizon.G, _view.SkyHorizon.B);
-    glUniform3f(_sky.SunGlow, _view.SunGlow.R, _view.SunGlow.G, _view.SunGlow.B);
-    glUniform2f(_sky.SkyShape, _view.SkyCurve, _view.SunGlowPower);
+    // The core is 0.8 glow (cos angle)^(24 power): the angle beyond which it fades below a trace.
+    float power = 24.0f * std::max(_view.SunGlowPower, 1e-3f);
+    float reach = std::acos(std::clamp(std::pow(SunCoreVisible / (0.8f * glow), 1.0f / power), -1.0f, 1.0f));
+    // A cone around the view's middle direction that holds the whole screen.
+    auto direction = [this](float x, float y) {
+        Vector4 nearPoint = _view.InverseViewProjection * Vector4(x, y, -1.0f, 1.0f);
+        Vector4 farPoint = _view.InverseViewProjection * Vector4(x, y, 1.0f, 1.0f);
+        return glm::normalize(Vector3(farPoint) / farPoint.w - Vector3(nearPoint) / nearPoint.w);
+    };
+    Vector3 middle = direction(0.0f, 0.0f);
+    float widest = 0.0f;
+    for (Vector2 corner :
+         {Vector2(-1.0f, -1.0f), Vector2(1.0f, -1.0f), Vector2(-1.0f, 1.0f), Vector2(1.0f, 1.0f)}) {
+        widest = std::max(
+            widest, std::acos(std::clamp(glm::dot(middle, direction(corner.x, corner.y)), -1.0f, 1.0f)));
+    }
+    float towardsSun = std::acos(std::clamp(glm::dot(middle, -_view.LightDirection), -1.0f, 1.0f));
+    return towardsSun < widest + reach;
+}
+
+void GlRenderBackend::BuildSkyGrid() {
+    std::vector<uint16_t> indices;
+    indices.reserve(6 * SkyColumns * SkyRows);
+    const int across = SkyColumns + 1;
+    for (int row = 0; row < SkyRows; ++row) {
+        for (int column = 0; column < SkyColumns; ++column) {
+            const auto corner = static_cast<uint16_t>(row * across + column);
+            const auto above = static_cast<uint16_t>(corner + across);
+            for (uint16_t index :
+                 {corner, static_cast<uint16_t>(corner + 1), static_cast<uint16_t>(above + 1), corner,
+                  static_cast<uint16_t>(above + 1), above}) {
+                indices.push_back(index);
+            }
+        }
+    }
+    glGenVertexArrays(1, &_skyArray);
+    glBindVertexArray(_skyArray);
+    glGenBuffers(1, &_skyIndices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _skyIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::DrawSky() {
+    // Per pixel only where the sun's tight core may be in view: elsewhere
+    // the colour is smooth enough for the grid's corners.
+    if (_sky.Name == 0) {
+        // Both at once, so that the sun first turning up in view costs no compile.
+        _sky = BuildProgram(detail::SkyVertexShader, detail::SkyFragmentShader, detail::SkyColour);
+        _skyGrid =
+            BuildProgram(detail::SkyGridVertexShader, detail::SkyGridFragmentShader, detail::SkyColour);
+    }
+    const bool perPixel = SunCoreMayShow();
+    const Program& sky = perPixel ? _sky : _skyGrid;
+    if (_skyArray == 0) {
+        BuildSkyGrid();
+    }
+    glUseProgram(sky.Name);
+    glUniformMatrix4fv(sky.InverseViewProjection, 1, GL_FALSE, &_view.InverseViewProjection[0][0]);
+    glUniform3f(sky.LightDirection, _view.LightDirection.x, _view.LightDirection.y, _view.LightDirection.z);
+    glUniform3f(sky.SkyTop, _view.SkyTop.R, _view.SkyTop.G, _view.SkyTop.B);
+    glUniform3f(sky.SkyHorizon, _view.SkyHorizon.R, _view.SkyHorizon.G, _view.SkyHorizon.B);
+    glUniform3f(sky.SunGlow, _view.SunGlow.R, _view.SunGlow.G, _view.SunGlow.B);
+    glUniform2f(sky.SkyShape, _view.SkyCurve, _view.SunGlowPower);
+    glUniform2i(sky.SkyGrid, SkyColumns, SkyRows);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBindVertexArray(_skyArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (perPixel) {
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    } else {
+        glDrawElements(GL_TRIANGLES, 6 * SkyColumns * SkyRows, GL_UNSIGNED_SHORT, nullptr);
+    }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);

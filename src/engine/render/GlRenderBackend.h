@@ -76,6 +76,7 @@ private:
         int SkyHorizon = -1;
         int SunGlow = -1;
         int SkyShape = -1;
+        int SkyGrid = -1;
         int ShadowViewProjection = -1;
         int Shadow = -1;
         int ShadowMap = -1;
@@ -108,6 +109,10 @@ private:
     // Before meshes and particles.
     void StartWorldDraw();
     void DrawSky();
+    // The sky grid's vertex array, which holds its cells' indices.
+    void BuildSkyGrid();
+    // Whether the sun's tight core may lie on the screen this frame.
+    bool SunCoreMayShow() const;
     // The multisampled framebuffer at the drawable's size, made or remade as needed.
     void EnsureColourFramebuffer();
     void ReleaseColourFramebuffer();
@@ -132,7 +137,9 @@ private:
     Program _litShadowed;
     Program _shadowDepth;
     Program _sky;
+    Program _skyGrid;
     uint32_t _skyArray = 0;
+    uint32_t _skyIndices = 0;
     uint32_t _shadowFramebuffer = 0;
     uint32_t _shadowMap = 0;
     int _shadowMapSize = 0;

@@ -65,8 +65,10 @@ public:
         Quad(a, b, c, d, (a + b + c + d) / 4.0f);
     }
 
-    std::shared_ptr<const Mesh> Build(std::shared_ptr<const Mesh> coarse = nullptr) {
-        return std::make_shared<const Mesh>(std::move(_vertices), std::move(_indices), std::move(coarse));
+    std::shared_ptr<const Mesh> Build(std::shared_ptr<const Mesh> coarse = nullptr,
+                                      const Vector3& detailAxes = Vector3{1.0f}) {
+        return std::make_shared<const Mesh>(std::move(_vertices), std::move(_indices), std::move(coarse),
+                                            detailAxes);
     }
 
 private:
@@ -77,8 +79,13 @@ private:
     std::vector<uint32_t> _indices;
 };
 
-// Coarse versions of the round primitives, for when they cover a few pixels.
+// Coarse versions of the round primitives, for when they cover a few pixels,
+// and coarser still for when they cover fewer: there six flats and a single
+// ring of latitude look the same as eight and two.
 constexpr int CoarseSegments = 8;
+constexpr int CoarsestSegments = 6;
+// The detail of a cylinder lies across its axis.
+const Vector3 AcrossTheAxis{1.0f, 0.0f, 1.0f};
 
 Vector3 OnCircle(int segment, float radius, float y, int segments) {
     float angle = 2.0f * Pi * static_cast<float>(segment) / static_cast<float>(segments);
@@ -158,7 +165,8 @@ std::shared_ptr<const Mesh> BuildSphere(int segments, int rings, std::shared_ptr
 }
 
 std::shared_ptr<const Mesh> BuildSphere() {
-    return BuildSphere(RoundSegments, 4, BuildSphere(CoarseSegments, 2, nullptr));
+    return BuildSphere(RoundSegments, 4,
+                       BuildSphere(CoarseSegments, 2, BuildSphere(CoarsestSegments, 1, nullptr)));
 }
 
 std::shared_ptr<const Mesh> BuildCylinder(int segments, std::shared_ptr<const Mesh> coarse) {
@@ -166,11 +174,12 @@ std::shared_ptr<const Mesh> BuildCylinder(int segments, std::shared_ptr<const Me
     Tube(builder, 0.5f, -1.0f, 1.0f, segments);
     Cap(builder, 0.5f, 1.0f, 1.0f, segments);
     Cap(builder, 0.5f, -1.0f, -1.0f, segments);
-    return builder.Build(std::move(coarse));
+    return builder.Build(std::move(coarse), AcrossTheAxis);
 }
 
 std::shared_ptr<const Mesh> BuildCylinder() {
-    return BuildCylinder(RoundSegments, BuildCylinder(CoarseSegments, nullptr));
+    return BuildCylinder(RoundSegments,
+                         BuildCylinder(CoarseSegments, BuildCylinder(CoarsestSegments, nullptr)));
 }
 
 std::shared_ptr<const Mesh> BuildCapsule(int segments, int rings, std::shared_ptr<const Mesh> coarse) {
@@ -182,7 +191,8 @@ std::shared_ptr<const Mesh> BuildCapsule(int segments, int rings, std::shared_pt
 }
 
 std::shared_ptr<const Mesh> BuildCapsule() {
-    return BuildCapsule(RoundSegments, 3, BuildCapsule(CoarseSegments, 2, nullptr));
+    return BuildCapsule(RoundSegments, 3,
+                        BuildCapsule(CoarseSegments, 2, BuildCapsule(CoarsestSegments, 1, nullptr)));
 }
 
 std::shared_ptr<const Mesh> BuildPlane() {
@@ -275,8 +285,12 @@ const std::shared_ptr<const Mesh>& Cached() {
 
 }  // namespace
 
-Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices, std::shared_ptr<const Mesh> coarse)
-    : _vertices(std::move(vertices)), _indices(std::move(indices)), _coarse(std::move(coarse)) {
+Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices, std::shared_ptr<const Mesh> coarse,
+           const Vector3& detailAxes)
+    : _vertices(std::move(vertices)),
+      _indices(std::move(indices)),
+      _coarse(std::move(coarse)),
+      _detailAxes(detailAxes) {
     ComputeBounds();
 }
 

@@ -22,9 +22,10 @@ public:
     };
 
     // Triangles are counter-clockwise seen from their front. `coarse`, when
-    // given, is the same shape in fewer triangles.
+    // given, is the same shape in fewer triangles; `detailAxes` (1 or 0 per
+    // local axis) says along which axes its facets lie (see DetailAxes).
     Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices,
-         std::shared_ptr<const Mesh> coarse = nullptr);
+         std::shared_ptr<const Mesh> coarse = nullptr, const Vector3& detailAxes = Vector3{1.0f});
 
     // Replaces the geometry in the storage already held, so a mark rebuilt
     // in play allocates nothing once it has held as many triangles before.
@@ -38,8 +39,15 @@ public:
     const Vector3& BoundsMax() const { return _boundsMax; }
     // The same shape in fewer triangles, drawn instead when the mesh covers
     // only a few pixels (or shadow-map texels); null when there is none. The
-    // round primitives have one.
+    // round primitives have one, and it has a coarser one of its own for
+    // when they shrink further.
     const std::shared_ptr<const Mesh>& Coarse() const { return _coarse; }
+    // The local axes across which the coarse version loses detail: the
+    // choice between the versions weighs the placed mesh's size along these
+    // only. x and z for the cylinder, whose length along y adds no facets (a
+    // rod is as round as it is thick); all three for the others (a capsule's
+    // ends stretch with its length, and pointed ones would show).
+    const Vector3& DetailAxes() const { return _detailAxes; }
 
     // Shared primitives, built on first use, centred on the origin, with one
     // normal per face for the faceted look:
@@ -66,6 +74,7 @@ private:
     Vector3 _boundsMin{0.0f};
     Vector3 _boundsMax{0.0f};
     std::shared_ptr<const Mesh> _coarse;
+    Vector3 _detailAxes{1.0f};
     uint32_t _version = 0;
 
     void ComputeBounds();

@@ -124,6 +124,9 @@ void ParticleEffect::Simulate(float delta) {
 }
 
 void ParticleEffect::CollectInstances(std::vector<ParticleInstance>& out) const {
+    const bool fades = _settings.GroundFade > 0.0f && _groundHeight != ParticleInstance::NoGround;
+    const float ground = fades ? _groundHeight : ParticleInstance::NoGround;
+    const float perMetre = fades ? 1.0f / _settings.GroundFade : 1.0f;
     for (const Particle& particle : _particles) {
         float t = particle.Age / particle.Lifetime;
         float size = (_settings.StartSize + (_settings.EndSize - _settings.StartSize) * t) * particle.Size;
@@ -131,12 +134,16 @@ void ParticleEffect::CollectInstances(std::vector<ParticleInstance>& out) const 
         tint.R = std::min(1.0f, tint.R * particle.Shade);
         tint.G = std::min(1.0f, tint.G * particle.Shade);
         tint.B = std::min(1.0f, tint.B * particle.Shade);
-        out.push_back({particle.Position, size, tint});
+        out.push_back({particle.Position, size, tint, ground, perMetre});
     }
 }
 
 void ParticleEffect::Update() {
-    Simulate(DeltaOf(GetContext()));
+    // Nothing to move and nothing to emit: most guns between shots, every
+    // gun of the fallen.
+    if (IsAlive()) {
+        Simulate(DeltaOf(GetContext()));
+    }
 }
 
 const std::vector<ParticleEffect*>& ParticleEffect::Enabled() {

@@ -28,6 +28,9 @@ public:
     void Stop();
     // Removes the live particles at once.
     void Clear() { _particles.clear(); }
+    // The height of the ground that the particles fade towards (GroundFade); none until set.
+    void SetGround(float height) { _groundHeight = height; }
+    void ClearGround() { _groundHeight = ParticleInstance::NoGround; }
 
     bool IsEmitting() const { return _emitting; }
     // Emitting, or particles still alive.
@@ -65,12 +68,15 @@ private:
     void Emit(int count);
     float RandomRange(float min, float max);
 
-    ParticleSettings _settings;
+    // Read first by every update: an idle effect (a dead soldier's muzzle
+    // flash) is passed over without touching its settings.
     std::vector<Particle> _particles;
     bool _emitting = false;
+    ParticleSettings _settings;
     float _emitTime = 0.0f;
     float _emitOwed = 0.0f;
     uint32_t _random = 0;
+    float _groundHeight = ParticleInstance::NoGround;
     std::size_t _enabledSlot = static_cast<std::size_t>(-1);
 };
 

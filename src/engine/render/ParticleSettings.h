@@ -53,6 +53,11 @@ struct ParticleSettings {
     // Particles nearer the camera than this many metres fade out, and are
     // not drawn at all within a quarter of it (0: none fade).
     float NearFade = 0.0f;
+    // Particles fade out over this many metres above their effect's ground
+    // (ParticleEffect::SetGround), corner by corner: a sprite that dips into
+    // the ground thins out towards it instead of ending in a hard line where
+    // the ground cuts it (0: no fade).
+    float GroundFade = 0.0f;
     // Play as soon as the object first becomes active.
     bool PlayOnAwake = false;
     // 0 picks a different seed for every effect.

@@ -1,6 +1,8 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "engine/core/Assert.h"
@@ -20,9 +22,12 @@ namespace {
 
 // Below these radii of its bounds a mesh with a coarse version is drawn as
 // that: in pixels on the screen, in texels into the shadow map. Heads and
-// bodies of distant soldiers are where most triangles went.
+// bodies of distant soldiers are where most triangles went. Below the last
+// radius on the screen the coarse version's own coarse one is drawn: the far
+// armies' parts, a few pixels each, where six sides look like eight.
 constexpr float CoarseBelowPixels = 8.0f;
 constexpr float CoarseBelowTexels = 12.0f;
+constexpr float CoarsestBelowPixels = 6.0f;
 
 Color Scaled(const Color& color, float factor) {
     return {color.R * factor, color.G * factor, color.B * factor, 1.0f};
@@ -41,6 +46,21 @@ BoundingSphere WorldBoundsOf(const Mesh& mesh, const Matrix4& localToWorld) {
     float scale = std::max({glm::length(Vector3(localToWorld[0])), glm::length(Vector3(localToWorld[1])),
                             glm::length(Vector3(localToWorld[2]))});
     return {Vector3(localToWorld * Vector4(centre, 1.0f)), halfDiagonal * scale};
+}
+
+// What decides between a mesh and its coarse versions on the screen: the
+// half diagonal of its placed bounds across its detail axes only (a rod
+// counts by its thickness, not its length); for most meshes, their bounds'.
+float DetailRadiusOf(const Mesh& mesh, const Matrix4& localToWorld) {
+    const Vector3 half = (mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f;
+    float squared = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (mesh.DetailAxes()[axis] > 0.0f) {
+            const float extent = half[axis] * glm::length(Vector3(localToWorld[axis]));
+            squared += extent * extent;
+        }
+    }
+    return std::sqrt(squared);
 }
 
 MeshInstance InstanceOf(const Matrix4& localToWorld, const Material& material) {
@@ -145,20 +165,61 @@ bool Renderer::BeginFrame(const Scene& scene) {
 }
 
 Renderer::Batch& Renderer::BatchOf(const Mesh& mesh) {
-    // Scenes use a handful of meshes, and consecutive renderers mostly share one.
-    // A dead batch under the same address belonged to an earlier mesh.
+    // Consecutive renderers mostly share one mesh; the others are found through the index, since
+    // the terrain's tiles make batches many. A dead batch under the same address belonged to an
+    // earlier mesh: a new batch takes its place in the index.
     if (_lastBatch < _batches.size() && _batches[_lastBatch].Source == &mesh && _batches[_lastBatch].Alive) {
         return _batches[_lastBatch];
     }
-    for (std::size_t i = 0; i < _batches.size(); ++i) {
-        if (_batches[i].Source == &mesh && _batches[i].Alive) {
-            _lastBatch = i;
-            return _batches[i];
+    if (!_batchIndex.empty()) {
+        const std::size_t mask = _batchIndex.size() - 1;
+        for (std::size_t slot = IndexSlotOf(&mesh, mask); _batchIndex[slot].first != nullptr;
+             slot = (slot + 1) & mask) {
+            if (_batchIndex[slot].first == &mesh) {
+                if (_batches[_batchIndex[slot].second].Alive) {
+                    _lastBatch = _batchIndex[slot].second;
+                    return _batches[_lastBatch];
+                }
+                break;
+            }
         }
     }
     _lastBatch = _batches.size();
     _batches.push_back({&mesh, Ref<const Mesh>(&mesh), {}, {}});
+    if (2 * _batches.size() > _batchIndex.size()) {
+        IndexBatches();
+    } else {
+        AddToIndex(&mesh, _lastBatch);
+    }
     return _batches.back();
+}
+
+std::size_t Renderer::IndexSlotOf(const Mesh* mesh, std::size_t mask) {
+    // Fibonacci hashing of the address; its low bits are alignment.
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(mesh));
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+void Renderer::AddToIndex(const Mesh* mesh, std::size_t batch) {
+    const std::size_t mask = _batchIndex.size() - 1;
+    std::size_t slot = IndexSlotOf(mesh, mask);
+    while (_batchIndex[slot].first != nullptr && _batchIndex[slot].first != mesh) {
+        slot = (slot + 1) & mask;
+    }
+    _batchIndex[slot] = {mesh, batch};
+}
+
+void Renderer::IndexBatches() {
+    // At most half full, so a look-up probes a slot or two; it only ever grows, so steady frames
+    // allocate nothing here.
+    std::size_t slots = std::max<std::size_t>(_batchIndex.size(), 64);
+    while (slots < 2 * _batches.size()) {
+        slots *= 2;
+    }
+    _batchIndex.assign(slots, {nullptr, 0});
+    for (std::size_t i = 0; i < _batches.size(); ++i) {
+        AddToIndex(_batches[i].Source, i);
+    }
 }
 
 void Renderer::CollectMeshes(const Scene& scene) {
@@ -195,8 +256,13 @@ void Renderer::CollectMeshes(const Scene& scene) {
             if (coarse != nullptr) {
                 float w = _viewProjection[0][3] * bounds.Centre.x + _viewProjection[1][3] * bounds.Centre.y +
                           _viewProjection[2][3] * bounds.Centre.z + _viewProjection[3][3];
-                if (w > 0.0f && bounds.Radius * _pixelsPerClipMetre < CoarseBelowPixels * w) {
+                const float detail = DetailRadiusOf(*mesh, localToWorld) * _pixelsPerClipMetre;
+                if (w > 0.0f && detail < CoarseBelowPixels * w) {
                     drawn = coarse;
+                    const Mesh* coarsest = coarse->Coarse().get();
+                    if (coarsest != nullptr && detail < CoarsestBelowPixels * w) {
+                        drawn = coarsest;
+                    }
                 }
             }
             Batch& batch = BatchOf(*drawn);
@@ -224,6 +290,8 @@ void Renderer::OrderForDepthTest() {
             std::swap(_batches[j - 1], _batches[j]);
         }
     }
+    // Batches moved (and dead ones went): the index follows.
+    IndexBatches();
 }
 
 void Renderer::CollectParticles(const Scene& scene) {

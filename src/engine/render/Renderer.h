@@ -23,6 +23,7 @@
 // quads and triangles (the UI), then Present().
 #include <cstddef>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/render/IRenderBackend.h"
@@ -91,6 +92,9 @@ private:
     void CollectMeshes(const Scene& scene);
     void CollectParticles(const Scene& scene);
     Batch& BatchOf(const Mesh& mesh);
+    static std::size_t IndexSlotOf(const Mesh* mesh, std::size_t mask);
+    void AddToIndex(const Mesh* mesh, std::size_t batch);
+    void IndexBatches();
     // Small parts first, the ground and the scenery last: what the parts
     // cover of those is then rejected by the depth test before it is shaded.
     void OrderForDepthTest();
@@ -100,6 +104,9 @@ private:
     // Kept from frame to frame so steady frames allocate nothing.
     std::vector<Batch> _batches;
     std::size_t _lastBatch = 0;
+    // Open addressing from a batch's mesh to where the batch stands in _batches; empty slots
+    // hold nullptr. A power of two long.
+    std::vector<std::pair<const Mesh*, std::size_t>> _batchIndex;
     std::vector<ParticleInstance> _additive;
     std::vector<ParticleInstance> _blended;
     ParticleScreenLimit::View _particleView;

@@ -53,6 +53,25 @@ private:
     std::vector<uint32_t> _indices;
 };
 
+// Facets of one colour sorted into square tiles of the ground plane, one
+// mesh a tile, so that the renderer can leave out the tiles outside the view
+// and the shadow map: the software renderer transforms every vertex it is
+// handed, seen or not, and one mesh round the whole field is always in view.
+// A shape (a quad, a tree) goes whole into the tile of the point it is filed
+// under.
+class TiledFacets {
+public:
+    explicit TiledFacets(float tile) : _tile(tile) {}
+    FacetMesh& At(float x, float z) {
+        return _tiles[{static_cast<int>(std::floor(x / _tile)), static_cast<int>(std::floor(z / _tile))}];
+    }
+    std::map<std::pair<int, int>, FacetMesh>& Tiles() { return _tiles; }
+
+private:
+    float _tile;
+    std::map<std::pair<int, int>, FacetMesh> _tiles;
+};
+
 Vector3 Mix(const Vector3& a, const Vector3& b, float t) {
     return a + (b - a) * t;
 }
@@ -99,6 +118,11 @@ constexpr float GroundFriction = 1.4f;
 constexpr float SightDistance = 260.0f;
 constexpr float MaxSceneryReach = 700.0f;
 const Vector4 RockColour{0.52f, 0.51f, 0.48f, 1.0f};
+// The side of the tiles the scenery is cut into, metres. Each tile costs a
+// draw (a tone of the hills a tile, a tree line a tile); at 60 m the cameras
+// behind a field are handed about a third of the scenery's triangles, and
+// smaller tiles would add more draws than they save triangles.
+constexpr float SceneryTile = 60.0f;
 
 Vector4 KeyColour(const Vector4& base, int key) {
     const Vector3 c{base.x, base.y, base.z};
@@ -530,7 +554,7 @@ void Terrain::BuildScenery() {
     // Tones a small step apart over broad noise, as on the field: big
     // scenery cells with unrelated tones would show as a patchwork.
     constexpr int HillTones = 6;
-    FacetMesh hillShades[HillTones];
+    std::vector<TiledFacets> hillShades(HillTones, TiledFacets(SceneryTile));
     for (std::size_t b = 0; b + 1 < zs.size(); ++b) {
         for (std::size_t a = 0; a + 1 < xs.size(); ++a) {
             const bool insideX = xs[a] >= -halfX - 1e-3f && xs[a + 1] <= halfX + 1e-3f;
@@ -543,8 +567,9 @@ void Terrain::BuildScenery() {
             const Vector3 p11{xs[a + 1], height(xs[a + 1], zs[b + 1]), zs[b + 1]};
             const Vector3 p01{xs[a], height(xs[a], zs[b + 1]), zs[b + 1]};
             const float tone = PerlinNoise::Sample(xs[a] * 0.015f + 1.5f, zs[b] * 0.015f + noiseShift);
-            hillShades[std::clamp(static_cast<int>((tone - 0.5f) * 6.0f + 3.0f), 0, HillTones - 1)].Quad(
-                p00, p10, p11, p01);
+            hillShades[std::clamp(static_cast<int>((tone - 0.5f) * 6.0f + 3.0f), 0, HillTones - 1)]
+                .At(xs[a], zs[b])
+                .Quad(p00, p10, p11, p01);
         }
     }
 
@@ -566,9 +591,9 @@ void Terrain::BuildScenery() {
         return false;
     };
     // Tree lines and rocks in the band just beyond the field.
-    FacetMesh foliage;
-    FacetMesh trunks;
-    FacetMesh rocks;
+    TiledFacets foliage(SceneryTile);
+    TiledFacets trunks(SceneryTile);
+    TiledFacets rocks(SceneryTile);
     Scatter scatter(_seed);
     const float spacing = 6.0f;
     for (float z = -halfZ - 48.0f; z <= halfZ + 48.0f; z += spacing) {
@@ -592,15 +617,16 @@ void Terrain::BuildScenery() {
                     float a1 = 6.2831853f * static_cast<float>(s + 1) / sides;
                     Vector3 r0{std::cos(a0), 0.0f, std::sin(a0)};
                     Vector3 r1{std::cos(a1), 0.0f, std::sin(a1)};
-                    trunks.Quad(base + r0 * trunkRadius, base + r1 * trunkRadius,
-                                base + r1 * trunkRadius + Vector3{0.0f, trunkHeight, 0.0f},
-                                base + r0 * trunkRadius + Vector3{0.0f, trunkHeight, 0.0f}, r0 + r1);
+                    trunks.At(px, pz).Quad(base + r0 * trunkRadius, base + r1 * trunkRadius,
+                                           base + r1 * trunkRadius + Vector3{0.0f, trunkHeight, 0.0f},
+                                           base + r0 * trunkRadius + Vector3{0.0f, trunkHeight, 0.0f},
+                                           r0 + r1);
                     for (int tier = 0; tier < 2; ++tier) {
                         const float radius = (tier == 0 ? 1.9f : 1.35f) * size;
                         const Vector3 bottom = base + Vector3{0.0f, trunkHeight * (0.8f + tier * 0.9f), 0.0f};
                         const Vector3 top = bottom + Vector3{0.0f, (tier == 0 ? 3.0f : 2.6f) * size, 0.0f};
-                        foliage.Triangle(bottom + r0 * radius, bottom + r1 * radius, top,
-                                         (r0 + r1) + Vector3{0.0f, 0.6f, 0.0f});
+                        foliage.At(px, pz).Triangle(bottom + r0 * radius, bottom + r1 * radius, top,
+                                                    (r0 + r1) + Vector3{0.0f, 0.6f, 0.0f});
                     }
                 }
             } else if (pick > 0.93f && d < 30.0f) {
@@ -618,7 +644,7 @@ void Terrain::BuildScenery() {
                     const Vector3& a = points[face[0]];
                     const Vector3& b = points[face[1]];
                     const Vector3& c = points[face[2]];
-                    rocks.Triangle(a, b, c, (a + b + c) / 3.0f - centre);
+                    rocks.At(px, pz).Triangle(a, b, c, (a + b + c) / 3.0f - centre);
                 }
             }
         }
@@ -628,20 +654,24 @@ void Terrain::BuildScenery() {
     std::size_t used = 0;
     for (int k = 0; k < HillTones; ++k) {
         const float tone = 0.92f + 0.025f * static_cast<float>(k);
-        if (!hillShades[k].Empty()) {
-            const Vector4 colour{
-                glm::clamp(Vector3{_colour} * tone * Vector3{1.02f, 0.97f, 0.92f}, 0.0f, 1.0f), _colour.w};
-            PlaceRenderer(object, _sceneryRenderers, used, hillShades[k].Build(), "Ground", colour,
-                          Casts::Nothing);
+        const Vector4 colour{glm::clamp(Vector3{_colour} * tone * Vector3{1.02f, 0.97f, 0.92f}, 0.0f, 1.0f),
+                             _colour.w};
+        for (auto& [tile, mesh] : hillShades[k].Tiles()) {
+            if (!mesh.Empty()) {
+                PlaceRenderer(object, _sceneryRenderers, used, mesh.Build(), "Ground", colour,
+                              Casts::Nothing);
+            }
         }
     }
-    if (!foliage.Empty()) {
-        PlaceRenderer(object, _sceneryRenderers, used, foliage.Build(), "Foliage", FoliageColour,
-                      Casts::Shadows);
-        PlaceRenderer(object, _sceneryRenderers, used, trunks.Build(), "Bark", TrunkColour, Casts::Shadows);
-    }
-    if (!rocks.Empty()) {
-        PlaceRenderer(object, _sceneryRenderers, used, rocks.Build(), "Rock", RockColour, Casts::Shadows);
+    for (const auto& [tiles, material, colour] :
+         {std::tuple{&foliage, "Foliage", FoliageColour}, std::tuple{&trunks, "Bark", TrunkColour},
+          std::tuple{&rocks, "Rock", RockColour}}) {
+        for (auto& [tile, mesh] : tiles->Tiles()) {
+            if (!mesh.Empty()) {
+                PlaceRenderer(object, _sceneryRenderers, used, mesh.Build(), material, colour,
+                              Casts::Shadows);
+            }
+        }
     }
     RetireRenderers(_sceneryRenderers, used);
 }

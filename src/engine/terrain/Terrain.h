@@ -7,7 +7,9 @@
 //     noise, slope, water banks and worn paths (one renderer per shade);
 //   - a MeshCollider over the same triangles, for missiles, bodies and props;
 //   - beyond the rectangle, scenery that hides where the ground ends: rising
-//     hills, tree lines and rocks (render only: no collider, not walkable).
+//     hills, tree lines and rocks (render only: no collider, not walkable),
+//     cut into square tiles of one renderer per tile and colour, so what a
+//     camera does not see is left out before it is drawn.
 // The navigation mesh reads its walkable triangles (AddWalkable): the
 // triangles above water; Recast drops those steeper than the agents' slope.
 //

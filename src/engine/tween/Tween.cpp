@@ -6,6 +6,10 @@
 
 namespace Engine {
 
+std::shared_ptr<Detail::TweenCore> Detail::CoreOf(const Tween& tween) {
+    return tween.Lock();
+}
+
 bool Tween::IsActive() const {
     auto core = Lock();
     return core && !core->IsEnded();

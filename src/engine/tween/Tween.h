@@ -14,10 +14,13 @@
 namespace Engine {
 
 class Sequence;
+class Tween;
 
 namespace Detail {
 class TweenCore;
-}
+// The tween a handle names, or null once it is gone: for the tween module's own code.
+std::shared_ptr<TweenCore> CoreOf(const Tween& tween);
+}  // namespace Detail
 
 class Tween {
 public:
@@ -58,6 +61,7 @@ public:
 
 private:
     friend class Sequence;
+    friend std::shared_ptr<Detail::TweenCore> Detail::CoreOf(const Tween& tween);
 
     std::shared_ptr<Detail::TweenCore> Lock() const { return _core.lock(); }
     // Applies `change` to the tween if it still exists; returns this handle.

@@ -33,6 +33,8 @@ public:
 
     // Tweens held, ended ones included until the next Update drops them.
     std::size_t Count() const { return _tweens.size(); }
+    // True while Update advances the tweens.
+    bool IsUpdating() const { return _updating; }
 
 private:
     void DropEnded();

@@ -47,6 +47,11 @@ Tween Make(const Object& owner, std::function<T()> getter, std::function<void(co
     return Register(owner, std::move(core));
 }
 
+// One per transform property a shortcut tweens: its address tells the
+// shortcuts' tweens apart.
+template <auto Get, auto Set>
+constexpr char KindTag = 0;
+
 // A tween of one transform property, killed once the transform's object is gone.
 // `Get` is a const member returning T or a reference to it. The members are
 // template arguments so that the accessors capture only the transform and fit
@@ -54,9 +59,9 @@ Tween Make(const Object& owner, std::function<T()> getter, std::function<void(co
 template <class T, auto Get, auto Set>
 Tween MakeLinked(Transform& transform, const T& end, float duration) {
     Transform* target = &transform;
-    auto core =
-        MakePooled<Detail::ValueTween<T>>([target] { return T((target->*Get)()); },
-                                          [target](const T& value) { (target->*Set)(value); }, end, duration);
+    auto core = MakePooled<Detail::ValueTween<T>>([target] { return T((target->*Get)()); },
+                                                  [target](const T& value) { (target->*Set)(value); }, end,
+                                                  duration, &KindTag<Get, Set>);
     core->SetOwner(transform.GetGameObject());
     return Register(transform.GetGameObject(), std::move(core));
 }
@@ -94,6 +99,22 @@ Tween LocalMove(Transform& transform, const Vector3& end, float duration) {
 
 Tween Rotate(Transform& transform, const Quaternion& end, float duration) {
     return MakeLinked<Quaternion, &Transform::Rotation, &Transform::SetRotation>(transform, end, duration);
+}
+
+Tween RotateAgain(const Tween& running, Transform& transform, const Quaternion& end, float duration) {
+    using Rotation = Detail::ValueTween<Quaternion>;
+    std::shared_ptr<Detail::TweenCore> core = Detail::CoreOf(running);
+    auto* rotation = dynamic_cast<Rotation*>(core.get());
+    // Tweens made now wait for the next update, which a replayed one further
+    // down the list would not.
+    if (rotation != nullptr && rotation->Kind() == &KindTag<&Transform::Rotation, &Transform::SetRotation> &&
+        rotation->IsPlainRunningTweenOf(transform.GetGameObject()) &&
+        !ManagerOf(transform.GetGameObject()).IsUpdating()) {
+        rotation->Restart(end, duration);
+        return running;
+    }
+    running.Kill(false);
+    return Rotate(transform, end, duration);
 }
 
 Tween LocalRotate(Transform& transform, const Quaternion& end, float duration) {

@@ -52,6 +52,13 @@ Tween Move(Transform& transform, const Vector3& end, float duration);
 Tween LocalMove(Transform& transform, const Vector3& end, float duration);
 // World rotation.
 Tween Rotate(Transform& transform, const Quaternion& end, float duration);
+// The same as killing `running` and then Rotate(transform, end, duration),
+// without making a tween when `running` is a plain Rotate of `transform` that
+// still plays: that one starts again from where the transform stands, towards
+// `end`, and keeps its place in the order in which the tweens advance. For a
+// turn that is started again and again (a soldier re-aiming) and is the last
+// tween made on its rotation, so that the place makes no difference.
+Tween RotateAgain(const Tween& running, Transform& transform, const Quaternion& end, float duration);
 Tween LocalRotate(Transform& transform, const Quaternion& end, float duration);
 // Local Euler angles in degrees, each interpolated on its own from the
 // start angles as read back (0..360), so 0 to 360 about y is a full turn.

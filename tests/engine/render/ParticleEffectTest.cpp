@@ -91,6 +91,34 @@ TEST_F(ParticleEffectTest, SizeAndColourFollowTheAgeOfEachParticle) {
     EXPECT_NEAR(late.Tint.A, 0.5f, 1e-5f);
 }
 
+// The fade towards the ground needs both a length and a ground; either alone fades nothing.
+TEST_F(ParticleEffectTest, InstancesFadeTowardsTheGroundOnlyWithAFadeLengthAndAGround) {
+    struct Case {
+        float Fade;
+        bool Ground;
+        float Height;
+        float PerMetre;
+    };
+    const Case cases[] = {
+        {2.0f, true, 1.5f, 0.5f},
+        {0.0f, true, ParticleInstance::NoGround, 1.0f},
+        {2.0f, false, ParticleInstance::NoGround, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fade " << c.Fade << " ground " << c.Ground);
+        ParticleSettings settings = Burst(1);
+        settings.GroundFade = c.Fade;
+        ParticleEffect& effect = AddEffect(settings);
+        if (c.Ground) {
+            effect.SetGround(1.5f);
+        }
+        effect.Play();
+        ParticleInstance particle = Instances(effect).at(0);
+        EXPECT_EQ(particle.GroundHeight, c.Height);
+        EXPECT_EQ(particle.PerGroundMetre, c.PerMetre);
+    }
+}
+
 TEST_F(ParticleEffectTest, EachParticleKeepsItsOwnSizeAndShadeWithinTheVariation) {
     ParticleSettings settings = Burst(64);
     settings.StartSize = settings.EndSize = 2.0f;

@@ -135,14 +135,14 @@ TEST_F(RendererCullingTest, DrawsRoundMeshesCoarselyWhereTheyCoverFewPixels) {
     const Mesh* coarse = Mesh::Sphere()->Coarse().get();
     ASSERT_NE(coarse, nullptr);
     ASSERT_LT(coarse->Indices().size(), fine->Indices().size());
-    // A 0.3 m head 5 m away covers some 60 pixels; 60 m away, 5.
+    // A 0.3 m head 5 m away covers some 60 pixels; 42 m away, 7.
     Engine::GameObject& head = Add(Mesh::Sphere(), {0.0f, 0.0f, 5.0f}, 0.3f);
     renderer.Render(scene);
     EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, fine), 1u);
     // In the shadow map (some 0.05 m a texel) it is small either way.
     EXPECT_EQ(CountingBackend::CountOf(backend.Cast, coarse), 1u);
 
-    head.GetTransform().SetPosition({0.0f, 0.0f, 60.0f});
+    head.GetTransform().SetPosition({0.0f, 0.0f, 42.0f});
     renderer.Render(scene);
     EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, coarse), 1u);
     EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, fine), 0u);
@@ -154,6 +154,68 @@ TEST_F(RendererCullingTest, DrawsRoundMeshesCoarselyWhereTheyCoverFewPixels) {
     renderer.Render(scene);
     EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, fine), 1u);
     EXPECT_EQ(CountingBackend::CountOf(backend.Cast, fine), 1u);
+}
+
+// Scaled to 0.3 m across, 120 m away, a part's bounds are 2 to 4 pixels in
+// radius: its coarse mesh's own coarse one is drawn. At `CoarseAt` they are
+// some 7 pixels: still the coarse one.
+TEST_F(RendererCullingTest, DrawsRoundMeshesCoarsestWhereTheyShrinkToADot) {
+    struct Case {
+        std::shared_ptr<const Mesh> Fine;
+        float CoarseAt;
+    };
+    for (const Case& shape :
+         {Case{Mesh::Sphere(), 42.0f}, Case{Mesh::Capsule(), 60.0f}, Case{Mesh::Cylinder(), 34.0f}}) {
+        const Mesh* coarse = shape.Fine->Coarse().get();
+        ASSERT_NE(coarse, nullptr);
+        const Mesh* coarsest = coarse->Coarse().get();
+        ASSERT_NE(coarsest, nullptr);
+        EXPECT_LT(coarsest->Indices().size(), coarse->Indices().size());
+        EXPECT_EQ(coarsest->Coarse(), nullptr);
+
+        Engine::GameObject& part = Add(shape.Fine, {0.0f, 0.0f, 120.0f}, 0.3f);
+        renderer.Render(scene);
+        EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, coarsest), 1u);
+        EXPECT_EQ(renderer.LastFrame().Triangles, coarsest->Indices().size() / 3);
+        part.GetTransform().SetPosition({0.0f, 0.0f, shape.CoarseAt});
+        renderer.Render(scene);
+        EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, coarse), 1u);
+        scene.Destroy(part);
+        scene.ProcessDestroyed();
+    }
+}
+
+// A 2 m rod 0.2 m thick: as a cylinder it is judged by its thickness (some 5
+// pixels of radius at 30 m, 7 at 22, 13 at 12), lying down or standing; a
+// capsule or a sphere as long keeps the detail of its rounded ends.
+TEST_F(RendererCullingTest, JudgesCylindersByTheirThicknessNotTheirLength) {
+    environment->Settings().Shadows = false;
+    enum class Version { Fine, Coarse, Coarsest };
+    struct Case {
+        const char* Name;
+        std::shared_ptr<const Mesh> Shape;
+        float Distance;
+        float Roll;
+        Version Expected;
+    };
+    for (const Case& rod : {Case{"cylinder at 30 m", Mesh::Cylinder(), 30.0f, 0.0f, Version::Coarsest},
+                            Case{"cylinder at 22 m", Mesh::Cylinder(), 22.0f, 0.0f, Version::Coarse},
+                            Case{"cylinder lying at 22 m", Mesh::Cylinder(), 22.0f, 90.0f, Version::Coarse},
+                            Case{"cylinder at 12 m", Mesh::Cylinder(), 12.0f, 0.0f, Version::Fine},
+                            Case{"capsule at 30 m", Mesh::Capsule(), 30.0f, 0.0f, Version::Fine},
+                            Case{"sphere at 30 m", Mesh::Sphere(), 30.0f, 0.0f, Version::Fine}}) {
+        Engine::GameObject& part = Add(rod.Shape, {0.0f, 0.0f, rod.Distance});
+        part.GetTransform().SetLocalScale({0.2f, rod.Shape == Mesh::Sphere() ? 2.0f : 1.0f, 0.2f});
+        part.GetTransform().SetEulerAngles({0.0f, 0.0f, rod.Roll});
+        renderer.Render(scene);
+        const Mesh* coarse = rod.Shape->Coarse().get();
+        const Mesh* expected = rod.Expected == Version::Fine     ? rod.Shape.get()
+                               : rod.Expected == Version::Coarse ? coarse
+                                                                 : coarse->Coarse().get();
+        EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, expected), 1u) << rod.Name;
+        scene.Destroy(part);
+        scene.ProcessDestroyed();
+    }
 }
 
 TEST_F(RendererCullingTest, AMeshThatCastsNoShadowIsDrawnButLeftOutOfTheShadowMap) {
@@ -204,6 +266,41 @@ TEST_F(RendererCullingTest, DrawsAMeshAgainWhenItComesBackIntoViewAndForgetsMesh
     renderer.Render(scene);
     EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, fresh.get()), 1u);
     EXPECT_EQ(renderer.LastFrame().Batches, 2u);
+}
+
+// A level's terrain tiles make a mesh each: with many meshes, and renderers
+// of the same mesh far apart in the scene, every mesh is still one draw of
+// all its placements, frame after frame, and a mesh that dies takes its
+// batch along.
+TEST_F(RendererCullingTest, DrawsEachOfManyMeshesOnceWithAllItsPlacements) {
+    environment->Settings().Shadows = false;
+    constexpr int Meshes = 150;
+    std::vector<std::shared_ptr<const Mesh>> meshes;
+    for (int i = 0; i < Meshes; ++i) {
+        meshes.push_back(std::make_shared<const Mesh>(Mesh::Box()->Vertices(), Mesh::Box()->Indices()));
+    }
+    std::vector<Engine::GameObject*> placed;
+    for (int copy = 0; copy < 3; ++copy) {
+        for (int i = 0; i < Meshes; ++i) {
+            placed.push_back(&Add(meshes[i], {0.0f, 0.0f, 20.0f + static_cast<float>(i % 10)}, 0.1f));
+        }
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer.Render(scene);
+        ASSERT_EQ(backend.Drawn.size(), static_cast<std::size_t>(Meshes));
+        for (const CountingBackend::Draw& draw : backend.Drawn) {
+            EXPECT_EQ(draw.Instances, 3u);
+        }
+    }
+    // The first mesh's placements go, then the mesh itself.
+    for (int copy = 0; copy < 3; ++copy) {
+        scene.Destroy(*placed[static_cast<std::size_t>(copy * Meshes)]);
+    }
+    scene.ProcessDestroyed();
+    meshes.front().reset();
+    renderer.Render(scene);
+    EXPECT_EQ(renderer.LastFrame().Batches, static_cast<std::size_t>(Meshes - 1));
+    EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, meshes.back().get()), 3u);
 }
 
 struct SweepCase {

@@ -246,6 +246,36 @@ TEST_F(RendererTest, ParticlesAddLightOrCoverWithMatter) {
     ExpectColorNear(CentrePixel(), Color::Lerp(Sky, Color{1.0f, 1.0f, 0.0f}, 0.5f));
 }
 
+// A sprite 4 m across whose centre sits on its ground, fading over 1 m:
+// nothing of it shows at or below the ground, so a ground that cuts it
+// leaves no edge; above, it comes back over the fade length.
+TEST_F(RendererTest, ParticlesFadeOutTowardsTheirGround) {
+    auto& effect = AddStillParticle({0.0f, 0.0f, 5.0f}, 4.0f, Color{0.5f, 0.5f, 0.5f, 1.0f});
+    Engine::ParticleSettings settings = effect.Settings();
+    settings.GroundFade = 1.0f;
+    effect.SetSettings(settings);
+    effect.SetGround(0.0f);
+    camera->SetPixelSize(Width, Height);
+    auto pixelAt = [this](float height) {
+        Vector3 screen = camera->WorldToScreenPoint({0.0f, height, 5.0f});
+        return PixelAt(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    RenderFrame();
+    ExpectColorNear(pixelAt(-0.1f), Sky);
+    ExpectColorNear(pixelAt(-0.5f), Sky);
+    // The pixel on the ground line reaches up to 5 cm (half a pixel and the samples) above it.
+    ExpectColorNear(pixelAt(0.0f), Sky, 0.5f * 0.05f);
+    // Half a metre up: half the fade, times the round edge's falloff (an eighth of the way out).
+    const float edge = 1.0f - 0.25f * 0.25f;
+    const float added = 0.5f * 0.5f * edge * edge;
+    ExpectColorNear(pixelAt(0.5f), {Sky.R + added, Sky.G + added, Sky.B + added}, 4.0f / 255.0f);
+
+    // With no ground to fade towards, it shows whole.
+    effect.ClearGround();
+    RenderFrame();
+    ExpectColorNear(pixelAt(0.0f), {Sky.R + 0.5f, Sky.G + 0.5f, Sky.B + 0.5f});
+}
+
 TEST_F(RendererTest, ParticlesBehindAPartAreHidden) {
     AddRenderer({0.0f, 0.0f, 3.0f}, Color::White());
     AddStillParticle({0.0f, 0.0f, 8.0f}, 20.0f, Color{1.0f, 0.0f, 0.0f, 1.0f});

@@ -3,6 +3,7 @@
 // renderer feeds a backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -168,6 +169,64 @@ TEST_F(SceneLookTest, TheSunGlowsWhereTheLightComesFrom) {
     light->SetEnabled(false);
     RenderFrame();
     ExpectColorNear(CentrePixel(), Color::Grey(0.3f));
+}
+
+// The sky's colour for a view direction, worked out as its programs do.
+Color SkyColourTowards(Vector3 direction, const Engine::RenderSettings& look, const Vector3& towardsSun) {
+    direction = Engine::Math::Normalize(direction);
+    float elevation = std::clamp(direction.y, 0.0f, 1.0f);
+    Color sky = Color::Lerp(look.SkyHorizon, look.SkyTop, std::pow(elevation, look.SkyCurve));
+    float sun = std::max(glm::dot(direction, towardsSun), 0.0f);
+    float glow = 0.45f * std::pow(sun, look.SunGlowPower) + 0.8f * std::pow(sun, look.SunGlowPower * 24.0f);
+    return {sky.R + look.SunGlow.R * glow, sky.G + look.SunGlow.G * glow, sky.B + look.SunGlow.B * glow};
+}
+
+// Wherever the camera looks, with the sun's core in view, at the screen's
+// edge or far off it, every pixel of the sky keeps to its formula within a
+// colour level or two: views away from the core are drawn coarser, and must
+// not show it.
+TEST_F(SceneLookTest, TheSkyKeepsToItsColourWhereverTheCameraLooks) {
+    look->Sky = true;
+    look->SkyHorizon = {0.7f, 0.81f, 0.9f};
+    look->SkyTop = {0.27f, 0.5f, 0.82f};
+    look->SkyCurve = 0.55f;
+    look->SunGlow = {1.0f, 0.86f, 0.62f};
+    look->SunGlowPower = 20.0f;
+    // The sun stands 30 degrees high towards +z.
+    const Vector3 towardsSun{0.0f, 0.5f, 0.8660254f};
+    light->GetTransform().SetRotation(Engine::Math::LookRotation(-towardsSun));
+    struct View {
+        const char* Name;
+        Vector3 Euler;
+    };
+    // The camera's field of view is 40 degrees high and 30 wide.
+    const View views[] = {
+        {"level, away from the sun", {0.0f, 180.0f, 0.0f}},
+        {"up, across the sun's path", {-40.0f, 90.0f, 0.0f}},
+        {"the sun in the middle", {-30.0f, 0.0f, 0.0f}},
+        {"the sun just past the top edge", {-6.0f, 0.0f, 0.0f}},
+        {"the sun just past the side edge", {-30.0f, 20.0f, 0.0f}},
+        {"level at the horizon beside the sun", {0.0f, 60.0f, 0.0f}},
+    };
+    for (const View& view : views) {
+        SCOPED_TRACE(view.Name);
+        camera->GetTransform().SetRotation(Engine::Math::Euler(view.Euler.x, view.Euler.y, view.Euler.z));
+        RenderFrame();
+        std::vector<uint8_t> pixels;
+        Device().ReadPixels(pixels);
+        float worst = 0.0f;
+        for (int y = 1; y < Height; y += 3) {
+            for (int x = 1; x < Width; x += 3) {
+                Engine::Ray ray = camera->ScreenPointToRay({x + 0.5f, y + 0.5f});
+                Color expected = SkyColourTowards(ray.Direction, *look, towardsSun);
+                const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * Width + x) * 4];
+                worst = std::max({worst, std::abs(p[0] / 255.0f - std::min(1.0f, expected.R)),
+                                  std::abs(p[1] / 255.0f - std::min(1.0f, expected.G)),
+                                  std::abs(p[2] / 255.0f - std::min(1.0f, expected.B))});
+            }
+        }
+        EXPECT_LE(worst * 255.0f, 3.0f);
+    }
 }
 
 TEST_F(SceneLookTest, WithTheSkyFogTakesTheHorizonColour) {

@@ -12,9 +12,12 @@
 #include "engine/nav/NavTestWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/terrain/Heightfield.h"
 
 namespace {
@@ -430,4 +433,32 @@ TEST(TerrainTest, SceneryReachesPastACameraFarBehindTheFieldAndStaysBelowIt) {
     EXPECT_LT(farthestBehind, camera.z - 250.0f) << "the ground ends within the cameras' sight";
     ASSERT_GT(highestNear, -INFINITY) << "no scenery under the camera";
     EXPECT_LT(highestNear, camera.y - 15.0f);
+}
+
+// The scenery rings the whole field, so in one mesh a tone it would always be
+// in view; cut into tiles, a camera behind the field looking across it is
+// handed only the tiles ahead of it.
+TEST(TerrainTest, ACameraBehindTheFieldIsHandedOnlyTheSceneryAheadOfIt) {
+    Engine::Scene scene;
+    Terrain& terrain = AddTerrain(scene, {100.0f, 100.0f}, {}, true, 2.0f);
+    const Vector3 eye{0.0f, 22.0f, -70.0f};
+    terrain.SetViewpoints({eye});
+    for (Engine::MeshRenderer* renderer : terrain.GroundRenderers()) {
+        renderer->SetEnabled(false);
+    }
+    std::size_t scenery = 0;
+    for (const Engine::MeshRenderer* renderer : terrain.SceneryRenderers()) {
+        scenery += renderer->Component::Enabled() ? renderer->GetMesh()->Indices().size() / 3 : 0;
+    }
+    auto& camera = scene.CreateGameObject("Camera");
+    camera.GetTransform().SetPosition(eye);
+    camera.GetTransform().SetEulerAngles({25.0f, 0.0f, 0.0f});
+    camera.AddComponent<Engine::Camera>().SetFarClip(250.0f);
+    Engine::NullRenderBackend backend;
+    Engine::Renderer renderer(backend);
+    renderer.Render(scene);
+
+    EXPECT_GT(renderer.LastFrame().Triangles, 0u) << "the hills and trees ahead are drawn";
+    EXPECT_LT(renderer.LastFrame().Triangles, scenery / 2)
+        << "what lies behind and beside the camera is handed over too";
 }

@@ -125,6 +125,75 @@ TEST_F(TweensTest, OvershootingEasesCarryRotationsPastTheirEnd) {
     EXPECT_NEAR(child->LocalEulerAngles().y, 90.0f, 1e-3f);
 }
 
+// Turning again is killing the running turn and making a new one, whether
+// the running one is replayed or not: both transforms take the same
+// rotations frame by frame.
+TEST_F(TweensTest, RotatingAgainTurnsAsAKillAndANewRotation) {
+    struct Case {
+        const char* Name;
+        std::function<Tween(Transform&)> Running;
+        bool Replayed;
+    };
+    const Quaternion first = Math::Euler(0.0f, 120.0f, 0.0f);
+    const Case cases[] = {
+        {"a plain turn under way", [&](Transform& t) { return Tweens::Rotate(t, first, 0.5f); }, true},
+        {"a finished turn", [&](Transform& t) { return Tweens::Rotate(t, first, 0.05f); }, false},
+        {"a turn with a delay", [&](Transform& t) { return Tweens::Rotate(t, first, 0.5f).SetDelay(0.05f); },
+         false},
+        {"a turn of the local rotation", [&](Transform& t) { return Tweens::LocalRotate(t, first, 0.5f); },
+         false},
+        {"a turn on real time", [&](Transform& t) { return Tweens::Rotate(t, first, 0.5f).SetUpdate(true); },
+         false},
+        {"no turn", [](Transform&) { return Tween{}; }, false},
+    };
+    for (const Case& c : cases) {
+        Transform& killed = scene.CreateGameObject("Killed", child).GetTransform();
+        Transform& again = scene.CreateGameObject("Again", child).GetTransform();
+        Tween killedTurn = c.Running(killed);
+        Tween againTurn = c.Running(again);
+        Run(0.1f);
+        const Quaternion second = Math::Euler(0.0f, -40.0f, 0.0f);
+        killedTurn.Kill();
+        killedTurn = Tweens::Rotate(killed, second, 0.4f);
+        const std::size_t before = manager.Count();
+        Tween turned = Tweens::RotateAgain(againTurn, again, second, 0.4f);
+        EXPECT_EQ(manager.Count() == before, c.Replayed) << c.Name;
+        if (!c.Replayed) {
+            EXPECT_FALSE(againTurn.IsActive()) << c.Name;
+        }
+        for (int frame = 0; frame < 30; ++frame) {
+            Run(1.0f / 60.0f);
+            ASSERT_EQ(again.Rotation(), killed.Rotation()) << c.Name << ", frame " << frame;
+        }
+        EXPECT_NEAR(Math::Angle(again.Rotation(), second), 0.0f, 1e-2f) << c.Name;
+        EXPECT_FALSE(turned.IsActive()) << c.Name;
+    }
+}
+
+// A turn made while the tweens advance waits for the next update; so does
+// one turned again from inside an update, however far down the list the
+// running turn stands.
+TEST_F(TweensTest, RotatingAgainDuringAnUpdateWaitsForTheNextOne) {
+    Transform& killed = scene.CreateGameObject("Killed", child).GetTransform();
+    Transform& again = scene.CreateGameObject("Again", child).GetTransform();
+    const Quaternion second = Math::Euler(0.0f, -40.0f, 0.0f);
+    Tween killedTurn;
+    Tween againTurn;
+    float trigger = 0.0f;
+    // Made first, so it fires before either turn advances in its update.
+    TweenTests::Linear(testOwner, trigger, 1.0f, 0.1f).OnComplete([&] {
+        killedTurn.Kill();
+        killedTurn = Tweens::Rotate(killed, second, 0.4f);
+        againTurn = Tweens::RotateAgain(againTurn, again, second, 0.4f);
+    });
+    killedTurn = Tweens::Rotate(killed, Math::Euler(0.0f, 120.0f, 0.0f), 0.5f);
+    againTurn = Tweens::Rotate(again, Math::Euler(0.0f, 120.0f, 0.0f), 0.5f);
+    for (int frame = 0; frame < 40; ++frame) {
+        Run(1.0f / 60.0f);
+        ASSERT_EQ(again.Rotation(), killed.Rotation()) << "frame " << frame;
+    }
+}
+
 TEST_F(TweensTest, ATweenOfADestroyedObjectIsKilledWithoutTouchingIt) {
     struct Case {
         const char* Name;

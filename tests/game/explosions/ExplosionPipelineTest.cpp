@@ -277,6 +277,39 @@ TEST(ExplosionVFX, AScorchOnAHillsideFollowsTheSlope) {
     }
 }
 
+// The fireball fades towards the ground the blast marks, over its authored
+// fade length times the effect's scale; a blast with no ground below fades
+// towards none.
+TEST(ExplosionVFX, ItsParticlesFadeTowardsTheGroundBelowTheBlast) {
+    ScorchedWorld scorched(true);
+    ParticleEffect* effect = scorched.vfx->GetGameObject().GetComponent<ParticleEffect>();
+    ParticleSettings settings = effect->Settings();
+    settings.GroundFade = 0.5f;
+    effect->SetSettings(settings);
+    const Vector3 blast{-2.0f, 0.0f, 1.0f};
+    const float ground = scorched.terrain->GroundHeight(blast);
+    struct Case {
+        float Above;
+        bool Fades;
+    };
+    for (Case c : {Case{1.0f, true}, Case{30.0f, false}}) {
+        SCOPED_TRACE(c.Above);
+        scorched.vfx->Play({blast + Vector3{0.0f, ground + c.Above, 0.0f}, 3.0f, 1.0f, 0.0f});
+        std::vector<ParticleInstance> instances;
+        effect->CollectInstances(instances);
+        ASSERT_FALSE(instances.empty());
+        for (const ParticleInstance& particle : instances) {
+            if (c.Fades) {
+                EXPECT_NEAR(particle.GroundHeight, ground, 0.05f);
+                EXPECT_FLOAT_EQ(particle.PerGroundMetre, 1.0f / (0.5f * 3.0f));
+            } else {
+                EXPECT_EQ(particle.GroundHeight, ParticleInstance::NoGround);
+            }
+        }
+        effect->Clear();
+    }
+}
+
 TEST(ExplosionVFX, ABlastHighAboveTheGroundLeavesNoScorchAndGoesWithItsParticles) {
     ScorchedWorld scorched;
     scorched.vfx->Play({{0.0f, 30.0f, 0.0f}, 2.0f, 1.0f, 0.0f});

@@ -116,51 +116,92 @@ void main() {
 }
 )";
 
-// The sky: one triangle over the whole screen at the far plane, drawn after
-// the meshes so that it shades only the pixels they left (depth test less
-// or equal against the cleared depth). Each corner carries its view
-// direction (far point minus near point, so orthographic views work too);
-// directions interpolate linearly across the screen.
-inline constexpr const char* SkyVertexShader = R"(#version 300 es
-uniform mat4 uInverseViewProjection;
-out vec3 vDirection;
-void main() {
-    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
-    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(corner, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* SkyFragmentShader = R"(#version 300 es
+// The sky, drawn after the meshes at the far plane, so that it shades only
+// the pixels they left (depth test less or equal against the cleared depth).
+// Each corner carries its view direction (far point minus near point, so
+// orthographic views work too); directions interpolate linearly across the
+// screen. Two programs share the colour's formula: a grid of cells whose
+// corners work out the gradient and the glow, for views where the sun's
+// tight core lies off screen (the colour changes smoothly there, so the
+// software renderer fills each pixel with a single interpolated colour), and
+// one triangle over the screen that works out everything per pixel, for
+// views that may show the core. The shared part goes in front of both
+// programs' sources, with the version line.
+inline constexpr const char* SkyColour = R"(#version 300 es
 precision highp float;
-in vec3 vDirection;
+uniform mat4 uInverseViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSunGlow;
 uniform vec2 uSkyShape;  // gradient exponent, glow power
-out vec4 fragColor;
-void main() {
-    vec3 direction = normalize(vDirection);
+vec3 ViewDirection(vec2 corner) {
+    vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    return farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+}
+vec3 SkyColour(vec3 direction) {
+    direction = normalize(direction);
     float elevation = clamp(direction.y, 0.0, 1.0);
     vec3 color = mix(uSkyHorizon, uSkyTop, pow(elevation, uSkyShape.x));
     float towardsSun = max(dot(direction, -uLightDirection), 0.0);
     // A wide halo and a tight bright core.
-    color += uSunGlow * (0.45 * pow(towardsSun, uSkyShape.y) + 0.8 * pow(towardsSun, uSkyShape.y * 24.0));
-    fragColor = vec4(color, 1.0);
+    return color + uSunGlow * (0.45 * pow(towardsSun, uSkyShape.y) + 0.8 * pow(towardsSun, uSkyShape.y * 24.0));
+}
+)";
+
+inline constexpr const char* SkyVertexShader = R"(
+out vec3 vDirection;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vDirection = ViewDirection(corner);
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* SkyFragmentShader = R"(
+in vec3 vDirection;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(SkyColour(vDirection), 1.0);
+}
+)";
+
+// The grid's corners, row by row up the screen, each (columns + 1) across;
+// the backend's indices make two triangles of every cell, so each corner is
+// worked out once for the cells around it.
+inline constexpr const char* SkyGridVertexShader = R"(
+uniform ivec2 uSkyGrid;  // columns, rows
+out vec3 vColor;
+void main() {
+    int across = uSkyGrid.x + 1;
+    int row = gl_VertexID / across;
+    ivec2 grid = ivec2(gl_VertexID - row * across, row);
+    vec2 corner = vec2(grid) / vec2(uSkyGrid) * 2.0 - 1.0;
+    vColor = SkyColour(ViewDirection(corner));
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* SkyGridFragmentShader = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
 // Camera-facing round particles, one instance per particle. The fog is
 // worked out per corner: a sprite's depth changes linearly across it, and it
-// is small against the fog's range, so only the round edge is left to every
-// fragment (blast frames blend many of them).
+// is small against the fog's range, so only the round edge and the clamp of
+// the fade towards the ground (the corners' heights over the fade length,
+// exact once interpolated) are left to every fragment (blast frames blend
+// many of them).
 inline constexpr const char* ParticleVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
 layout(location = 2) in vec4 aTint;
+layout(location = 3) in vec2 aGround;  // height, 1 / fade length
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
@@ -171,6 +212,7 @@ uniform vec2 uFog;
 uniform float uAdditive;
 out vec2 vCorner;
 out vec4 vColor;
+out float vAboveGround;
 void main() {
     vec3 world = aCentreSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aCentreSize.w;
     float depth = dot(world - uCameraPosition, uCameraForward);
@@ -178,6 +220,7 @@ void main() {
     // Added light fades into the fog; blended matter takes the fog's colour.
     vColor.rgb = mix(mix(aTint.rgb, uFogColor, fog), aTint.rgb, uAdditive);
     vColor.a = aTint.a * mix(1.0, 1.0 - fog, uAdditive);
+    vAboveGround = (world.y - aGround.x) * aGround.y;
     vCorner = aCorner;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
@@ -187,13 +230,15 @@ inline constexpr const char* ParticleFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
 in vec4 vColor;
+// Without a ground it holds about 1e30.
+in highp float vAboveGround;
 out vec4 fragColor;
 void main() {
     // Densest at the centre and thinning all the way out, with no flat disc
     // whose rim would show where puffs overlap.
     vec2 d = vCorner * 2.0;
     float edge = clamp(1.0 - dot(d, d), 0.0, 1.0);
-    fragColor = vec4(vColor.rgb, vColor.a * edge * edge);
+    fragColor = vec4(vColor.rgb, vColor.a * edge * edge * clamp(vAboveGround, 0.0, 1.0));
 }
 )";
 

@@ -65,6 +65,14 @@ public:
     // were read; the start values are kept for the next round.
     virtual void Rewind();
 
+    // A root tween that is still running, with the settings a tween is made
+    // with (no delay, one loop, OutQuad, game time, no callbacks), owned by
+    // `owner`: one that Replay may turn into a fresh one.
+    bool IsPlainRunningTweenOf(const Object& owner) const {
+        return !IsEnded() && _parent == nullptr && _delay == 0.0f && _loops == 1 && _ease == Ease::OutQuad &&
+               !_unscaled && !_onComplete && !_onUpdate && _owner == owner.Token();
+    }
+
 protected:
     // Reads the start values; called once, when the tween starts playing.
     virtual void Begin() {}
@@ -75,6 +83,13 @@ protected:
     virtual bool CanYoyo() const { return true; }
 
     void SetDuration(float seconds) { _duration = seconds; }
+    // As if just made with `duration`: not started, so it reads its start
+    // values at its next advance.
+    void Replay(float duration) {
+        _duration = duration;
+        _started = false;
+        ResetPosition();
+    }
     // Rewind's bookkeeping, for overrides that restore values themselves.
     void ResetPosition();
     // False (and the tween killed) once the owner was destroyed.

@@ -15,8 +15,20 @@ public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T&)>;
 
-    ValueTween(Getter getter, Setter setter, const T& end, float duration)
-        : TweenCore(duration), _getter(std::move(getter)), _setter(std::move(setter)), _end(end) {}
+    ValueTween(Getter getter, Setter setter, const T& end, float duration, const void* kind = nullptr)
+        : TweenCore(duration),
+          _getter(std::move(getter)),
+          _setter(std::move(setter)),
+          _end(end),
+          _kind(kind) {}
+
+    // Which shortcut made it (a tag of the transform property it tweens), or null.
+    const void* Kind() const { return _kind; }
+    // Plays again from the value as it stands at the next advance to `end`.
+    void Restart(const T& end, float duration) {
+        _end = end;
+        Replay(duration);
+    }
 
 protected:
     void Begin() override { _start = _getter(); }
@@ -27,6 +39,7 @@ private:
     Setter _setter;
     T _start{};
     T _end;
+    const void* _kind;
 };
 
 }  // namespace Engine::Detail
