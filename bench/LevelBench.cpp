@@ -26,9 +26,7 @@ static void BM_ShippedLevelFrame(benchmark::State& state) {
     {
         Volley::GameScene game(application.GetScene(), shipped.Content);
         game.Start();
-        for (int i = 0; i < 60; ++i) {
-            application.RunFrame();
-        }
+        shipped.Settle();
         std::uint64_t before = Bench::AllocationCount();
         std::uint64_t frames = 0;
         for (auto _ : state) {
@@ -63,9 +61,7 @@ static void BM_LevelChangeFrame(benchmark::State& state) {
         game.Start();
         auto& builder = game.GetContainer().Resolve<Volley::LevelBuilder>();
         auto& strike = game.GetContainer().Resolve<Volley::MovementControll>();
-        for (int i = 0; i < 60; ++i) {
-            application.RunFrame();
-        }
+        shipped.Settle();
         application.SetHoldWhileBuilding(true);
         double changeFrame = 0.0;
         double loading = 0.0;

@@ -205,10 +205,7 @@ void BM_ShippedLevelRender(benchmark::State& state) {
     {
         Volley::GameScene game(application.GetScene(), shipped.Content);
         game.Start();
-        // The level stands and its units have settled into their places.
-        for (int i = 0; i < 60; ++i) {
-            application.RunFrame();
-        }
+        shipped.Settle();
         Engine::UiOverlay ui(application.Context().Find<Engine::FontAtlas>());
         auto frame = [&] {
             renderer.Render(application.GetScene());

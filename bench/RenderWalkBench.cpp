@@ -22,9 +22,7 @@ void BM_ShippedLevelWalk(benchmark::State& state) {
     Engine::Application& application = shipped.Application;
     Volley::GameScene game(application.GetScene(), shipped.Content);
     game.Start();
-    for (int i = 0; i < 60; ++i) {
-        application.RunFrame();
-    }
+    shipped.Settle();
     Engine::Camera* camera = Engine::Camera::MainOf(application.GetScene());
     if (camera == nullptr) {
         state.SkipWithError("the level has no camera");

@@ -28,6 +28,13 @@ struct ShippedGame {
     ShippedGame(const ShippedGame&) = delete;
     ShippedGame& operator=(const ShippedGame&) = delete;
 
+    // A second of frames: the level stands and its units have settled into their places.
+    void Settle() {
+        for (int i = 0; i < 60; ++i) {
+            Application.RunFrame();
+        }
+    }
+
     Engine::Application Application{std::make_unique<Engine::HeadlessPlatform>()};
     Engine::PreferenceStore Preferences;
     Engine::MemoryAnalytics Analytics;
