@@ -278,7 +278,9 @@ void Renderer::CollectMeshes(const Scene& scene) {
             _stats.ShadowTriangles += cast->Indices().size() / 3;
         }
     }
-    std::erase_if(_batches, [](const Batch& batch) { return !batch.Alive; });
+    if (std::erase_if(_batches, [](const Batch& batch) { return !batch.Alive; }) > 0) {
+        _batchIndexStale = true;
+    }
     _lastBatch = 0;
 }
 
@@ -288,10 +290,14 @@ void Renderer::OrderForDepthTest() {
     for (std::size_t i = 1; i < _batches.size(); ++i) {
         for (std::size_t j = i; j > 0 && _batches[j - 1].Reach > _batches[j].Reach; --j) {
             std::swap(_batches[j - 1], _batches[j]);
+            _batchIndexStale = true;
         }
     }
-    // Batches moved (and dead ones went): the index follows.
-    IndexBatches();
+    // Only when batches moved or dead ones went: most frames keep every place.
+    if (_batchIndexStale) {
+        IndexBatches();
+        _batchIndexStale = false;
+    }
 }
 
 void Renderer::CollectParticles(const Scene& scene) {

@@ -107,6 +107,8 @@ private:
     // Open addressing from a batch's mesh to where the batch stands in _batches; empty slots
     // hold nullptr. A power of two long.
     std::vector<std::pair<const Mesh*, std::size_t>> _batchIndex;
+    // Set when batches went or changed places since the index was last built.
+    bool _batchIndexStale = false;
     std::vector<ParticleInstance> _additive;
     std::vector<ParticleInstance> _blended;
     ParticleScreenLimit::View _particleView;
