@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/memory/HotHeap.h"
-
 namespace {
 
 std::atomic<std::uint64_t> g_allocations{0};
@@ -52,8 +50,6 @@ void PrintTraces() {
     }
 }
 
-void Trace();
-
 struct TraceSetup {
     TraceSetup() {
         if (std::getenv("VOLLEY_ALLOC_TRACE") != nullptr) {
@@ -61,7 +57,6 @@ struct TraceSetup {
             void* frames[2];
             backtrace(frames, 2);
             g_traceEnabled = true;
-            Engine::HotHeap::Objects().SetAllocationObserver(Trace);
             std::atexit(PrintTraces);
         }
     }
@@ -106,10 +101,7 @@ std::uint64_t AllocationCount() {
     if (g_traceEnabled) {
         g_traceArmed = !g_traceArmed;
     }
-    // Blocks of the engine's objects' heap count too: a component made in a
-    // frame is an allocation wherever it lives. (The libraries' heap is left
-    // out, as their malloc calls always were.)
-    return g_allocations.load(std::memory_order_relaxed) + Engine::HotHeap::Objects().GetStats().Allocations;
+    return g_allocations.load(std::memory_order_relaxed);
 }
 }  // namespace Bench
 

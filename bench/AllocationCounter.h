@@ -1,7 +1,6 @@
 #pragma once
 // Counts heap allocations made by the benchmark process (global operator new
-// is replaced in AllocationCounter.cpp), and the blocks of scene objects,
-// components and transforms taken from the engine's hot heap.
+// is replaced in AllocationCounter.cpp).
 #include <cstdint>
 
 namespace Bench {

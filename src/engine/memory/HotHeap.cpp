@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <string_view>
 
@@ -20,6 +21,12 @@
 
 #ifdef VOLLEY_HOT_HEAP_ASAN
 #include <sanitizer/asan_interface.h>
+#endif
+
+#if defined(__GLIBC__) && !defined(VOLLEY_HOT_HEAP_ASAN)
+#include <malloc.h>
+#include <unistd.h>
+#define VOLLEY_GENERAL_HEAP_ADVICE 1
 #endif
 
 namespace Engine {
@@ -111,10 +118,40 @@ std::uintptr_t MapAligned(std::size_t bytes) {
     return aligned;
 }
 
+// Before main: the heap is prepared before the game builds anything.
+const bool g_generalHeapPrepared = (HotHeap::PrepareGeneralHeap(), true);
+
 }  // namespace
 
-void HotHeap::SetAllocationObserver(AllocationObserver observer) {
-    _observer.store(observer, std::memory_order_relaxed);
+void HotHeap::PrepareGeneralHeap() {
+#ifdef VOLLEY_GENERAL_HEAP_ADVICE
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!InUse()) {
+            return;
+        }
+        // The heap grows by what a request lacks plus the top pad; one
+        // request with a big pad reserves the whole range in one step, with
+        // only its first pages touched. Freed, it stays as the heap's top
+        // (never trimmed), and later requests are cut from it.
+        constexpr std::size_t Reserve = std::size_t{256} << 20;
+        constexpr std::size_t Probe = std::size_t{4} << 20;
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::size_t{1} << 30));
+        mallopt(M_TOP_PAD, static_cast<int>(Reserve));
+        auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
+        // Volatile: the compiler may not drop the pair as a block nobody uses.
+        void* volatile probe = std::malloc(Probe);
+        auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
+        std::free(probe);
+        mallopt(M_TOP_PAD, 128 << 10);
+        std::uintptr_t begin = RoundUp(before, 4096);
+        if (after > begin + HugePage) {
+            // Only advice: refused, the pages stay small.
+            madvise(reinterpret_cast<void*>(begin), (after - begin) / 4096 * 4096, MADV_HUGEPAGE);
+        }
+    });
+#endif
 }
 
 HotHeap::HotHeap(std::size_t chunkBytes)
@@ -131,12 +168,7 @@ HotHeap::~HotHeap() {
     }
 }
 
-HotHeap& HotHeap::Objects() {
-    static HotHeap* heap = new HotHeap();
-    return *heap;
-}
-
-HotHeap& HotHeap::Libraries() {
+HotHeap& HotHeap::Shared() {
     static HotHeap* heap = new HotHeap();
     return *heap;
 }
@@ -158,9 +190,6 @@ void* HotHeap::Allocate(std::size_t size, std::size_t alignment) {
     alignment = std::max(alignment, alignof(BlockHeader));
     std::size_t need = RoundUp(std::max<std::size_t>(size, 1), SmallStep) + sizeof(BlockHeader) +
                        (alignment - alignof(BlockHeader));
-    if (AllocationObserver observer = _observer.load(std::memory_order_relaxed)) {
-        observer();
-    }
     std::lock_guard lock(_mutex);
     if (need > LargestClass) {
         return AllocateSingle(size, alignment);

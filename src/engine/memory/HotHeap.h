@@ -1,14 +1,17 @@
 #pragma once
-// HotHeap: where the engine's hot, level-lifetime data lives: scene objects
-// and components, transform blocks, and what the physics and navigation
-// libraries keep between steps (bodies, shapes, broadphase nodes, the crowd's
-// agents, the navigation mesh). A thousand-soldier frame walks tens of
-// megabytes of such data; spread over the general heap in 4 KiB pages it
-// costs a TLB miss every few objects. Here it comes from big mappings, 2 MiB
-// aligned and advised for huge pages (a kernel that refuses, as a phone's may,
-// leaves them as ordinary pages and nothing else changes), and consecutive
-// requests are carved side by side, so what a template copy makes together
-// lies together.
+// HotHeap: where the physics and navigation libraries keep what they walk
+// every step (bodies, shapes, broadphase nodes, contact manifolds, the
+// crowd's agents and corridors, the navigation mesh). A thousand-soldier
+// frame walks tens of megabytes of such data; in 4 KiB pages it costs a TLB
+// miss every few objects. Here it comes from big mappings, 2 MiB aligned and
+// advised for huge pages (a kernel that refuses, as a phone's may, leaves
+// them as ordinary pages and nothing else changes), and consecutive requests
+// are carved side by side.
+//
+// Our own objects stay on the general heap, beside the vectors and strings
+// they own (kept apart from those, components cost more than they gained).
+// Where the C library allows it, the general heap itself is grown once at
+// start-up into a range advised for huge pages (see PrepareGeneralHeap).
 //
 // Blocks are sorted into size classes; a freed block goes to its class's free
 // list and is handed out again before anything new is carved, so a level that
@@ -19,7 +22,6 @@
 // Thread-safe (the navigation mesh is built on a worker thread). Blocks are
 // 16-byte aligned unless more is asked for. Under AddressSanitizer the free
 // parts of the heap are poisoned, so stray reads and writes are still caught.
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -44,14 +46,9 @@ public:
     // Unmaps everything: every block must have been freed or be forgotten.
     ~HotHeap();
 
-    // The process's two heaps: one for scene objects, components and
-    // transforms, one for what the physics and navigation libraries keep.
-    // Apart, each library's step walks memory of its own, and the objects'
-    // heap counts exactly the blocks our own code makes (benchmarks count
-    // them as allocations). Never destroyed: blocks are freed during static
-    // destruction, in no order we control.
-    static HotHeap& Objects();
-    static HotHeap& Libraries();
+    // The process's heap. Never destroyed: the libraries free blocks during
+    // static destruction, in no order we control.
+    static HotHeap& Shared();
     // Whether the engine keeps its data here: false in sanitizer builds, where
     // it stays on the general heap so that AddressSanitizer's quarantine and
     // leak checks see every block, and when VOLLEY_HOT_HEAP=off is set (for
@@ -69,10 +66,13 @@ public:
 
     Stats GetStats() const;
 
-    // Called on every Allocate of this heap, outside its lock (for allocation
-    // tracing in benchmarks); null for none.
-    using AllocationObserver = void (*)();
-    void SetAllocationObserver(AllocationObserver observer);
+    // Grows the C library's heap once into a range advised for huge pages,
+    // and keeps blocks of up to 32 MiB in it rather than in mappings of their
+    // own, so what the game allocates later lands on huge pages too. Only
+    // with the GNU C library, outside sanitizer builds and when the hot heap
+    // is in use; elsewhere it does nothing. Runs at start-up by itself; later
+    // calls do nothing.
+    static void PrepareGeneralHeap();
 
     static constexpr std::size_t HugePage = std::size_t{2} << 20;
     static constexpr std::size_t DefaultChunkBytes = std::size_t{8} << 20;
@@ -88,7 +88,6 @@ private:
     void* AllocateSingle(std::size_t bytes, std::size_t alignment);
     bool OwnsLocked(std::uintptr_t address) const noexcept;
 
-    std::atomic<AllocationObserver> _observer{nullptr};
     mutable std::mutex _mutex;
     std::size_t _chunkBytes;
     std::vector<Region> _chunks;

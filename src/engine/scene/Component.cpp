@@ -2,25 +2,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/detail/SceneMemory.h"
 
 namespace Engine {
-
-void* Component::operator new(std::size_t size) {
-    return Detail::NewSceneBlock(size);
-}
-
-void* Component::operator new(std::size_t size, std::align_val_t alignment) {
-    return Detail::NewSceneBlock(size, static_cast<std::size_t>(alignment));
-}
-
-void Component::operator delete(void* block) noexcept {
-    Detail::DeleteSceneBlock(block);
-}
-
-void Component::operator delete(void* block, std::align_val_t alignment) noexcept {
-    Detail::DeleteSceneBlock(block, static_cast<std::size_t>(alignment));
-}
 
 Transform& Component::GetTransform() const {
     return _gameObject->GetTransform();

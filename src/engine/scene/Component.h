@@ -6,7 +6,6 @@
 // LateUpdate every frame while active and enabled, OnDestroy at the end of the
 // frame in which it was destroyed (only if it was awake).
 #include <cstddef>
-#include <new>
 
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/scene/Object.h"
@@ -43,13 +42,6 @@ public:
 
     // Lives as long as the component; ended when it is destroyed.
     CompositeDisposable& Disposables() { return _disposables; }
-
-    // Components live in the hot heap, next to what their template copy made
-    // just before them (see HotHeap).
-    static void* operator new(std::size_t size);
-    static void* operator new(std::size_t size, std::align_val_t alignment);
-    static void operator delete(void* block) noexcept;
-    static void operator delete(void* block, std::align_val_t alignment) noexcept;
 
 protected:
     Component() = default;

@@ -1,25 +1,8 @@
 #include "engine/scene/GameObject.h"
 
 #include "engine/scene/Scene.h"
-#include "engine/scene/detail/SceneMemory.h"
 
 namespace Engine {
-
-void* GameObject::operator new(std::size_t size) {
-    return Detail::NewSceneBlock(size);
-}
-
-void* GameObject::operator new(std::size_t size, std::align_val_t alignment) {
-    return Detail::NewSceneBlock(size, static_cast<std::size_t>(alignment));
-}
-
-void GameObject::operator delete(void* block) noexcept {
-    Detail::DeleteSceneBlock(block);
-}
-
-void GameObject::operator delete(void* block, std::align_val_t alignment) noexcept {
-    Detail::DeleteSceneBlock(block, static_cast<std::size_t>(alignment));
-}
 
 GameObject::GameObject(Scene& scene, std::string name)
     : _scene(scene), _name(std::move(name)), _transform(scene._transforms.Create(*this)) {}

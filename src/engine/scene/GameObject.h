@@ -1,9 +1,7 @@
 #pragma once
 // GameObject: a named node of the scene with a layer, an active flag, a
 // transform and components. Created and destroyed through its Scene.
-#include <cstddef>
 #include <memory>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,12 +122,6 @@ public:
 
     // Lives as long as the object; ended when it is destroyed.
     CompositeDisposable& Disposables() { return _disposables; }
-
-    // Objects live in the hot heap, next to their components (see HotHeap).
-    static void* operator new(std::size_t size);
-    static void* operator new(std::size_t size, std::align_val_t alignment);
-    static void operator delete(void* block) noexcept;
-    static void operator delete(void* block, std::align_val_t alignment) noexcept;
 
 private:
     friend class Scene;

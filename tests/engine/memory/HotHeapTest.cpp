@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -169,3 +172,39 @@ TEST(HotHeap, ThreadsShareOneHeap) {
     }
     EXPECT_EQ(heap.GetStats().LiveBlocks, 0u);
 }
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VOLLEY_TEST_ASAN 1
+#endif
+#endif
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(VOLLEY_TEST_ASAN)
+// The general heap was grown at start-up into a range advised for huge pages:
+// a block the game allocates now lies in a mapping flagged for them ("hg").
+TEST(HotHeap, TheGeneralHeapIsAdvisedForHugePages) {
+    if (!HotHeap::InUse()) {
+        GTEST_SKIP() << "VOLLEY_HOT_HEAP=off";
+    }
+    // Big enough to reach past the first huge-page boundary of the range.
+    std::vector<char> block(std::size_t{4} << 20);
+    std::uintptr_t address = Address(&block.back());
+    std::ifstream maps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    bool found = false;
+    while (std::getline(maps, line)) {
+        std::uintptr_t begin = 0;
+        std::uintptr_t end = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> begin >> dash >> end && dash == '-') {
+            inside = address >= begin && address < end;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            found = true;
+            EXPECT_NE(line.find(" hg"), std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(found);
+}
+#endif

@@ -181,13 +181,13 @@ TEST(LevelBuilder, TheLoaderCoversANewLevelUntilItsNavigationMeshIsCarved) {
     EXPECT_TRUE(Patrolling(level.PlayerLevelUnits()));
 }
 
-// A level change gives the old level's memory back to the engine's hot heap
-// (its objects, components and transforms, its bodies and navigation mesh),
-// and the next level is made from it: changing levels over and over does not
-// raise the heap's high-water mark once the first changes have shaped it.
+// A level change gives the old level's bodies and navigation mesh back to
+// the engine's hot heap, and the next level is made from them: changing
+// levels over and over does not raise the heap's high-water mark once the
+// first changes have shaped it.
 TEST(LevelBuilder, LevelChangesGiveTheirMemoryBack) {
     if (!Engine::HotHeap::InUse()) {
-        GTEST_SKIP() << "the engine's data stays on the general heap in this build";
+        GTEST_SKIP() << "the libraries keep their own heaps in this build";
     }
     ShippedLevelWorld world(3);
     world.game->Start();
@@ -199,21 +199,16 @@ TEST(LevelBuilder, LevelChangesGiveTheirMemoryBack) {
     for (int i = 0; i < 3; ++i) {
         change();
     }
-    Engine::HotHeap* heaps[] = {&Engine::HotHeap::Objects(), &Engine::HotHeap::Libraries()};
-    std::vector<Engine::HotHeap::Stats> settled;
-    for (Engine::HotHeap* heap : heaps) {
-        settled.push_back(heap->GetStats());
-    }
+    Engine::HotHeap& heap = Engine::HotHeap::Shared();
+    Engine::HotHeap::Stats settled = heap.GetStats();
     for (int i = 0; i < 8; ++i) {
         change();
     }
-    for (std::size_t i = 0; i < settled.size(); ++i) {
-        Engine::HotHeap::Stats last = heaps[i]->GetStats();
-        EXPECT_GT(last.LiveBlocks, 0u) << "heap " << i;
-        EXPECT_EQ(last.CarvedBytes, settled[i].CarvedBytes) << "heap " << i;
-        EXPECT_EQ(last.MappedBytes, settled[i].MappedBytes) << "heap " << i;
-        // A level holds thousands of blocks; whether a passing effect is
-        // alive at the moment of the count moves it by one or two.
-        EXPECT_LE(last.LiveBlocks, settled[i].LiveBlocks + 8) << "heap " << i;
-    }
+    Engine::HotHeap::Stats last = heap.GetStats();
+    EXPECT_GT(last.LiveBlocks, 1000u);
+    EXPECT_EQ(last.CarvedBytes, settled.CarvedBytes);
+    EXPECT_EQ(last.MappedBytes, settled.MappedBytes);
+    // A level holds thousands of blocks; whether a passing effect is alive
+    // at the moment of the count moves it by one or two.
+    EXPECT_LE(last.LiveBlocks, settled.LiveBlocks + 8);
 }

@@ -14,14 +14,14 @@ void* AllocateForDetour(size_t size, dtAllocHint hint) {
     if (hint == DT_ALLOC_TEMP) {
         return std::malloc(size);
     }
-    return HotHeap::Libraries().Allocate(size);
+    return HotHeap::Shared().Allocate(size);
 }
 
 void FreeForDetour(void* block) {
     if (block == nullptr) {
         return;
     }
-    HotHeap& heap = HotHeap::Libraries();
+    HotHeap& heap = HotHeap::Shared();
     if (heap.Owns(block)) {
         heap.Free(block);
     } else {

@@ -11,14 +11,14 @@ namespace Engine::detail {
 namespace {
 
 void* AllocateForBullet(size_t size, int alignment) {
-    return HotHeap::Libraries().Allocate(size, static_cast<std::size_t>(alignment));
+    return HotHeap::Shared().Allocate(size, static_cast<std::size_t>(alignment));
 }
 
 void FreeForBullet(void* block) {
     if (block == nullptr) {
         return;
     }
-    HotHeap& heap = HotHeap::Libraries();
+    HotHeap& heap = HotHeap::Shared();
     if (heap.Owns(block)) {
         heap.Free(block);
         return;

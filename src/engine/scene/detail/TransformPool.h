@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/scene/Transform.h"
-#include "engine/scene/detail/SceneMemory.h"
 
 namespace Engine::Detail {
 
@@ -29,8 +28,7 @@ public:
             _free.pop_back();
         } else {
             if (_blocks.empty() || _used == BlockSize) {
-                _blocks.emplace_back(
-                    static_cast<Slot*>(NewSceneBlock(sizeof(Slot) * BlockSize, alignof(Slot))));
+                _blocks.push_back(std::make_unique<Slot[]>(BlockSize));
                 _used = 0;
             }
             slot = &_blocks.back()[_used++];
@@ -49,11 +47,7 @@ private:
         alignas(Transform) std::byte Bytes[sizeof(Transform)];
     };
 
-    struct BlockDeleter {
-        void operator()(Slot* block) const noexcept { DeleteSceneBlock(block, alignof(Slot)); }
-    };
-
-    std::vector<std::unique_ptr<Slot[], BlockDeleter>> _blocks;
+    std::vector<std::unique_ptr<Slot[]>> _blocks;
     std::size_t _used = 0;
     // Released slots, reused last released first: a level's soldiers come
     // back into the slots the previous level's left, still side by side.
