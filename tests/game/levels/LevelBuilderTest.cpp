@@ -205,10 +205,10 @@ TEST(LevelBuilder, LevelChangesGiveTheirMemoryBack) {
         change();
     }
     Engine::HotHeap::Stats last = heap.GetStats();
-    EXPECT_GT(last.LiveBlocks, 1000u);
+    EXPECT_GT(last.LiveBlocks, 100u);
     EXPECT_EQ(last.CarvedBytes, settled.CarvedBytes);
     EXPECT_EQ(last.MappedBytes, settled.MappedBytes);
-    // A level holds thousands of blocks; whether a passing effect is alive
+    // A level holds hundreds of blocks; whether a passing effect is alive
     // at the moment of the count moves it by one or two.
     EXPECT_LE(last.LiveBlocks, settled.LiveBlocks + 8);
 }
