@@ -119,7 +119,7 @@ std::uintptr_t MapAligned(std::size_t bytes) {
 }
 
 // Before main: the heap is prepared before the game builds anything.
-const bool g_generalHeapPrepared = (HotHeap::PrepareGeneralHeap(), true);
+[[maybe_unused]] const bool g_generalHeapPrepared = (HotHeap::PrepareGeneralHeap(), true);
 
 }  // namespace
 
@@ -145,10 +145,11 @@ void HotHeap::PrepareGeneralHeap() {
         auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
         std::free(probe);
         mallopt(M_TOP_PAD, 128 << 10);
-        std::uintptr_t begin = RoundUp(before, 4096);
+        auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        std::uintptr_t begin = RoundUp(before, page);
         if (after > begin + HugePage) {
             // Only advice: refused, the pages stay small.
-            madvise(reinterpret_cast<void*>(begin), (after - begin) / 4096 * 4096, MADV_HUGEPAGE);
+            madvise(reinterpret_cast<void*>(begin), (after - begin) / page * page, MADV_HUGEPAGE);
         }
     });
 #endif

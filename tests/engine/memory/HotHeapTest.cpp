@@ -13,6 +13,14 @@
 
 using Engine::HotHeap;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VOLLEY_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VOLLEY_TEST_ASAN 1
+#endif
+#endif
+
 namespace {
 
 std::uintptr_t Address(const void* block) {
@@ -173,13 +181,7 @@ TEST(HotHeap, ThreadsShareOneHeap) {
     EXPECT_EQ(heap.GetStats().LiveBlocks, 0u);
 }
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VOLLEY_TEST_ASAN 1
-#endif
-#endif
-
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(VOLLEY_TEST_ASAN)
+#if defined(__GLIBC__) && !defined(VOLLEY_TEST_ASAN)
 // The general heap was grown at start-up into a range advised for huge pages:
 // a block the game allocates now lies in a mapping flagged for them ("hg").
 TEST(HotHeap, TheGeneralHeapIsAdvisedForHugePages) {
@@ -206,5 +208,21 @@ TEST(HotHeap, TheGeneralHeapIsAdvisedForHugePages) {
         }
     }
     EXPECT_TRUE(found);
+}
+#endif
+
+#ifdef VOLLEY_TEST_ASAN
+// The sanitizer still sees the heap's blocks: a freed block, the slack of a
+// block's size class and a block's header are out of bounds.
+TEST(HotHeapDeathTest, TheSanitizerSeesStrayAccesses) {
+    HotHeap heap;
+    auto* freed = static_cast<volatile char*>(heap.Allocate(64));
+    heap.Free(const_cast<char*>(freed));
+    EXPECT_DEATH(freed[8] = 1, "use-after-poison");
+    auto* block = static_cast<volatile char*>(heap.Allocate(40));
+    EXPECT_DEATH(block[40] = 1, "use-after-poison");
+    EXPECT_DEATH(block[-8] = 1, "use-after-poison");
+    block[39] = 1;
+    heap.Free(const_cast<char*>(block));
 }
 #endif
