@@ -26,8 +26,17 @@ namespace {
 // radius on the screen the coarse version's own coarse one is drawn: the far
 // armies' parts, a few pixels each, where six sides look like eight.
 constexpr float CoarseBelowPixels = 8.0f;
-constexpr float CoarseBelowTexels = 12.0f;
 constexpr float CoarsestBelowPixels = 6.0f;
+// The same choice for the shadow map, by the radius across the detail axes in
+// texels. Shadow edges are blurred over about a texel, so a shape whose flats
+// stray from the round one by half a texel or less casts the same shadow: the
+// coarse version (eight sides) below twelve texels, the coarsest (six) below
+// six, which takes in every soldier's part at the game's map sizes.
+constexpr float CoarseBelowTexels = 12.0f;
+constexpr float CoarsestBelowTexels = 6.0f;
+// A caster whose bounds fit within a sphere this many texels across darkens
+// less than the filter's footprint: its shadow would not show.
+constexpr float CastsAboveTexels = 1.0f;
 
 Color Scaled(const Color& color, float factor) {
     return {color.R * factor, color.G * factor, color.B * factor, 1.0f};
@@ -244,6 +253,7 @@ void Renderer::CollectMeshes(const Scene& scene) {
         BoundingSphere bounds = WorldBoundsOf(*mesh, localToWorld);
         bool seen = view.Touches(bounds.Centre, bounds.Radius);
         bool casts = _shadowsThisFrame && renderer->CastsShadows() &&
+                     2.0f * bounds.Radius > CastsAboveTexels * _shadowTexelSize &&
                      shadowBox.Touches(bounds.Centre, bounds.Radius) &&
                      shadowed.TouchesSwept(bounds.Centre, bounds.Centre + reach, bounds.Radius);
         if (!seen && !casts) {
@@ -251,12 +261,13 @@ void Renderer::CollectMeshes(const Scene& scene) {
         }
         MeshInstance instance = InstanceOf(localToWorld, *renderer->SharedMaterial());
         const Mesh* coarse = mesh->Coarse().get();
+        const float detailRadius = coarse != nullptr ? DetailRadiusOf(*mesh, localToWorld) : 0.0f;
         if (seen) {
             const Mesh* drawn = mesh;
             if (coarse != nullptr) {
                 float w = _viewProjection[0][3] * bounds.Centre.x + _viewProjection[1][3] * bounds.Centre.y +
                           _viewProjection[2][3] * bounds.Centre.z + _viewProjection[3][3];
-                const float detail = DetailRadiusOf(*mesh, localToWorld) * _pixelsPerClipMetre;
+                const float detail = detailRadius * _pixelsPerClipMetre;
                 if (w > 0.0f && detail < CoarseBelowPixels * w) {
                     drawn = coarse;
                     const Mesh* coarsest = coarse->Coarse().get();
@@ -272,8 +283,14 @@ void Renderer::CollectMeshes(const Scene& scene) {
             ++_stats.Meshes;
         }
         if (casts) {
-            const Mesh* cast =
-                coarse != nullptr && bounds.Radius < CoarseBelowTexels * _shadowTexelSize ? coarse : mesh;
+            const Mesh* cast = mesh;
+            if (coarse != nullptr && detailRadius < CoarseBelowTexels * _shadowTexelSize) {
+                cast = coarse;
+                const Mesh* coarsest = coarse->Coarse().get();
+                if (coarsest != nullptr && detailRadius < CoarsestBelowTexels * _shadowTexelSize) {
+                    cast = coarsest;
+                }
+            }
             BatchOf(*cast).Casters.push_back(instance);
             _stats.ShadowTriangles += cast->Indices().size() / 3;
         }
