@@ -316,17 +316,21 @@ void GlRenderBackend::ReleaseResources() {
         }
         *program = Program{};
     }
-    if (_shadowFramebuffer != 0) {
-        glDeleteFramebuffers(1, &_shadowFramebuffer);
-        glDeleteTextures(1, &_shadowMap);
+    for (ShadowMap& map : _shadowMaps) {
+        if (map.Framebuffer != 0) {
+            glDeleteFramebuffers(1, &map.Framebuffer);
+            glDeleteTextures(1, &map.Texture);
+        }
+        map = ShadowMap{};
     }
     if (_skyArray != 0) {
         glDeleteVertexArrays(1, &_skyArray);
         glDeleteBuffers(1, &_skyIndices);
     }
-    _shadowFramebuffer = _shadowMap = _skyArray = _skyIndices = 0;
+    _skyArray = _skyIndices = 0;
     ReleaseColourFramebuffer();
     _shadowMapSize = 0;
+    _shadowTarget = 0;
     _colourPassStarted = false;
     GLuint buffers[] = {_instanceBuffer,  _particleCorners, _particleBuffer,     _quadBuffer,
                         _quadIndexBuffer, _triangleBuffer,  _triangleIndexBuffer};
@@ -363,6 +367,7 @@ void GlRenderBackend::BeginFrame(const FrameView& view) {
         return;
     }
     _view = view;
+    ++_frame;
     _frameSize = _device.DrawableSize();
     _colourPassStarted = false;
     _screenPass = false;
@@ -374,11 +379,17 @@ void GlRenderBackend::BeginFrame(const FrameView& view) {
     }
     // The shadow casters come first, into the shadow map; the first draw of
     // anything else starts the colour pass.
-    EnsureShadowMap(_view.ShadowMapSize);
+    EnsureShadowMaps(_view.ShadowMapSize);
     if (_shadowDepth.Name == 0) {
         _shadowDepth = BuildProgram(detail::ShadowVertexShader, detail::ShadowFragmentShader);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    _shadowTarget = 1 - _shadowTarget;
+    ShadowMap& target = _shadowMaps[_shadowTarget];
+    target.ViewProjection = _view.ShadowViewProjection;
+    target.TexelSize = _view.ShadowTexelSize;
+    target.LightDirection = _view.LightDirection;
+    target.Frame = _frame;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
     glViewport(0, 0, _shadowMapSize, _shadowMapSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -386,36 +397,86 @@ void GlRenderBackend::BeginFrame(const FrameView& view) {
     glUniformMatrix4fv(_shadowDepth.ViewProjection, 1, GL_FALSE, &_view.ShadowViewProjection[0][0]);
 }
 
-void GlRenderBackend::EnsureShadowMap(int size) {
-    if (_shadowFramebuffer != 0 && _shadowMapSize == size) {
+void GlRenderBackend::EnsureShadowMaps(int size) {
+    if (_shadowMaps[0].Framebuffer != 0 && _shadowMapSize == size) {
         return;
     }
-    if (_shadowFramebuffer != 0) {
-        glDeleteFramebuffers(1, &_shadowFramebuffer);
-        glDeleteTextures(1, &_shadowMap);
-    }
-    glGenTextures(1, &_shadowMap);
-    glBindTexture(GL_TEXTURE_2D, _shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
-    // Linear filtering of a comparison blends the 2 x 2 nearest results.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &_shadowFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowMap, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && _lastError.empty()) {
-        _lastError = "the shadow map's framebuffer is incomplete";
+    for (ShadowMap& map : _shadowMaps) {
+        if (map.Framebuffer != 0) {
+            glDeleteFramebuffers(1, &map.Framebuffer);
+            glDeleteTextures(1, &map.Texture);
+        }
+        map = ShadowMap{};
+        glGenTextures(1, &map.Texture);
+        glBindTexture(GL_TEXTURE_2D, map.Texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Linear filtering of a comparison blends the 2 x 2 nearest results.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &map.Framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, map.Framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.Texture, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && _lastError.empty()) {
+            _lastError = "the shadow map's framebuffer is incomplete";
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     _shadowMapSize = size;
+}
+
+bool GlRenderBackend::ShadowMapHoldsView(const Matrix4& light) const {
+    // The view's corners at the near clip and where the fade begins: the
+    // slice between them lies inside their hull, and the box is convex.
+    // Beyond, shadows fade out within the strip the view moved by.
+    const Matrix4 toWorld = glm::inverse(_view.ViewProjection);
+    const float fadeStart = _view.ShadowDistance * (1.0f - ShadowFadeShare);
+    // Two texels of room for the filter and the lookup's offset off the surface.
+    const float inside = 1.0f - 4.0f / static_cast<float>(std::max(1, _shadowMapSize));
+    for (float x : {-1.0f, 1.0f}) {
+        for (float y : {-1.0f, 1.0f}) {
+            Vector4 nearPoint = toWorld * Vector4(x, y, -1.0f, 1.0f);
+            Vector4 farPoint = toWorld * Vector4(x, y, 1.0f, 1.0f);
+            const Vector3 from = Vector3(nearPoint) / nearPoint.w;
+            const Vector3 to = Vector3(farPoint) / farPoint.w;
+            const float nearDepth = glm::dot(from - _view.CameraPosition, _view.CameraForward);
+            const float farDepth = glm::dot(to - _view.CameraPosition, _view.CameraForward);
+            const float share = farDepth > nearDepth
+                                    ? std::clamp((fadeStart - nearDepth) / (farDepth - nearDepth), 0.0f, 1.0f)
+                                    : 1.0f;
+            for (const Vector3& point : {from, from + (to - from) * share}) {
+                const Vector4 clip = light * Vector4(point, 1.0f);
+                if (std::abs(clip.x) > inside * clip.w || std::abs(clip.y) > inside * clip.w ||
+                    std::abs(clip.z) > clip.w) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void GlRenderBackend::BindShadowMap() {
+    const ShadowMap& previous = _shadowMaps[1 - _shadowTarget];
+    const bool lastFrames =
+        previous.Frame != 0 && previous.Frame + 1 == _frame && _presentedFrame == previous.Frame &&
+        previous.LightDirection == _view.LightDirection && ShadowMapHoldsView(previous.ViewProjection);
+    const ShadowMap& source = lastFrames ? previous : _shadowMaps[_shadowTarget];
+    float fadeLength = std::max(0.01f, _view.ShadowDistance * ShadowFadeShare);
+    glUniformMatrix4fv(_litShadowed.ShadowViewProjection, 1, GL_FALSE, &source.ViewProjection[0][0]);
+    glUniform4f(_litShadowed.Shadow, _view.ShadowStrength, 1.5f * source.TexelSize,
+                _view.ShadowDistance - fadeLength, 1.0f / fadeLength);
+    glUniform1i(_litShadowed.ShadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, source.Texture);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderBackend::StartColourPass() {
@@ -449,14 +510,7 @@ void GlRenderBackend::StartColourPass() {
             _litShadowed = BuildProgram(detail::LitVertexShader, detail::LitFragmentShader, LitShadowed);
         }
         SetViewUniforms(_litShadowed);
-        float fadeLength = std::max(0.01f, _view.ShadowDistance * ShadowFadeShare);
-        glUniformMatrix4fv(_litShadowed.ShadowViewProjection, 1, GL_FALSE, &_view.ShadowViewProjection[0][0]);
-        glUniform4f(_litShadowed.Shadow, _view.ShadowStrength, 1.5f * _view.ShadowTexelSize,
-                    _view.ShadowDistance - fadeLength, 1.0f / fadeLength);
-        glUniform1i(_litShadowed.ShadowMap, 1);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, _shadowMap);
-        glActiveTexture(GL_TEXTURE0);
+        BindShadowMap();
     }
     SetViewUniforms(_particles);
 }
@@ -875,6 +929,7 @@ void GlRenderBackend::Present() {
         StartColourPass();
         DrawBackground();
         CheckError("drawing the frame");
+        _presentedFrame = _frame;
     }
     _device.SwapBuffers();
 }

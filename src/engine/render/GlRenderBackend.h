@@ -99,7 +99,15 @@ private:
 
     // `prefix` goes in front of both sources (the lit program's version and defines).
     Program BuildProgram(const char* vertexSource, const char* fragmentSource, const char* prefix = "");
-    void EnsureShadowMap(int size);
+    // The pair of shadow maps at `size` texels, made or remade as needed.
+    void EnsureShadowMaps(int size);
+    // Picks the map the colour pass shades with and hands it to the lit
+    // program: the one drawn last frame when it holds this view, or else
+    // this frame's.
+    void BindShadowMap();
+    // Whether a map drawn from `light` holds every point of this frame's
+    // view that shadows reach at full strength.
+    bool ShadowMapHoldsView(const Matrix4& light) const;
     // Binds the drawable, clears it, draws the sky; once a frame, on the
     // first draw that is not a shadow caster.
     void StartColourPass();
@@ -140,9 +148,30 @@ private:
     Program _skyGrid;
     uint32_t _skyArray = 0;
     uint32_t _skyIndices = 0;
-    uint32_t _shadowFramebuffer = 0;
-    uint32_t _shadowMap = 0;
+    // Two shadow maps taking turns: each frame's casters go into one while
+    // the colour pass may shade with the other, drawn the frame before,
+    // with the light's view it was drawn from. Shading with a map whose
+    // drawing is still under way makes a software renderer wait for it
+    // (llvmpipe does), and the frame cannot go on binning meanwhile; last
+    // frame's map is done. Moving shadows lag a frame behind their casters
+    // then (6 cm at a soldier's walk); still ones stay where they are. After
+    // a jump of the view, when the light turns, and when the last frame was
+    // not shown (a first frame, a screenshot, frames drawn to be read back)
+    // the colour pass takes this frame's map.
+    struct ShadowMap {
+        uint32_t Framebuffer = 0;
+        uint32_t Texture = 0;
+        Matrix4 ViewProjection{1.0f};
+        float TexelSize = 0.0f;
+        Vector3 LightDirection{0.0f};
+        // The frame it was drawn in; 0 for none.
+        uint64_t Frame = 0;
+    };
+    ShadowMap _shadowMaps[2];
+    int _shadowTarget = 0;
     int _shadowMapSize = 0;
+    uint64_t _frame = 0;
+    uint64_t _presentedFrame = 0;
     bool _colourPassStarted = false;
     bool _screenPass = false;
     bool _skyPending = false;

@@ -124,6 +124,68 @@ TEST_F(SceneLookTest, ShadowsFadeOutAtTheShadowDistance) {
     ExpectColorNear(GroundPixel(4.0f, 0.0f), LitGround);
 }
 
+// Shown frames may shade with the shadow map of the frame before (it is done
+// drawing by then). A suite of its own: its frames are presented, and the
+// next test's first frame must not take their map.
+class ShownFramesShadowTest : public SceneLookTest {
+protected:
+    ShownFramesShadowTest() {
+        Add(Engine::Mesh::Plane(), {100.0f, 0.0f, 0.0f}, {40.0f, 1.0f, 40.0f});
+        look->Shadows = true;
+        look->ShadowStrength = 1.0f;
+        look->ShadowDistance = 60.0f;
+    }
+
+    void ShowFrame() {
+        RenderFrame();
+        Device().Finish();
+    }
+    void Present() { Backend().Present(); }
+};
+
+TEST_F(ShownFramesShadowTest, AMovedCasterShadowsWhereItStandsAFrameLater) {
+    Engine::MeshRenderer& box = Add(Engine::Mesh::Box(), {0.0f, 4.0f, 0.0f}, {2.0f, 0.5f, 2.0f});
+    ShowFrame();
+    Present();
+    ShowFrame();
+    ExpectColorNear(GroundPixel(4.0f, 0.0f), Color::Grey(0.2f));
+    Present();
+
+    box.GetTransform().SetPosition({0.0f, 4.0f, 5.0f});
+    ShowFrame();
+    Present();
+    ShowFrame();
+    ExpectColorNear(GroundPixel(4.0f, 5.0f), Color::Grey(0.2f));
+    ExpectColorNear(GroundPixel(4.0f, 0.0f), LitGround);
+    Present();
+}
+
+TEST_F(ShownFramesShadowTest, AViewThatJumpsShadesWithItsOwnFramesMap) {
+    Add(Engine::Mesh::Box(), {0.0f, 4.0f, 0.0f}, {2.0f, 0.5f, 2.0f});
+    Add(Engine::Mesh::Box(), {150.0f, 4.0f, 0.0f}, {2.0f, 0.5f, 2.0f});
+    ShowFrame();
+    Present();
+    camera->GetTransform().SetPosition({150.0f, 20.0f, 0.0f});
+    ShowFrame();
+    ExpectColorNear(GroundPixel(154.0f, 0.0f), Color::Grey(0.2f));
+    ExpectColorNear(GroundPixel(154.0f, 2.5f), LitGround);
+    Present();
+}
+
+// Last frame's map is read with the light's view it was drawn from: a
+// still caster's shadow stays put while the view slides under it.
+TEST_F(ShownFramesShadowTest, AStillCastersShadowStaysPutWhileTheViewSlides) {
+    Add(Engine::Mesh::Box(), {0.0f, 4.0f, 0.0f}, {2.0f, 0.5f, 2.0f});
+    for (int frame = 0; frame < 4; ++frame) {
+        camera->GetTransform().SetPosition({1.5f * static_cast<float>(frame), 20.0f, 0.0f});
+        ShowFrame();
+        SCOPED_TRACE(frame);
+        ExpectColorNear(GroundPixel(4.0f, 0.0f), Color::Grey(0.2f));
+        ExpectColorNear(GroundPixel(4.0f, 2.5f), LitGround);
+        Present();
+    }
+}
+
 TEST_F(SceneLookTest, WithoutALightNothingIsShadowed) {
     Add(Engine::Mesh::Plane(), {0.0f, 0.0f, 0.0f}, {40.0f, 1.0f, 40.0f});
     Add(Engine::Mesh::Box(), {0.0f, 4.0f, 0.0f}, {2.0f, 0.5f, 2.0f});
