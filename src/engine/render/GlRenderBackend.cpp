@@ -463,6 +463,27 @@ bool GlRenderBackend::ShadowMapHoldsView(const Matrix4& light) const {
     return true;
 }
 
+bool GlRenderBackend::BeyondShadows(const Mesh& mesh, std::span<const MeshInstance> instances) const {
+    const Vector3 centre = (mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f;
+    const float halfDiagonal = glm::length(mesh.BoundsMax() - centre);
+    for (const MeshInstance& instance : instances) {
+        const Vector3 world{glm::dot(instance.Row0, Vector4(centre, 1.0f)),
+                            glm::dot(instance.Row1, Vector4(centre, 1.0f)),
+                            glm::dot(instance.Row2, Vector4(centre, 1.0f))};
+        // The longest axis of the placement: a sphere around the bounds under any rotation.
+        float scale = 0.0f;
+        for (int axis = 0; axis < 3; ++axis) {
+            scale = std::max(
+                scale, glm::length(Vector3(instance.Row0[axis], instance.Row1[axis], instance.Row2[axis])));
+        }
+        if (glm::dot(world - _view.CameraPosition, _view.CameraForward) - halfDiagonal * scale <
+            _view.ShadowDistance) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void GlRenderBackend::BindShadowMap() {
     const ShadowMap& previous = _shadowMaps[1 - _shadowTarget];
     const bool lastFrames =
@@ -743,7 +764,7 @@ void GlRenderBackend::DrawMeshes(const Mesh& mesh, std::span<const MeshInstance>
     }
     StartWorldDraw();
     const GpuMesh& gpu = Upload(mesh);
-    glUseProgram(_view.Shadows ? _litShadowed.Name : _lit.Name);
+    glUseProgram(_view.Shadows && !BeyondShadows(mesh, instances) ? _litShadowed.Name : _lit.Name);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);

@@ -105,6 +105,9 @@ private:
     // program: the one drawn last frame when it holds this view, or else
     // this frame's.
     void BindShadowMap();
+    // Whether every placement lies wholly farther along the view than
+    // shadows reach: the fade has lit those fully, so they skip the lookup.
+    bool BeyondShadows(const Mesh& mesh, std::span<const MeshInstance> instances) const;
     // Whether a map drawn from `light` holds every point of this frame's
     // view that shadows reach at full strength.
     bool ShadowMapHoldsView(const Matrix4& light) const;

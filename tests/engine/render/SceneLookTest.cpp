@@ -124,6 +124,23 @@ TEST_F(SceneLookTest, ShadowsFadeOutAtTheShadowDistance) {
     ExpectColorNear(GroundPixel(4.0f, 0.0f), LitGround);
 }
 
+// Meshes wholly beyond the shadow distance are drawn without the lookup; one
+// whose middle lies beyond but whose top reaches into it is still shadowed.
+TEST_F(SceneLookTest, AMeshReachingIntoTheShadowDistanceIsShadowedThere) {
+    // A block of ground 60 m deep, a mesh of its own: its top at 20 m along
+    // the view, its middle at 50 m.
+    auto block =
+        std::make_shared<const Engine::Mesh>(Engine::Mesh::Box()->Vertices(), Engine::Mesh::Box()->Indices());
+    Add(block, {0.0f, -30.0f, 0.0f}, {40.0f, 60.0f, 40.0f});
+    Add(Engine::Mesh::Box(), {0.0f, 4.0f, 0.0f}, {2.0f, 0.5f, 2.0f});
+    look->Shadows = true;
+    look->ShadowStrength = 1.0f;
+    look->ShadowDistance = 30.0f;
+    RenderFrame();
+    ExpectColorNear(GroundPixel(4.0f, 0.0f), Color::Grey(0.2f));
+    ExpectColorNear(GroundPixel(4.0f, 2.5f), LitGround);
+}
+
 // Shown frames may shade with the shadow map of the frame before (it is done
 // drawing by then). A suite of its own: its frames are presented, and the
 // next test's first frame must not take their map.
