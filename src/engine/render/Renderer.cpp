@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Assert.h"
@@ -70,6 +71,15 @@ float DetailRadiusOf(const Mesh& mesh, const Matrix4& localToWorld) {
         }
     }
     return std::sqrt(squared);
+}
+
+// The lowest world height of the mesh's bounds once placed.
+float BottomOf(const Mesh& mesh, const Matrix4& localToWorld) {
+    const Vector3 centre = (mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f;
+    const Vector3 half = (mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f;
+    const float height = std::abs(localToWorld[0][1]) * half.x + std::abs(localToWorld[1][1]) * half.y +
+                         std::abs(localToWorld[2][1]) * half.z;
+    return (localToWorld * Vector4(centre, 1.0f)).y - height;
 }
 
 MeshInstance InstanceOf(const Matrix4& localToWorld, const Material& material) {
@@ -243,7 +253,13 @@ void Renderer::CollectMeshes(const Scene& scene) {
     // reach the view's slice up to the shadow distance is left out (the box
     // is the slice's bounding sphere, far wider than the view itself).
     const ViewVolume shadowed = view.CutAt(_cameraPosition, _cameraForward, _shadowDistance);
-    const Vector3 reach = _lightDirection * _shadowReach;
+    // A shadow falls no lower than the lowest thing in view, which it could
+    // land on: followed that far along the light, not the whole margin. The
+    // height is the frame before's (the shadow map is shaded a frame later
+    // anyway); without one, or under a light that does not fall, the margin.
+    const float drop = -_lightDirection.y;
+    const bool lowestKnown = std::isfinite(_lowestInView) && drop > 0.05f;
+    float lowestInView = std::numeric_limits<float>::infinity();
     for (MeshRenderer* renderer : MeshRenderer::Enabled()) {
         const Mesh* mesh = renderer->GetMesh().get();
         if (mesh == nullptr || &renderer->GetScene() != &scene) {
@@ -252,10 +268,18 @@ void Renderer::CollectMeshes(const Scene& scene) {
         const Matrix4& localToWorld = renderer->GetTransform().LocalToWorld();
         BoundingSphere bounds = WorldBoundsOf(*mesh, localToWorld);
         bool seen = view.Touches(bounds.Centre, bounds.Radius);
-        bool casts = _shadowsThisFrame && renderer->CastsShadows() &&
-                     2.0f * bounds.Radius > CastsAboveTexels * _shadowTexelSize &&
-                     shadowBox.Touches(bounds.Centre, bounds.Radius) &&
-                     shadowed.TouchesSwept(bounds.Centre, bounds.Centre + reach, bounds.Radius);
+        float reach = _shadowReach;
+        if (lowestKnown) {
+            reach = std::min(reach, std::max(0.0f, bounds.Centre.y + bounds.Radius - _lowestInView) / drop);
+        }
+        bool casts =
+            _shadowsThisFrame && renderer->CastsShadows() &&
+            2.0f * bounds.Radius > CastsAboveTexels * _shadowTexelSize &&
+            shadowBox.Touches(bounds.Centre, bounds.Radius) &&
+            shadowed.TouchesSwept(bounds.Centre, bounds.Centre + _lightDirection * reach, bounds.Radius);
+        if (seen) {
+            lowestInView = std::min(lowestInView, BottomOf(*mesh, localToWorld));
+        }
         if (!seen && !casts) {
             continue;
         }
@@ -295,6 +319,7 @@ void Renderer::CollectMeshes(const Scene& scene) {
             _stats.ShadowTriangles += cast->Indices().size() / 3;
         }
     }
+    _lowestInView = lowestInView;
     if (std::erase_if(_batches, [](const Batch& batch) { return !batch.Alive; }) > 0) {
         _batchIndexStale = true;
     }

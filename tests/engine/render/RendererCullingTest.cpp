@@ -132,6 +132,26 @@ TEST_F(RendererCullingTest, CastsFromOutsideTheViewOnlyWhatCanShadowIt) {
     EXPECT_EQ(CountingBackend::CountOf(backend.Cast, Mesh::Box().get()), 0u);
 }
 
+// Once a frame has shown how low the ground in view lies, a caster's shadow
+// is followed only down to there: a low box off the edge casts no more,
+// a high one whose shadow falls into the view still does.
+TEST_F(RendererCullingTest, FollowsShadowsOnlyDownToTheLowestThingInView) {
+    sunTransform->SetEulerAngles({45.0f, -90.0f, 0.0f});
+    Add(Mesh::Plane(), {0.0f, -2.0f, 20.0f}, 10.0f)
+        .GetComponent<Engine::MeshRenderer>()
+        ->SetCastsShadows(false);
+    auto high = std::make_shared<const Mesh>(Mesh::Box()->Vertices(), Mesh::Box()->Indices());
+    Add(high, {8.0f, 6.0f, 20.0f});          // its shadow reaches 9 m to the left, into the view
+    Add(Mesh::Box(), {14.0f, 0.0f, 20.0f});  // its shadow falls 3 m to the left, outside it
+    renderer.Render(scene);
+    // The first frame knows no ground yet: the whole margin.
+    EXPECT_EQ(CountingBackend::CountOf(backend.Cast, high.get()), 1u);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Cast, Mesh::Box().get()), 1u);
+    renderer.Render(scene);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Cast, high.get()), 1u);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Cast, Mesh::Box().get()), 0u);
+}
+
 TEST_F(RendererCullingTest, DrawsRoundMeshesCoarselyWhereTheyCoverFewPixels) {
     const Mesh* fine = Mesh::Sphere().get();
     const Mesh* coarse = Mesh::Sphere()->Coarse().get();
