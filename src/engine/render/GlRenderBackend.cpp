@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/render/detail/GlShaderSources.h"
 
@@ -285,6 +287,15 @@ void GlRenderBackend::CreateResources() {
     glGenBuffers(1, &_triangleIndexBuffer);
     _triangleArray = BuildScreenArray(_triangleBuffer, _triangleIndexBuffer);
 
+    glGenVertexArrays(1, &_casterArray);
+    glBindVertexArray(_casterArray);
+    glGenBuffers(1, &_casterBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, _casterBuffer);
+    FloatAttribute(Position, 3, sizeof(Vector3), 0, 0);
+    glGenBuffers(1, &_casterIndexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _casterIndexBuffer);
+    glBindVertexArray(0);
+
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &_whiteTexture);
     glBindTexture(GL_TEXTURE_2D, _whiteTexture);
@@ -332,14 +343,17 @@ void GlRenderBackend::ReleaseResources() {
     _shadowMapSize = 0;
     _shadowTarget = 0;
     _colourPassStarted = false;
-    GLuint buffers[] = {_instanceBuffer,  _particleCorners, _particleBuffer,     _quadBuffer,
-                        _quadIndexBuffer, _triangleBuffer,  _triangleIndexBuffer};
+    GLuint buffers[] = {_instanceBuffer,      _particleCorners, _particleBuffer,
+                        _quadBuffer,          _quadIndexBuffer, _triangleBuffer,
+                        _triangleIndexBuffer, _casterBuffer,    _casterIndexBuffer};
     glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
-    GLuint arrays[] = {_particleArray, _quadArray, _triangleArray};
+    GLuint arrays[] = {_particleArray, _quadArray, _triangleArray, _casterArray};
     glDeleteVertexArrays(static_cast<GLsizei>(std::size(arrays)), arrays);
     glDeleteTextures(1, &_whiteTexture);
     _instanceBuffer = _particleCorners = _particleBuffer = _quadBuffer = _quadIndexBuffer = 0;
     _triangleBuffer = _triangleIndexBuffer = 0;
+    _casterArray = _casterBuffer = _casterIndexBuffer = 0;
+    _casterShapes.clear();
     _particleArray = _quadArray = _triangleArray = _whiteTexture = 0;
     _quadIndexCapacity = 0;
     _ready = false;
@@ -368,6 +382,8 @@ void GlRenderBackend::BeginFrame(const FrameView& view) {
     }
     _view = view;
     ++_frame;
+    _casterCorners.clear();
+    _casterIndices.clear();
     _frameSize = _device.DrawableSize();
     _colourPassStarted = false;
     _screenPass = false;
@@ -504,6 +520,7 @@ void GlRenderBackend::StartColourPass() {
     if (_colourPassStarted) {
         return;
     }
+    DrawGatheredCasters();
     _colourPassStarted = true;
     EnsureColourFramebuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, _colourFramebuffer);
@@ -666,7 +683,62 @@ void GlRenderBackend::DrawShadowCasters(const Mesh& mesh, std::span<const MeshIn
     if (!_ready || !_view.Shadows || _colourPassStarted || instances.empty() || mesh.Indices().empty()) {
         return;
     }
-    const GpuMesh& gpu = Upload(mesh);
+    // Gathered, placed in the world: DrawGatheredCasters draws them all.
+    const CasterShape& shape = CasterShapeOf(mesh);
+    for (const MeshInstance& instance : instances) {
+        const auto first = static_cast<uint32_t>(_casterCorners.size());
+        for (const Vector3& corner : shape.Corners) {
+            const Vector4 local(corner, 1.0f);
+            _casterCorners.push_back({glm::dot(instance.Row0, local), glm::dot(instance.Row1, local),
+                                      glm::dot(instance.Row2, local)});
+        }
+        for (uint32_t index : shape.Indices) {
+            _casterIndices.push_back(first + index);
+        }
+    }
+}
+
+const GlRenderBackend::CasterShape& GlRenderBackend::CasterShapeOf(const Mesh& mesh) {
+    auto found = _casterShapes.find(&mesh);
+    // A dead entry under the same address belongs to an earlier mesh.
+    if (found != _casterShapes.end() && found->second.Source && found->second.Version == mesh.Version()) {
+        return found->second;
+    }
+    for (auto it = _casterShapes.begin(); it != _casterShapes.end();) {
+        it = it->second.Source ? std::next(it) : _casterShapes.erase(it);
+    }
+    CasterShape shape;
+    shape.Source = Ref<const Mesh>(&mesh);
+    shape.Version = mesh.Version();
+    // Corners at the same place are one corner, whatever their normals.
+    struct Key {
+        float X, Y, Z;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            return std::hash<float>()(key.X) * 73856093u ^ std::hash<float>()(key.Y) * 19349663u ^
+                   std::hash<float>()(key.Z) * 83492791u;
+        }
+    };
+    std::unordered_map<Key, uint32_t, KeyHash> corners;
+    shape.Indices.reserve(mesh.Indices().size());
+    for (uint32_t index : mesh.Indices()) {
+        const Vector3& position = mesh.Vertices()[index].Position;
+        auto [at, added] = corners.try_emplace(Key{position.x, position.y, position.z},
+                                               static_cast<uint32_t>(shape.Corners.size()));
+        if (added) {
+            shape.Corners.push_back(position);
+        }
+        shape.Indices.push_back(at->second);
+    }
+    return _casterShapes.insert_or_assign(&mesh, std::move(shape)).first->second;
+}
+
+void GlRenderBackend::DrawGatheredCasters() {
+    if (_casterIndices.empty()) {
+        return;
+    }
     glUseProgram(_shadowDepth.Name);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -678,11 +750,15 @@ void GlRenderBackend::DrawShadowCasters(const Mesh& mesh, std::span<const MeshIn
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(ShadowSlopeBias, ShadowConstantBias);
     glDisable(GL_BLEND);
-    StreamData(_instanceBuffer, instances.data(), instances.size_bytes());
-    glBindVertexArray(gpu.VertexArray);
-    glDrawElementsInstanced(GL_TRIANGLES, gpu.IndexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(instances.size()));
+    glBindVertexArray(_casterArray);
+    StreamData(_casterBuffer, _casterCorners.data(), _casterCorners.size() * sizeof(Vector3));
+    // The array holds the index buffer binding, so this fills _casterIndexBuffer.
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_casterIndices.size() * sizeof(uint32_t)),
+                 _casterIndices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_casterIndices.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    _casterCorners.clear();
+    _casterIndices.clear();
 }
 
 void GlRenderBackend::DropDeadSources() {

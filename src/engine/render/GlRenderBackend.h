@@ -1,7 +1,7 @@
 #pragma once
 // GlRenderBackend: draws through OpenGL ES 3 into a GraphicsDevice. Meshes
-// are instanced (one draw per mesh per frame, and one more into the shadow
-// map when the frame has shadows), the sky is one triangle over the screen,
+// are instanced (one draw per mesh per frame; the shadow map's casters, when
+// the frame has shadows, go in one draw of them all), the sky is one triangle over the screen,
 // particles go in one draw per
 // blend mode, screen quads in one draw per call, screen triangles in one draw
 // per command from buffers reused every frame. GPU copies of meshes and
@@ -105,6 +105,18 @@ private:
     // program: the one drawn last frame when it holds this view, or else
     // this frame's.
     void BindShadowMap();
+    // A caster mesh's corners once each (its faceted faces repeat them) and
+    // its triangles over them: all the shadow pass needs of it.
+    struct CasterShape {
+        Ref<const Mesh> Source;
+        uint32_t Version = 0;
+        std::vector<Vector3> Corners;
+        std::vector<uint32_t> Indices;
+    };
+    const CasterShape& CasterShapeOf(const Mesh& mesh);
+    // Draws the casters gathered since BeginFrame into the shadow map, in one
+    // draw; before the colour pass binds its framebuffer.
+    void DrawGatheredCasters();
     // Whether every placement lies wholly farther along the view than
     // shadows reach: the fade has lit those fully, so they skip the lookup.
     bool BeyondShadows(const Mesh& mesh, std::span<const MeshInstance> instances) const;
@@ -201,6 +213,13 @@ private:
     uint32_t _triangleIndexBuffer = 0;
     uint32_t _whiteTexture = 0;
     std::unordered_map<const Mesh*, GpuMesh> _meshes;
+    std::unordered_map<const Mesh*, CasterShape> _casterShapes;
+    // This frame's casters: corners in the world and their triangles.
+    std::vector<Vector3> _casterCorners;
+    std::vector<uint32_t> _casterIndices;
+    uint32_t _casterArray = 0;
+    uint32_t _casterBuffer = 0;
+    uint32_t _casterIndexBuffer = 0;
     std::unordered_map<const Texture*, GpuTexture> _textures;
     std::vector<ScreenVertex> _quadVertices;
     std::string _lastError;

@@ -124,6 +124,28 @@ TEST_F(SceneLookTest, ShadowsFadeOutAtTheShadowDistance) {
     ExpectColorNear(GroundPixel(4.0f, 0.0f), LitGround);
 }
 
+// A caster whose mesh is rebuilt in play casts its new shape.
+TEST_F(SceneLookTest, ACasterRebuiltInPlayCastsItsNewShape) {
+    Add(Engine::Mesh::Plane(), {0.0f, 0.0f, 0.0f}, {40.0f, 1.0f, 40.0f});
+    auto shape =
+        std::make_shared<Engine::Mesh>(Engine::Mesh::Box()->Vertices(), Engine::Mesh::Box()->Indices());
+    Add(shape, {0.0f, 4.0f, 0.0f}, {2.0f, 0.5f, 2.0f});
+    look->Shadows = true;
+    look->ShadowStrength = 1.0f;
+    look->ShadowDistance = 60.0f;
+    RenderFrame();
+    ExpectColorNear(GroundPixel(4.0f, 0.0f), Color::Grey(0.2f));
+    // The same box 2.5 m further along z (the part's scale is 2 across).
+    std::vector<Engine::Mesh::Vertex> moved = Engine::Mesh::Box()->Vertices();
+    for (Engine::Mesh::Vertex& vertex : moved) {
+        vertex.Position.z += 1.25f;
+    }
+    shape->Assign(moved, Engine::Mesh::Box()->Indices());
+    RenderFrame();
+    ExpectColorNear(GroundPixel(4.0f, 2.5f), Color::Grey(0.2f));
+    ExpectColorNear(GroundPixel(4.0f, -0.5f), LitGround);
+}
+
 // Meshes wholly beyond the shadow distance are drawn without the lookup; one
 // whose middle lies beyond but whose top reaches into it is still shadowed.
 TEST_F(SceneLookTest, AMeshReachingIntoTheShadowDistanceIsShadowedThere) {
