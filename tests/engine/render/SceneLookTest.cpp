@@ -78,6 +78,10 @@ protected:
         ASSERT_EQ(Backend().LastError(), "");
     }
 
+    // The largest difference, in colour levels, between every third pixel
+    // of the frame (all sky) and the sky's formula for its view direction.
+    float WorstSkyError(const Vector3& towardsSun);
+
     Engine::Scene scene;
     Engine::Renderer renderer{Backend()};
     Engine::Camera* camera = nullptr;
@@ -181,6 +185,23 @@ Color SkyColourTowards(Vector3 direction, const Engine::RenderSettings& look, co
     return {sky.R + look.SunGlow.R * glow, sky.G + look.SunGlow.G * glow, sky.B + look.SunGlow.B * glow};
 }
 
+float SceneLookTest::WorstSkyError(const Vector3& towardsSun) {
+    std::vector<uint8_t> pixels;
+    Device().ReadPixels(pixels);
+    float worst = 0.0f;
+    for (int y = 1; y < Height; y += 3) {
+        for (int x = 1; x < Width; x += 3) {
+            Engine::Ray ray = camera->ScreenPointToRay({x + 0.5f, y + 0.5f});
+            Color expected = SkyColourTowards(ray.Direction, *look, towardsSun);
+            const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * Width + x) * 4];
+            worst = std::max({worst, std::abs(p[0] / 255.0f - std::min(1.0f, expected.R)),
+                              std::abs(p[1] / 255.0f - std::min(1.0f, expected.G)),
+                              std::abs(p[2] / 255.0f - std::min(1.0f, expected.B))});
+        }
+    }
+    return worst * 255.0f;
+}
+
 // Wherever the camera looks, with the sun's core in view, at the screen's
 // edge or far off it, every pixel of the sky keeps to its formula within a
 // colour level or two: views away from the core are drawn coarser, and must
@@ -212,21 +233,52 @@ TEST_F(SceneLookTest, TheSkyKeepsToItsColourWhereverTheCameraLooks) {
         SCOPED_TRACE(view.Name);
         camera->GetTransform().SetRotation(Engine::Math::Euler(view.Euler.x, view.Euler.y, view.Euler.z));
         RenderFrame();
-        std::vector<uint8_t> pixels;
-        Device().ReadPixels(pixels);
-        float worst = 0.0f;
-        for (int y = 1; y < Height; y += 3) {
-            for (int x = 1; x < Width; x += 3) {
-                Engine::Ray ray = camera->ScreenPointToRay({x + 0.5f, y + 0.5f});
-                Color expected = SkyColourTowards(ray.Direction, *look, towardsSun);
-                const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * Width + x) * 4];
-                worst = std::max({worst, std::abs(p[0] / 255.0f - std::min(1.0f, expected.R)),
-                                  std::abs(p[1] / 255.0f - std::min(1.0f, expected.G)),
-                                  std::abs(p[2] / 255.0f - std::min(1.0f, expected.B))});
-            }
-        }
-        EXPECT_LE(worst * 255.0f, 3.0f);
+        EXPECT_LE(WorstSkyError(towardsSun), 3.0f);
     }
+}
+
+// Rows of the screen that look below the horizon are the horizon colour,
+// unless the sun's glow reaches down into them: a low sun's halo spreads
+// below the horizon, and a view down past a high sun keeps a trace of it.
+TEST_F(SceneLookTest, TheSunsGlowShowsBelowTheHorizonWhereItReaches) {
+    look->Sky = true;
+    look->SkyHorizon = {0.7f, 0.81f, 0.9f};
+    look->SkyTop = {0.27f, 0.5f, 0.82f};
+    look->SkyCurve = 0.55f;
+    look->SunGlow = {1.0f, 0.86f, 0.62f};
+    look->SunGlowPower = 20.0f;
+    // Stands the sun `degrees` high towards +z; returns the direction towards it.
+    auto lightFrom = [this](float degrees) {
+        const float elevation = degrees * Engine::Math::Deg2Rad;
+        const Vector3 towardsSun{0.0f, std::sin(elevation), std::cos(elevation)};
+        light->GetTransform().SetRotation(Engine::Math::LookRotation(-towardsSun));
+        return towardsSun;
+    };
+    struct View {
+        const char* Name;
+        float SunElevation;  // degrees
+        Vector3 Euler;
+    };
+    // The camera's field of view is 40 degrees high: looking 25 degrees
+    // down, its top row looks 5 degrees below the horizon.
+    const View views[] = {
+        {"a low sun ahead, its halo below the horizon", 10.0f, {25.0f, 0.0f, 0.0f}},
+        {"a high sun ahead, a trace of it below the horizon", 30.0f, {25.0f, 0.0f, 0.0f}},
+        {"a high sun behind, all below the horizon", 30.0f, {25.0f, 180.0f, 0.0f}},
+        {"a high sun behind, half below the horizon", 30.0f, {0.0f, 180.0f, 0.0f}},
+    };
+    for (const View& view : views) {
+        SCOPED_TRACE(view.Name);
+        const Vector3 towardsSun = lightFrom(view.SunElevation);
+        camera->GetTransform().SetRotation(Engine::Math::Euler(view.Euler.x, view.Euler.y, view.Euler.z));
+        RenderFrame();
+        EXPECT_LE(WorstSkyError(towardsSun), 3.0f);
+    }
+    // The top row under the low sun shows its halo, not the horizon colour.
+    lightFrom(10.0f);
+    camera->GetTransform().SetRotation(Engine::Math::Euler(25.0f, 0.0f, 0.0f));
+    RenderFrame();
+    EXPECT_GT(Brightness(PixelAt(Width / 2, Height - 2)), Brightness(look->SkyHorizon) + 0.1f);
 }
 
 TEST_F(SceneLookTest, WithTheSkyFogTakesTheHorizonColour) {
