@@ -338,6 +338,35 @@ TEST_F(SceneLookTest, MultisamplingBlendsTheEdgesWhenTheDeviceHasIt) {
     EXPECT_EQ(blended, 0);
 }
 
+// Looking down, the whole sky lies below the horizon: it is the horizon
+// colour everywhere the meshes leave, and their edges still blend into it.
+TEST_F(SceneLookTest, BelowTheHorizonTheSkyIsTheHorizonColourAndEdgesStaySmooth) {
+    look->Sky = true;
+    look->SkyHorizon = Color::Grey(0.1f);
+    look->SkyTop = {0.2f, 0.4f, 0.8f};
+    light->SetAmbient(Color::White());
+    light->SetIntensity(0.0f);
+    auto& box = Add(Engine::Mesh::Box(), {0.0f, 10.0f, 0.0f}, {4.0f, 1.0f, 4.0f});
+    box.GetTransform().SetRotation(Engine::Math::Euler(0.0f, 30.0f, 0.0f));
+    RenderFrame();
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{Width - 1, Height - 1}, std::pair{Width / 2, 1}}) {
+        ExpectColorNear(PixelAt(x, y), look->SkyHorizon, 1.0f / 255.0f);
+    }
+    if (Backend().Samples() == 0) {
+        GTEST_SKIP() << "the driver gave no multisampling";
+    }
+    std::vector<uint8_t> pixels;
+    Device().ReadPixels(pixels);
+    int blended = 0;
+    int white = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        blended += pixels[i] > 60 && pixels[i] < 215 ? 1 : 0;
+        white += pixels[i] >= 215 ? 1 : 0;
+    }
+    EXPECT_GT(white, 100);
+    EXPECT_GT(blended, 10);
+}
+
 TEST(GlRenderBackendSamplesTest, MoreSamplesThanTheDriverHasGiveFewerAndNoneDrawsStraight) {
     Engine::GraphicsDevice device({Engine::GraphicsDevice::Mode::Offscreen, 32, 32, "test", false});
     Engine::Scene scene;
