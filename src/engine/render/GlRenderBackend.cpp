@@ -94,6 +94,14 @@ ScissorBox ScissorOf(const ScreenTriangles::Command& command, PixelSize size) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// Blends colours by the source's alpha and keeps the frame's own alpha:
+// the frame is opaque, and blending alpha the same way would leave
+// translucent pixels under particles and the UI, which a screenshot keeps
+// and a compositor shows the desktop through.
+void BlendOverOpaque(GLenum destinationFactor) {
+    glBlendFuncSeparate(GL_SRC_ALPHA, destinationFactor, GL_ZERO, GL_ONE);
+}
+
 const char* ErrorName(GLenum error) {
     switch (error) {
         case GL_INVALID_ENUM:
@@ -767,7 +775,7 @@ void GlRenderBackend::DrawParticles(std::span<const ParticleInstance> particles,
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    BlendOverOpaque(additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     StreamData(_particleBuffer, particles.data(), particles.size_bytes());
     glBindVertexArray(_particleArray);
     glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, ParticleCorners, static_cast<GLsizei>(particles.size()));
@@ -845,7 +853,7 @@ void GlRenderBackend::UseScreenProgram() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    BlendOverOpaque(GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void GlRenderBackend::BindScreenTexture(const Texture* texture) {

@@ -14,8 +14,11 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
+#include "engine/render/ParticleInstance.h"
+#include "engine/render/ParticleSettings.h"
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenQuad.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -365,6 +368,41 @@ TEST_F(SceneLookTest, BelowTheHorizonTheSkyIsTheHorizonColourAndEdgesStaySmooth)
     }
     EXPECT_GT(white, 100);
     EXPECT_GT(blended, 10);
+}
+
+// Translucent particles and screen quads blend into the colours only: the
+// frame read back (and saved as a screenshot) stays opaque.
+TEST_F(SceneLookTest, BlendedParticlesAndScreenQuadsLeaveTheFrameOpaque) {
+    for (int samples : {0, 4}) {
+        SCOPED_TRACE(samples);
+        Engine::FrameView view;
+        view.Samples = samples;
+        view.ClearColor = {0.2f, 0.3f, 0.4f, 1.0f};
+        Backend().BeginFrame(view);
+        for (auto blend :
+             {Engine::ParticleSettings::Blend::Alpha, Engine::ParticleSettings::Blend::Additive}) {
+            Engine::ParticleInstance particle;
+            particle.Position = {0.0f, 0.0f, 0.5f};
+            particle.Size = 1.5f;
+            particle.Tint = {1.0f, 0.5f, 0.0f, 0.5f};
+            Backend().DrawParticles({&particle, 1}, blend);
+        }
+        Engine::ScreenQuad quad;
+        quad.Max = {Width * 0.5f, static_cast<float>(Height)};
+        quad.Tint = {0.0f, 0.0f, 0.0f, 0.4f};
+        renderer.DrawScreenQuads({&quad, 1});
+        ASSERT_EQ(Backend().LastError(), "");
+        std::vector<uint8_t> pixels;
+        Device().ReadPixels(pixels);
+        // The particle and the quad both cover the centre, and the quad darkens the left half.
+        EXPECT_LT(PixelAt(1, 1).R, 0.2f - 0.05f);
+        EXPECT_GT(CentrePixel().R, 0.2f);
+        int translucent = 0;
+        for (std::size_t i = 3; i < pixels.size(); i += 4) {
+            translucent += pixels[i] < 255 ? 1 : 0;
+        }
+        EXPECT_EQ(translucent, 0);
+    }
 }
 
 TEST(GlRenderBackendSamplesTest, MoreSamplesThanTheDriverHasGiveFewerAndNoneDrawsStraight) {
