@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/BulletMemory.h"
 #include "engine/physics/detail/ContactTracker.h"
 
 namespace Engine {
@@ -37,6 +38,7 @@ namespace Engine {
 struct PhysicsWorld::Impl {
     Impl();
 
+    detail::BulletMemoryRoute MemoryRoute;
     detail::LayerFilter Filter;
     btDefaultCollisionConfiguration Configuration;
     btCollisionDispatcher Dispatcher{&Configuration};
