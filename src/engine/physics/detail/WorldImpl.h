@@ -50,6 +50,9 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> Resting;
     // Colliders with their own Bullet object: static ones and followers.
     std::vector<Collider*> Standalone;
+    // The followers among them, in the same order: the step writes their
+    // poses back without walking every static collider of the level.
+    std::vector<Collider*> Followers;
     detail::ContactTracker Contacts;
     uint32_t NextId = 1;
     bool FiltersDirty = false;
