@@ -107,8 +107,12 @@ bool CaseResult::Failed() const {
     return false;
 }
 
-CaseRunner::CaseRunner(std::filesystem::path work, RunSettings settings)
-    : _work(std::move(work)), _content(_work / "content"), _settings(std::move(settings)) {}
+CaseRunner::CaseRunner(std::filesystem::path work, RunSettings settings, std::vector<std::string> spareLevels)
+    : _work(std::move(work)),
+      _content(_work / "content"),
+      _aside(_work / "aside"),
+      _settings(std::move(settings)),
+      _spareLevels(std::move(spareLevels)) {}
 
 RunVerdict CaseRunner::Judge(const ChildResult& result, const std::string& file,
                              const std::vector<std::string>& users, double timeout) {
@@ -230,7 +234,8 @@ std::vector<std::pair<std::string, std::string>> Catalogues(const std::filesyste
 }  // namespace
 
 std::vector<std::pair<std::filesystem::path, std::string>> CaseRunner::NarrowCatalogues(
-    const ContentMutation& mutation, const std::vector<std::string>& users, int& level) const {
+    const ContentMutation& mutation, const std::vector<std::string>& users, int& level,
+    std::set<std::string>& kept) const {
     std::vector<std::pair<std::filesystem::path, std::string>> saved;
     const auto catalogues = Catalogues(_content);
     // The first catalogue's kept level: another catalogue with no level that
@@ -246,40 +251,67 @@ std::vector<std::pair<std::filesystem::path, std::string>> CaseRunner::NarrowCat
             continue;
         }
         const nlohmann::json& levels = document["_levels"];
-        nlohmann::json kept = levels.front();
+        nlohmann::json keep = levels.front();
         if (c == 0) {
             // The level that the game plays, first in its catalogue now.
-            kept =
+            keep =
                 levels[static_cast<size_t>(std::clamp<int>(level, 0, static_cast<int>(levels.size()) - 1))];
             level = 0;
-            firstKept = kept;
+            firstKept = keep;
         } else {
             if (firstKept.is_string()) {
-                kept = firstKept;
+                keep = firstKept;
             }
             for (const auto& entry : levels) {
                 if (entry.is_string() &&
                     (entry == mutation.File ||
                      std::find(users.begin(), users.end(), entry.get<std::string>()) != users.end())) {
-                    kept = entry;
+                    keep = entry;
                     break;
                 }
             }
         }
+        if (keep.is_string()) {
+            kept.insert(keep.get<std::string>());
+        }
         nlohmann::json narrowed = document;
-        narrowed["_levels"] = nlohmann::json::array({kept});
+        narrowed["_levels"] = nlohmann::json::array({keep});
         saved.emplace_back(_content / catalogues[c].first, catalogues[c].second);
         WriteFile(_content / catalogues[c].first, narrowed.dump(2) + "\n");
     }
     return saved;
 }
 
+std::vector<std::string> CaseRunner::SetAsideLevels(const ContentMutation& mutation,
+                                                    const std::vector<std::string>& users,
+                                                    const std::set<std::string>& kept) const {
+    std::vector<std::string> aside;
+    for (const std::string& spare : _spareLevels) {
+        // A damaged catalogue, or a file whose damage names a level, keeps
+        // what it names: its path shows in the damaged text.
+        if (kept.count(spare) != 0 || spare == mutation.File ||
+            mutation.Text.find(spare) != std::string::npos ||
+            std::find(users.begin(), users.end(), spare) != users.end() ||
+            !std::filesystem::is_regular_file(_content / spare)) {
+            continue;
+        }
+        std::filesystem::create_directories((_aside / spare).parent_path());
+        std::filesystem::rename(_content / spare, _aside / spare);
+        aside.push_back(spare);
+    }
+    return aside;
+}
+
 CaseResult CaseRunner::Run(const ContentMutation& mutation, const std::string& original,
                            const std::vector<std::string>& users, int level) const {
     // Each catalogue keeps one level, one that is or uses the changed file
     // where there is one: the check and the play stay as sharp, and a case
-    // no longer costs more with every level shipped.
-    const auto narrowed = NarrowCatalogues(mutation, users, level);
+    // no longer costs more with every level shipped. The levels left out
+    // are moved aside: checking or reading them again in every case would
+    // find the same undamaged files, and cost more than the case itself.
+    std::set<std::string> kept;
+    const auto narrowed = NarrowCatalogues(mutation, users, level, kept);
+    const std::vector<std::string> aside = SetAsideLevels(mutation, users, kept);
     const std::filesystem::path target = _content / mutation.File;
     if (mutation.Removed) {
         std::filesystem::remove(target);
@@ -319,6 +351,9 @@ CaseResult CaseRunner::Run(const ContentMutation& mutation, const std::string& o
     WriteFile(target, original);
     for (const auto& [file, text] : narrowed) {
         WriteFile(file, text);
+    }
+    for (const std::string& file : aside) {
+        std::filesystem::rename(_aside / file, _content / file);
     }
     return result;
 }

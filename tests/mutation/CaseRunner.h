@@ -3,6 +3,7 @@
 // content, checks it with `volley validate`, plays the level that uses it
 // headless, puts the file back, and judges both runs.
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,7 +41,12 @@ struct RunSettings {
 class CaseRunner {
 public:
     // `work` holds a copy of the content in `work/content`, made by the caller.
-    CaseRunner(std::filesystem::path work, RunSettings settings);
+    // `spareLevels` are levels that no file but the level catalogues names
+    // (ContentGraph::CatalogueOnlyLevels): a case sets aside those that its
+    // narrowed catalogues leave out, unless the damaged file is one, uses one
+    // or names one, so that neither program reads levels that it never plays
+    // and that the damage cannot reach.
+    CaseRunner(std::filesystem::path work, RunSettings settings, std::vector<std::string> spareLevels = {});
 
     const std::filesystem::path& ContentFolder() const { return _content; }
 
@@ -58,12 +64,21 @@ private:
     // Writes each level catalogue of the working copy, but the damaged one,
     // down to one level and returns the files with their texts to put back;
     // `level`, an index into the first catalogue, follows its level there.
+    // `kept` receives the levels that the narrowed catalogues keep.
     std::vector<std::pair<std::filesystem::path, std::string>> NarrowCatalogues(
-        const ContentMutation& mutation, const std::vector<std::string>& users, int& level) const;
+        const ContentMutation& mutation, const std::vector<std::string>& users, int& level,
+        std::set<std::string>& kept) const;
+    // Moves the spare levels that this case can do without out of the
+    // working copy and returns them, to be put back.
+    std::vector<std::string> SetAsideLevels(const ContentMutation& mutation,
+                                            const std::vector<std::string>& users,
+                                            const std::set<std::string>& kept) const;
 
     std::filesystem::path _work;
     std::filesystem::path _content;
+    std::filesystem::path _aside;
     RunSettings _settings;
+    std::vector<std::string> _spareLevels;
 };
 
 }  // namespace Mutation

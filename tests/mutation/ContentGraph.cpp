@@ -40,6 +40,25 @@ ContentGraph::ContentGraph(const std::map<std::string, std::string>& files) {
         CollectNames(document, files, _named[file]);
         documents[file] = std::move(document);
     }
+    std::set<std::string> catalogues;
+    std::set<std::string> listed;
+    for (const auto& [file, document] : documents) {
+        if (document.is_object() && document.value("type", "") == "LevelsCatalog") {
+            catalogues.insert(file);
+            for (const std::string& level : Strings(document, "_levels")) {
+                listed.insert(level);
+            }
+        }
+    }
+    for (const std::string& level : listed) {
+        bool onlyCatalogues = files.count(level) != 0;
+        for (const auto& [file, named] : _named) {
+            onlyCatalogues = onlyCatalogues && (catalogues.count(file) != 0 || named.count(level) == 0);
+        }
+        if (onlyCatalogues) {
+            _catalogueOnlyLevels.push_back(level);
+        }
+    }
     for (const auto& [file, document] : documents) {
         if (document.is_object() && document.value("type", "") == "LevelsCatalogsCatalog") {
             const std::vector<std::string> catalogs = Strings(document, "_catalogs");

@@ -22,12 +22,15 @@ public:
     // The first level that uses `file` (is it, or names it through any
     // chain); 0 for files that every level needs or none does.
     int LevelUsing(const std::string& file) const;
+    // Levels of any catalogue that no file but the level catalogues names.
+    const std::vector<std::string>& CatalogueOnlyLevels() const { return _catalogueOnlyLevels; }
 
 private:
     std::set<std::string> Reached(const std::string& from) const;
 
     std::map<std::string, std::set<std::string>> _named;  // file -> files it names directly
     std::vector<std::string> _levels;
+    std::vector<std::string> _catalogueOnlyLevels;
 };
 
 }  // namespace Mutation

@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
 #endif
     settings.Environment.push_back("XDG_DATA_HOME=" + (work / "data").string());
     settings.Environment.push_back("XDG_STATE_HOME=" + (work / "state").string());
-    const Mutation::CaseRunner runner(work, settings);
+    const Mutation::CaseRunner runner(work, settings, graph.CatalogueOnlyLevels());
 
     int tried = 0;
     int rejected = 0;

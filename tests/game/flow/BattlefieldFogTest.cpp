@@ -41,9 +41,10 @@ TEST(BattlefieldFog, StartsPastTheFarthestUnitAndClosesByTheFarClip) {
 TEST(BattlefieldFog, EveryUnitOfAShippedLevelStandsInClearAirFromTheStartCamera) {
     // The first level and the biggest ones (their far squads stood 55% into
     // the authored fog).
+    LevelsTest::SharedShippedContent content;
     for (int index : {0, 16, 31}) {
         SCOPED_TRACE(index);
-        LevelsTest::ShippedLevelWorld world(index);
+        LevelsTest::ShippedLevelWorld world(content, index);
         world.game->Start();
         world.Run(0.1f);
         Volley::Level& level = *world.CurrentLevel();

@@ -63,16 +63,17 @@ std::string Obstruction(Engine::Terrain& terrain, const Vector3& from, const Vec
 }  // namespace
 
 TEST(LevelCameraView, EveryShippedLevelsCamerasSeeTheBattlefieldOverTheGround) {
+    LevelsTest::SharedShippedContent content;
     int catalogs = 0;
     {
-        LevelsTest::ShippedLevelWorld world(0);
+        LevelsTest::ShippedLevelWorld world(content, 0);
         world.game->Start();
         catalogs = world.game->GetContainer().Resolve<LevelsCatalogsCatalog>().Count();
     }
     ASSERT_GT(catalogs, 0);
     for (int catalog = 0; catalog < catalogs; ++catalog) {
         for (int index = 0, levels = 1; index < levels; ++index) {
-            LevelsTest::ShippedLevelWorld world(index);
+            LevelsTest::ShippedLevelWorld world(content, index);
             world.preferences.SetInt("LEVELSCATALOGINDEX", catalog);
             world.game->Start();
             levels =

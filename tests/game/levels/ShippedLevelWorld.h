@@ -21,6 +21,17 @@
 
 namespace LevelsTest {
 
+// The shipped content read once, for a test that builds one world after
+// another on it: reading and loading the files is most of what a world
+// costs. A game only reads what it loads, and `volley validate` too plays
+// every level on one database.
+struct SharedShippedContent {
+    Engine::ComponentRegistry components;
+    Engine::AssetRegistry assets;
+    bool registered = (Volley::RegisterGameContent(components, assets), true);
+    Engine::AssetDatabase database{VOLLEY_CONTENT_DIR, components, assets};
+};
+
 struct ShippedLevelWorld {
     explicit ShippedLevelWorld(int levelIndex, std::uint64_t seed = 1) {
         Engine::Random::Shared().Seed(seed);
@@ -28,7 +39,12 @@ struct ShippedLevelWorld {
     }
     // The same game on another content folder (a copy with levels of a test's own).
     ShippedLevelWorld(const std::filesystem::path& contentFolder, int levelIndex)
-        : content{contentFolder, components, assets} {
+        : ownContent{std::make_unique<Engine::AssetDatabase>(contentFolder, components, assets)} {
+        Engine::Random::Shared().Seed(1);
+        preferences.SetInt("LEVELINDEX", levelIndex);
+    }
+    // The same game on content that an earlier world loaded already.
+    ShippedLevelWorld(SharedShippedContent& shared, int levelIndex) : ownContent{}, content{shared.database} {
         Engine::Random::Shared().Seed(1);
         preferences.SetInt("LEVELINDEX", levelIndex);
     }
@@ -66,7 +82,9 @@ struct ShippedLevelWorld {
     Engine::AssetRegistry assets;
     bool registered =
         (Volley::RegisterGameContent(components, assets), true);  // before the database reads files
-    Engine::AssetDatabase content{VOLLEY_CONTENT_DIR, components, assets};
+    std::unique_ptr<Engine::AssetDatabase> ownContent =
+        std::make_unique<Engine::AssetDatabase>(VOLLEY_CONTENT_DIR, components, assets);
+    Engine::AssetDatabase& content = *ownContent;
     std::unique_ptr<Volley::GameScene> game =
         std::make_unique<Volley::GameScene>(application.GetScene(), content);
 };

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "ContentGraph.h"
+#include "ScratchFolder.h"
 
 namespace Mutation {
 namespace {
@@ -72,6 +78,82 @@ TEST(CaseRunnerTest, AFailingRunOfEitherProgramFailsTheCase) {
     result.Game.What = Kind::NamedError;
     result.Validate.What = Kind::UnnamedError;
     EXPECT_TRUE(result.Failed());
+}
+
+std::string Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Three levels in one catalogue; only the first uses the tank, and a
+// second catalogue lists the third level again.
+const std::map<std::string, std::string> SmallContent = {
+    {"levels/catalogs.json",
+     R"({"type": "LevelsCatalogsCatalog", "_catalogs": ["levels/main.json", "levels/extra.json"]})"},
+    {"levels/main.json",
+     R"({"type": "LevelsCatalog", "_levels": ["levels/a.json", "levels/b.json", "levels/c.json"]})"},
+    {"levels/extra.json", R"({"type": "LevelsCatalog", "_levels": ["levels/c.json"]})"},
+    {"levels/a.json",
+     R"({"template": "A", "root": {"name": "A", "children": [{"instance": "units/tank.json"}]}})"},
+    {"levels/b.json", R"({"template": "B", "root": {"name": "B"}})"},
+    {"levels/c.json", R"({"template": "C", "root": {"name": "C"}})"},
+    {"units/tank.json", R"({"template": "Tank", "root": {"name": "Tank"}})"},
+};
+
+struct SetAsideCase {
+    const char* Name;
+    ContentMutation Mutation;
+    const char* LevelsSeen;  // what both programs find in levels/
+};
+
+TEST(CaseRunnerTest, BothProgramsSeeOnlyTheLevelsTheCaseCanReachAndEveryFileComesBack) {
+    Testing::ScratchFolder work("case-runner-test");
+    for (const auto& [file, text] : SmallContent) {
+        std::filesystem::create_directories((work.Path() / "content" / file).parent_path());
+        std::ofstream(work.Path() / "content" / file, std::ios::binary) << text;
+    }
+    // A stand-in for the program: lists the levels of the folder it is given.
+    const std::filesystem::path program = work.Path() / "list-levels";
+    std::ofstream(program) << "#!/bin/sh\nfor arg; do [ -d \"$arg\" ] && ls \"$arg/levels\"; done\nexit 0\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    RunSettings settings;
+    settings.Program = program;
+    const ContentGraph graph(SmallContent);
+    const CaseRunner runner(work.Path(), settings, graph.CatalogueOnlyLevels());
+
+    const SetAsideCase cases[] = {
+        {"a unit only the first level uses",
+         {"units/tank.json", "bad name", "/root/name", "", false,
+          R"({"template": "Tank", "root": {"name": ""}})"},
+         "a.json\ncatalogs.json\nextra.json\nmain.json\n"},
+        {"the second level itself",
+         {"levels/b.json", "empty value", "/root/name", "", false,
+          R"({"template": "B", "root": {"name": ""}})"},
+         "b.json\ncatalogs.json\nextra.json\nmain.json\n"},
+        {"a unit whose damage names a level",
+         {"units/tank.json", "cyclic reference", "/root/children", "", false,
+          R"({"template": "Tank", "root": {"name": "Tank", "children": [{"instance": "levels/c.json"}]}})"},
+         "a.json\nc.json\ncatalogs.json\nextra.json\nmain.json\n"},
+        {"a catalogue, checked whole, keeps what it still names",
+         {"levels/main.json", "deleted element", "/_levels/1", "", false,
+          R"({"type": "LevelsCatalog", "_levels": ["levels/a.json", "levels/c.json"]})"},
+         "a.json\nc.json\ncatalogs.json\nextra.json\nmain.json\n"},
+        {"a removed unit",
+         {"units/tank.json", "file removed", "", "", true, ""},
+         "a.json\ncatalogs.json\nextra.json\nmain.json\n"},
+    };
+    for (const SetAsideCase& test : cases) {
+        const int level = graph.LevelUsing(test.Mutation.File);
+        const CaseResult result = runner.Run(test.Mutation, SmallContent.at(test.Mutation.File),
+                                             graph.Referrers(test.Mutation.File), level);
+        EXPECT_EQ(result.Validate.Output, test.LevelsSeen) << test.Name;
+        EXPECT_EQ(result.Game.Output, test.LevelsSeen) << test.Name;
+        for (const auto& [file, text] : SmallContent) {
+            EXPECT_EQ(Read(work.Path() / "content" / file), text) << test.Name << ": " << file;
+        }
+    }
 }
 
 }  // namespace

@@ -47,6 +47,14 @@ TEST(ContentGraphTest, ReferrersAreEveryFileThatReachesIt) {
     EXPECT_TRUE(graph.Referrers("ui/canvas.json").empty());
 }
 
+TEST(ContentGraphTest, CatalogueOnlyLevelsAreTheLevelsThatNoOtherFileNames) {
+    EXPECT_EQ(ContentGraph(Files).CatalogueOnlyLevels(),
+              (std::vector<std::string>{"levels/a.json", "levels/b.json"}));
+    std::map<std::string, std::string> named = Files;
+    named["props/sign.json"] = R"({"template": "Sign", "root": {"name": "Sign", "_next": "levels/b.json"}})";
+    EXPECT_EQ(ContentGraph(named).CatalogueOnlyLevels(), (std::vector<std::string>{"levels/a.json"}));
+}
+
 TEST(ContentMutatorTest, ACaseIsTheSameChangeEveryTimeAndChangesItsFile) {
     ContentGraph graph(Files);
     ContentMutator mutator(Files, graph);
