@@ -147,6 +147,8 @@ NavWorld::~NavWorld() {
         agent->_world = nullptr;
         agent->_crowdIndex = -1;
         agent->ClearPath();
+        // It looks for the next mesh in its updates again.
+        agent->WakeUpdate();
     }
 }
 
