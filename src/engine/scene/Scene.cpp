@@ -54,10 +54,13 @@ GameObject& Scene::Instantiate(const Template& source, Transform* parent,
 void Scene::Register(Component& component) {
     component._sceneIndex = _components.size();
     _components.push_back(&component);
-    // Room for every component in the update list and its merge buffer, so
+    // Room for every component in the update list, its merge buffer and the
+    // queues of the woken (each component is in one of them at most once), so
     // components leaving and coming back never allocate in play.
     _updates.reserve(_components.capacity());
     _mergeBuffer.reserve(_components.capacity());
+    _woken.reserve(_components.capacity());
+    _wokenThisPass.reserve(_components.capacity());
     _updates.push_back(&component);
     _lateUpdates.push_back(&component);
     if (component.GetGameObject().ActiveInHierarchy()) {
