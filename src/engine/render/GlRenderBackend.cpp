@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/render/detail/GlShaderSources.h"
 
@@ -285,6 +287,15 @@ void GlRenderBackend::CreateResources() {
     glGenBuffers(1, &_triangleIndexBuffer);
     _triangleArray = BuildScreenArray(_triangleBuffer, _triangleIndexBuffer);
 
+    glGenVertexArrays(1, &_casterArray);
+    glBindVertexArray(_casterArray);
+    glGenBuffers(1, &_casterBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, _casterBuffer);
+    FloatAttribute(Position, 3, sizeof(Vector3), 0, 0);
+    glGenBuffers(1, &_casterIndexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _casterIndexBuffer);
+    glBindVertexArray(0);
+
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &_whiteTexture);
     glBindTexture(GL_TEXTURE_2D, _whiteTexture);
@@ -316,26 +327,33 @@ void GlRenderBackend::ReleaseResources() {
         }
         *program = Program{};
     }
-    if (_shadowFramebuffer != 0) {
-        glDeleteFramebuffers(1, &_shadowFramebuffer);
-        glDeleteTextures(1, &_shadowMap);
+    for (ShadowMap& map : _shadowMaps) {
+        if (map.Framebuffer != 0) {
+            glDeleteFramebuffers(1, &map.Framebuffer);
+            glDeleteTextures(1, &map.Texture);
+        }
+        map = ShadowMap{};
     }
     if (_skyArray != 0) {
         glDeleteVertexArrays(1, &_skyArray);
         glDeleteBuffers(1, &_skyIndices);
     }
-    _shadowFramebuffer = _shadowMap = _skyArray = _skyIndices = 0;
+    _skyArray = _skyIndices = 0;
     ReleaseColourFramebuffer();
     _shadowMapSize = 0;
+    _shadowTarget = 0;
     _colourPassStarted = false;
-    GLuint buffers[] = {_instanceBuffer,  _particleCorners, _particleBuffer,     _quadBuffer,
-                        _quadIndexBuffer, _triangleBuffer,  _triangleIndexBuffer};
+    GLuint buffers[] = {_instanceBuffer,      _particleCorners, _particleBuffer,
+                        _quadBuffer,          _quadIndexBuffer, _triangleBuffer,
+                        _triangleIndexBuffer, _casterBuffer,    _casterIndexBuffer};
     glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
-    GLuint arrays[] = {_particleArray, _quadArray, _triangleArray};
+    GLuint arrays[] = {_particleArray, _quadArray, _triangleArray, _casterArray};
     glDeleteVertexArrays(static_cast<GLsizei>(std::size(arrays)), arrays);
     glDeleteTextures(1, &_whiteTexture);
     _instanceBuffer = _particleCorners = _particleBuffer = _quadBuffer = _quadIndexBuffer = 0;
     _triangleBuffer = _triangleIndexBuffer = 0;
+    _casterArray = _casterBuffer = _casterIndexBuffer = 0;
+    _casterShapes.clear();
     _particleArray = _quadArray = _triangleArray = _whiteTexture = 0;
     _quadIndexCapacity = 0;
     _ready = false;
@@ -363,6 +381,9 @@ void GlRenderBackend::BeginFrame(const FrameView& view) {
         return;
     }
     _view = view;
+    ++_frame;
+    _casterCorners.clear();
+    _casterIndices.clear();
     _frameSize = _device.DrawableSize();
     _colourPassStarted = false;
     _screenPass = false;
@@ -374,11 +395,17 @@ void GlRenderBackend::BeginFrame(const FrameView& view) {
     }
     // The shadow casters come first, into the shadow map; the first draw of
     // anything else starts the colour pass.
-    EnsureShadowMap(_view.ShadowMapSize);
+    EnsureShadowMaps(_view.ShadowMapSize);
     if (_shadowDepth.Name == 0) {
         _shadowDepth = BuildProgram(detail::ShadowVertexShader, detail::ShadowFragmentShader);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    _shadowTarget = 1 - _shadowTarget;
+    ShadowMap& target = _shadowMaps[_shadowTarget];
+    target.ViewProjection = _view.ShadowViewProjection;
+    target.TexelSize = _view.ShadowTexelSize;
+    target.LightDirection = _view.LightDirection;
+    target.Frame = _frame;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
     glViewport(0, 0, _shadowMapSize, _shadowMapSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -386,42 +413,114 @@ void GlRenderBackend::BeginFrame(const FrameView& view) {
     glUniformMatrix4fv(_shadowDepth.ViewProjection, 1, GL_FALSE, &_view.ShadowViewProjection[0][0]);
 }
 
-void GlRenderBackend::EnsureShadowMap(int size) {
-    if (_shadowFramebuffer != 0 && _shadowMapSize == size) {
+void GlRenderBackend::EnsureShadowMaps(int size) {
+    if (_shadowMaps[0].Framebuffer != 0 && _shadowMapSize == size) {
         return;
     }
-    if (_shadowFramebuffer != 0) {
-        glDeleteFramebuffers(1, &_shadowFramebuffer);
-        glDeleteTextures(1, &_shadowMap);
-    }
-    glGenTextures(1, &_shadowMap);
-    glBindTexture(GL_TEXTURE_2D, _shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
-    // Linear filtering of a comparison blends the 2 x 2 nearest results.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &_shadowFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowMap, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && _lastError.empty()) {
-        _lastError = "the shadow map's framebuffer is incomplete";
+    for (ShadowMap& map : _shadowMaps) {
+        if (map.Framebuffer != 0) {
+            glDeleteFramebuffers(1, &map.Framebuffer);
+            glDeleteTextures(1, &map.Texture);
+        }
+        map = ShadowMap{};
+        glGenTextures(1, &map.Texture);
+        glBindTexture(GL_TEXTURE_2D, map.Texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Linear filtering of a comparison blends the 2 x 2 nearest results.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &map.Framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, map.Framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.Texture, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && _lastError.empty()) {
+            _lastError = "the shadow map's framebuffer is incomplete";
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     _shadowMapSize = size;
+}
+
+bool GlRenderBackend::ShadowMapHoldsView(const Matrix4& light) const {
+    // The view's corners at the near clip and where the fade begins: the
+    // slice between them lies inside their hull, and the box is convex.
+    // Beyond, shadows fade out within the strip the view moved by.
+    const Matrix4 toWorld = glm::inverse(_view.ViewProjection);
+    const float fadeStart = _view.ShadowDistance * (1.0f - ShadowFadeShare);
+    // Two texels of room for the filter and the lookup's offset off the surface.
+    const float inside = 1.0f - 4.0f / static_cast<float>(std::max(1, _shadowMapSize));
+    for (float x : {-1.0f, 1.0f}) {
+        for (float y : {-1.0f, 1.0f}) {
+            Vector4 nearPoint = toWorld * Vector4(x, y, -1.0f, 1.0f);
+            Vector4 farPoint = toWorld * Vector4(x, y, 1.0f, 1.0f);
+            const Vector3 from = Vector3(nearPoint) / nearPoint.w;
+            const Vector3 to = Vector3(farPoint) / farPoint.w;
+            const float nearDepth = glm::dot(from - _view.CameraPosition, _view.CameraForward);
+            const float farDepth = glm::dot(to - _view.CameraPosition, _view.CameraForward);
+            const float share = farDepth > nearDepth
+                                    ? std::clamp((fadeStart - nearDepth) / (farDepth - nearDepth), 0.0f, 1.0f)
+                                    : 1.0f;
+            for (const Vector3& point : {from, from + (to - from) * share}) {
+                const Vector4 clip = light * Vector4(point, 1.0f);
+                if (std::abs(clip.x) > inside * clip.w || std::abs(clip.y) > inside * clip.w ||
+                    std::abs(clip.z) > clip.w) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool GlRenderBackend::BeyondShadows(const Mesh& mesh, std::span<const MeshInstance> instances) const {
+    const Vector3 centre = (mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f;
+    const float halfDiagonal = glm::length(mesh.BoundsMax() - centre);
+    for (const MeshInstance& instance : instances) {
+        const Vector3 world{glm::dot(instance.Row0, Vector4(centre, 1.0f)),
+                            glm::dot(instance.Row1, Vector4(centre, 1.0f)),
+                            glm::dot(instance.Row2, Vector4(centre, 1.0f))};
+        // The longest axis of the placement: a sphere around the bounds under any rotation.
+        float scale = 0.0f;
+        for (int axis = 0; axis < 3; ++axis) {
+            scale = std::max(
+                scale, glm::length(Vector3(instance.Row0[axis], instance.Row1[axis], instance.Row2[axis])));
+        }
+        if (glm::dot(world - _view.CameraPosition, _view.CameraForward) - halfDiagonal * scale <
+            _view.ShadowDistance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GlRenderBackend::BindShadowMap() {
+    const ShadowMap& previous = _shadowMaps[1 - _shadowTarget];
+    const bool lastFrames =
+        previous.Frame != 0 && previous.Frame + 1 == _frame && _presentedFrame == previous.Frame &&
+        previous.LightDirection == _view.LightDirection && ShadowMapHoldsView(previous.ViewProjection);
+    const ShadowMap& source = lastFrames ? previous : _shadowMaps[_shadowTarget];
+    float fadeLength = std::max(0.01f, _view.ShadowDistance * ShadowFadeShare);
+    glUniformMatrix4fv(_litShadowed.ShadowViewProjection, 1, GL_FALSE, &source.ViewProjection[0][0]);
+    glUniform4f(_litShadowed.Shadow, _view.ShadowStrength, 1.5f * source.TexelSize,
+                _view.ShadowDistance - fadeLength, 1.0f / fadeLength);
+    glUniform1i(_litShadowed.ShadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, source.Texture);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderBackend::StartColourPass() {
     if (_colourPassStarted) {
         return;
     }
+    DrawGatheredCasters();
     _colourPassStarted = true;
     EnsureColourFramebuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, _colourFramebuffer);
@@ -449,14 +548,7 @@ void GlRenderBackend::StartColourPass() {
             _litShadowed = BuildProgram(detail::LitVertexShader, detail::LitFragmentShader, LitShadowed);
         }
         SetViewUniforms(_litShadowed);
-        float fadeLength = std::max(0.01f, _view.ShadowDistance * ShadowFadeShare);
-        glUniformMatrix4fv(_litShadowed.ShadowViewProjection, 1, GL_FALSE, &_view.ShadowViewProjection[0][0]);
-        glUniform4f(_litShadowed.Shadow, _view.ShadowStrength, 1.5f * _view.ShadowTexelSize,
-                    _view.ShadowDistance - fadeLength, 1.0f / fadeLength);
-        glUniform1i(_litShadowed.ShadowMap, 1);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, _shadowMap);
-        glActiveTexture(GL_TEXTURE0);
+        BindShadowMap();
     }
     SetViewUniforms(_particles);
 }
@@ -591,7 +683,62 @@ void GlRenderBackend::DrawShadowCasters(const Mesh& mesh, std::span<const MeshIn
     if (!_ready || !_view.Shadows || _colourPassStarted || instances.empty() || mesh.Indices().empty()) {
         return;
     }
-    const GpuMesh& gpu = Upload(mesh);
+    // Gathered, placed in the world: DrawGatheredCasters draws them all.
+    const CasterShape& shape = CasterShapeOf(mesh);
+    for (const MeshInstance& instance : instances) {
+        const auto first = static_cast<uint32_t>(_casterCorners.size());
+        for (const Vector3& corner : shape.Corners) {
+            const Vector4 local(corner, 1.0f);
+            _casterCorners.push_back({glm::dot(instance.Row0, local), glm::dot(instance.Row1, local),
+                                      glm::dot(instance.Row2, local)});
+        }
+        for (uint32_t index : shape.Indices) {
+            _casterIndices.push_back(first + index);
+        }
+    }
+}
+
+const GlRenderBackend::CasterShape& GlRenderBackend::CasterShapeOf(const Mesh& mesh) {
+    auto found = _casterShapes.find(&mesh);
+    // A dead entry under the same address belongs to an earlier mesh.
+    if (found != _casterShapes.end() && found->second.Source && found->second.Version == mesh.Version()) {
+        return found->second;
+    }
+    for (auto it = _casterShapes.begin(); it != _casterShapes.end();) {
+        it = it->second.Source ? std::next(it) : _casterShapes.erase(it);
+    }
+    CasterShape shape;
+    shape.Source = Ref<const Mesh>(&mesh);
+    shape.Version = mesh.Version();
+    // Corners at the same place are one corner, whatever their normals.
+    struct Key {
+        float X, Y, Z;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            return std::hash<float>()(key.X) * 73856093u ^ std::hash<float>()(key.Y) * 19349663u ^
+                   std::hash<float>()(key.Z) * 83492791u;
+        }
+    };
+    std::unordered_map<Key, uint32_t, KeyHash> corners;
+    shape.Indices.reserve(mesh.Indices().size());
+    for (uint32_t index : mesh.Indices()) {
+        const Vector3& position = mesh.Vertices()[index].Position;
+        auto [at, added] = corners.try_emplace(Key{position.x, position.y, position.z},
+                                               static_cast<uint32_t>(shape.Corners.size()));
+        if (added) {
+            shape.Corners.push_back(position);
+        }
+        shape.Indices.push_back(at->second);
+    }
+    return _casterShapes.insert_or_assign(&mesh, std::move(shape)).first->second;
+}
+
+void GlRenderBackend::DrawGatheredCasters() {
+    if (_casterIndices.empty()) {
+        return;
+    }
     glUseProgram(_shadowDepth.Name);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -603,11 +750,15 @@ void GlRenderBackend::DrawShadowCasters(const Mesh& mesh, std::span<const MeshIn
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(ShadowSlopeBias, ShadowConstantBias);
     glDisable(GL_BLEND);
-    StreamData(_instanceBuffer, instances.data(), instances.size_bytes());
-    glBindVertexArray(gpu.VertexArray);
-    glDrawElementsInstanced(GL_TRIANGLES, gpu.IndexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(instances.size()));
+    glBindVertexArray(_casterArray);
+    StreamData(_casterBuffer, _casterCorners.data(), _casterCorners.size() * sizeof(Vector3));
+    // The array holds the index buffer binding, so this fills _casterIndexBuffer.
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_casterIndices.size() * sizeof(uint32_t)),
+                 _casterIndices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_casterIndices.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    _casterCorners.clear();
+    _casterIndices.clear();
 }
 
 void GlRenderBackend::DropDeadSources() {
@@ -689,7 +840,7 @@ void GlRenderBackend::DrawMeshes(const Mesh& mesh, std::span<const MeshInstance>
     }
     StartWorldDraw();
     const GpuMesh& gpu = Upload(mesh);
-    glUseProgram(_view.Shadows ? _litShadowed.Name : _lit.Name);
+    glUseProgram(_view.Shadows && !BeyondShadows(mesh, instances) ? _litShadowed.Name : _lit.Name);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -875,6 +1026,7 @@ void GlRenderBackend::Present() {
         StartColourPass();
         DrawBackground();
         CheckError("drawing the frame");
+        _presentedFrame = _frame;
     }
     _device.SwapBuffers();
 }

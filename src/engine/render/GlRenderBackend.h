@@ -1,7 +1,7 @@
 #pragma once
 // GlRenderBackend: draws through OpenGL ES 3 into a GraphicsDevice. Meshes
-// are instanced (one draw per mesh per frame, and one more into the shadow
-// map when the frame has shadows), the sky is one triangle over the screen,
+// are instanced (one draw per mesh per frame; the shadow map's casters, when
+// the frame has shadows, go in one draw of them all), the sky is one triangle over the screen,
 // particles go in one draw per
 // blend mode, screen quads in one draw per call, screen triangles in one draw
 // per command from buffers reused every frame. GPU copies of meshes and
@@ -99,7 +99,30 @@ private:
 
     // `prefix` goes in front of both sources (the lit program's version and defines).
     Program BuildProgram(const char* vertexSource, const char* fragmentSource, const char* prefix = "");
-    void EnsureShadowMap(int size);
+    // The pair of shadow maps at `size` texels, made or remade as needed.
+    void EnsureShadowMaps(int size);
+    // Picks the map the colour pass shades with and hands it to the lit
+    // program: the one drawn last frame when it holds this view, or else
+    // this frame's.
+    void BindShadowMap();
+    // A caster mesh's corners once each (its faceted faces repeat them) and
+    // its triangles over them: all the shadow pass needs of it.
+    struct CasterShape {
+        Ref<const Mesh> Source;
+        uint32_t Version = 0;
+        std::vector<Vector3> Corners;
+        std::vector<uint32_t> Indices;
+    };
+    const CasterShape& CasterShapeOf(const Mesh& mesh);
+    // Draws the casters gathered since BeginFrame into the shadow map, in one
+    // draw; before the colour pass binds its framebuffer.
+    void DrawGatheredCasters();
+    // Whether every placement lies wholly farther along the view than
+    // shadows reach: the fade has lit those fully, so they skip the lookup.
+    bool BeyondShadows(const Mesh& mesh, std::span<const MeshInstance> instances) const;
+    // Whether a map drawn from `light` holds every point of this frame's
+    // view that shadows reach at full strength.
+    bool ShadowMapHoldsView(const Matrix4& light) const;
     // Binds the drawable, clears it, draws the sky; once a frame, on the
     // first draw that is not a shadow caster.
     void StartColourPass();
@@ -140,9 +163,30 @@ private:
     Program _skyGrid;
     uint32_t _skyArray = 0;
     uint32_t _skyIndices = 0;
-    uint32_t _shadowFramebuffer = 0;
-    uint32_t _shadowMap = 0;
+    // Two shadow maps taking turns: each frame's casters go into one while
+    // the colour pass may shade with the other, drawn the frame before,
+    // with the light's view it was drawn from. Shading with a map whose
+    // drawing is still under way makes a software renderer wait for it
+    // (llvmpipe does), and the frame cannot go on binning meanwhile; last
+    // frame's map is done. Moving shadows lag a frame behind their casters
+    // then (6 cm at a soldier's walk); still ones stay where they are. After
+    // a jump of the view, when the light turns, and when the last frame was
+    // not shown (a first frame, a screenshot, frames drawn to be read back)
+    // the colour pass takes this frame's map.
+    struct ShadowMap {
+        uint32_t Framebuffer = 0;
+        uint32_t Texture = 0;
+        Matrix4 ViewProjection{1.0f};
+        float TexelSize = 0.0f;
+        Vector3 LightDirection{0.0f};
+        // The frame it was drawn in; 0 for none.
+        uint64_t Frame = 0;
+    };
+    ShadowMap _shadowMaps[2];
+    int _shadowTarget = 0;
     int _shadowMapSize = 0;
+    uint64_t _frame = 0;
+    uint64_t _presentedFrame = 0;
     bool _colourPassStarted = false;
     bool _screenPass = false;
     bool _skyPending = false;
@@ -169,6 +213,13 @@ private:
     uint32_t _triangleIndexBuffer = 0;
     uint32_t _whiteTexture = 0;
     std::unordered_map<const Mesh*, GpuMesh> _meshes;
+    std::unordered_map<const Mesh*, CasterShape> _casterShapes;
+    // This frame's casters: corners in the world and their triangles.
+    std::vector<Vector3> _casterCorners;
+    std::vector<uint32_t> _casterIndices;
+    uint32_t _casterArray = 0;
+    uint32_t _casterBuffer = 0;
+    uint32_t _casterIndexBuffer = 0;
     std::unordered_map<const Texture*, GpuTexture> _textures;
     std::vector<ScreenVertex> _quadVertices;
     std::string _lastError;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Assert.h"
@@ -26,8 +27,17 @@ namespace {
 // radius on the screen the coarse version's own coarse one is drawn: the far
 // armies' parts, a few pixels each, where six sides look like eight.
 constexpr float CoarseBelowPixels = 8.0f;
-constexpr float CoarseBelowTexels = 12.0f;
 constexpr float CoarsestBelowPixels = 6.0f;
+// The same choice for the shadow map, by the radius across the detail axes in
+// texels. Shadow edges are blurred over about a texel, so a shape whose flats
+// stray from the round one by half a texel or less casts the same shadow: the
+// coarse version (eight sides) below twelve texels, the coarsest (six) below
+// six, which takes in every soldier's part at the game's map sizes.
+constexpr float CoarseBelowTexels = 12.0f;
+constexpr float CoarsestBelowTexels = 6.0f;
+// A caster whose bounds fit within a sphere this many texels across darkens
+// less than the filter's footprint: its shadow would not show.
+constexpr float CastsAboveTexels = 1.0f;
 
 Color Scaled(const Color& color, float factor) {
     return {color.R * factor, color.G * factor, color.B * factor, 1.0f};
@@ -61,6 +71,15 @@ float DetailRadiusOf(const Mesh& mesh, const Matrix4& localToWorld) {
         }
     }
     return std::sqrt(squared);
+}
+
+// The lowest world height of the mesh's bounds once placed.
+float BottomOf(const Mesh& mesh, const Matrix4& localToWorld) {
+    const Vector3 centre = (mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f;
+    const Vector3 half = (mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f;
+    const float height = std::abs(localToWorld[0][1]) * half.x + std::abs(localToWorld[1][1]) * half.y +
+                         std::abs(localToWorld[2][1]) * half.z;
+    return (localToWorld * Vector4(centre, 1.0f)).y - height;
 }
 
 MeshInstance InstanceOf(const Matrix4& localToWorld, const Material& material) {
@@ -234,7 +253,13 @@ void Renderer::CollectMeshes(const Scene& scene) {
     // reach the view's slice up to the shadow distance is left out (the box
     // is the slice's bounding sphere, far wider than the view itself).
     const ViewVolume shadowed = view.CutAt(_cameraPosition, _cameraForward, _shadowDistance);
-    const Vector3 reach = _lightDirection * _shadowReach;
+    // A shadow falls no lower than the lowest thing in view, which it could
+    // land on: followed that far along the light, not the whole margin. The
+    // height is the frame before's (the shadow map is shaded a frame later
+    // anyway); without one, or under a light that does not fall, the margin.
+    const float drop = -_lightDirection.y;
+    const bool lowestKnown = std::isfinite(_lowestInView) && drop > 0.05f;
+    float lowestInView = std::numeric_limits<float>::infinity();
     for (MeshRenderer* renderer : MeshRenderer::Enabled()) {
         const Mesh* mesh = renderer->GetMesh().get();
         if (mesh == nullptr || &renderer->GetScene() != &scene) {
@@ -243,20 +268,30 @@ void Renderer::CollectMeshes(const Scene& scene) {
         const Matrix4& localToWorld = renderer->GetTransform().LocalToWorld();
         BoundingSphere bounds = WorldBoundsOf(*mesh, localToWorld);
         bool seen = view.Touches(bounds.Centre, bounds.Radius);
-        bool casts = _shadowsThisFrame && renderer->CastsShadows() &&
-                     shadowBox.Touches(bounds.Centre, bounds.Radius) &&
-                     shadowed.TouchesSwept(bounds.Centre, bounds.Centre + reach, bounds.Radius);
+        float reach = _shadowReach;
+        if (lowestKnown) {
+            reach = std::min(reach, std::max(0.0f, bounds.Centre.y + bounds.Radius - _lowestInView) / drop);
+        }
+        bool casts =
+            _shadowsThisFrame && renderer->CastsShadows() &&
+            2.0f * bounds.Radius > CastsAboveTexels * _shadowTexelSize &&
+            shadowBox.Touches(bounds.Centre, bounds.Radius) &&
+            shadowed.TouchesSwept(bounds.Centre, bounds.Centre + _lightDirection * reach, bounds.Radius);
+        if (seen) {
+            lowestInView = std::min(lowestInView, BottomOf(*mesh, localToWorld));
+        }
         if (!seen && !casts) {
             continue;
         }
         MeshInstance instance = InstanceOf(localToWorld, *renderer->SharedMaterial());
         const Mesh* coarse = mesh->Coarse().get();
+        const float detailRadius = coarse != nullptr ? DetailRadiusOf(*mesh, localToWorld) : 0.0f;
         if (seen) {
             const Mesh* drawn = mesh;
             if (coarse != nullptr) {
                 float w = _viewProjection[0][3] * bounds.Centre.x + _viewProjection[1][3] * bounds.Centre.y +
                           _viewProjection[2][3] * bounds.Centre.z + _viewProjection[3][3];
-                const float detail = DetailRadiusOf(*mesh, localToWorld) * _pixelsPerClipMetre;
+                const float detail = detailRadius * _pixelsPerClipMetre;
                 if (w > 0.0f && detail < CoarseBelowPixels * w) {
                     drawn = coarse;
                     const Mesh* coarsest = coarse->Coarse().get();
@@ -272,12 +307,19 @@ void Renderer::CollectMeshes(const Scene& scene) {
             ++_stats.Meshes;
         }
         if (casts) {
-            const Mesh* cast =
-                coarse != nullptr && bounds.Radius < CoarseBelowTexels * _shadowTexelSize ? coarse : mesh;
+            const Mesh* cast = mesh;
+            if (coarse != nullptr && detailRadius < CoarseBelowTexels * _shadowTexelSize) {
+                cast = coarse;
+                const Mesh* coarsest = coarse->Coarse().get();
+                if (coarsest != nullptr && detailRadius < CoarsestBelowTexels * _shadowTexelSize) {
+                    cast = coarsest;
+                }
+            }
             BatchOf(*cast).Casters.push_back(instance);
             _stats.ShadowTriangles += cast->Indices().size() / 3;
         }
     }
+    _lowestInView = lowestInView;
     if (std::erase_if(_batches, [](const Batch& batch) { return !batch.Alive; }) > 0) {
         _batchIndexStale = true;
     }

@@ -22,6 +22,7 @@
 // from the bottom-left corner. A frame is Render(scene), any screen-space
 // quads and triangles (the UI), then Present().
 #include <cstddef>
+#include <limits>
 #include <span>
 #include <utility>
 #include <vector>
@@ -123,6 +124,8 @@ private:
     float _shadowDistance = 0.0f;
     float _shadowReach = 0.0f;
     float _shadowTexelSize = 0.0f;
+    // The lowest height of the bounds of what the last frame showed; not finite before a frame.
+    float _lowestInView = -std::numeric_limits<float>::infinity();
     float _pixelsPerClipMetre = 0.0f;
 };
 

@@ -4,6 +4,7 @@
 // the rest in.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShadowFrustum.h"
 #include "engine/render/ViewVolume.h"
 #include "engine/scene/Scene.h"
 
@@ -130,6 +132,26 @@ TEST_F(RendererCullingTest, CastsFromOutsideTheViewOnlyWhatCanShadowIt) {
     EXPECT_EQ(CountingBackend::CountOf(backend.Cast, Mesh::Box().get()), 0u);
 }
 
+// Once a frame has shown how low the ground in view lies, a caster's shadow
+// is followed only down to there: a low box off the edge casts no more,
+// a high one whose shadow falls into the view still does.
+TEST_F(RendererCullingTest, FollowsShadowsOnlyDownToTheLowestThingInView) {
+    sunTransform->SetEulerAngles({45.0f, -90.0f, 0.0f});
+    Add(Mesh::Plane(), {0.0f, -2.0f, 20.0f}, 10.0f)
+        .GetComponent<Engine::MeshRenderer>()
+        ->SetCastsShadows(false);
+    auto high = std::make_shared<const Mesh>(Mesh::Box()->Vertices(), Mesh::Box()->Indices());
+    Add(high, {8.0f, 6.0f, 20.0f});          // its shadow reaches 9 m to the left, into the view
+    Add(Mesh::Box(), {14.0f, 0.0f, 20.0f});  // its shadow falls 3 m to the left, outside it
+    renderer.Render(scene);
+    // The first frame knows no ground yet: the whole margin.
+    EXPECT_EQ(CountingBackend::CountOf(backend.Cast, high.get()), 1u);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Cast, Mesh::Box().get()), 1u);
+    renderer.Render(scene);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Cast, high.get()), 1u);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Cast, Mesh::Box().get()), 0u);
+}
+
 TEST_F(RendererCullingTest, DrawsRoundMeshesCoarselyWhereTheyCoverFewPixels) {
     const Mesh* fine = Mesh::Sphere().get();
     const Mesh* coarse = Mesh::Sphere()->Coarse().get();
@@ -140,7 +162,7 @@ TEST_F(RendererCullingTest, DrawsRoundMeshesCoarselyWhereTheyCoverFewPixels) {
     renderer.Render(scene);
     EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, fine), 1u);
     // In the shadow map (some 0.05 m a texel) it is small either way.
-    EXPECT_EQ(CountingBackend::CountOf(backend.Cast, coarse), 1u);
+    EXPECT_EQ(CountingBackend::CountOf(backend.Cast, coarse->Coarse().get()), 1u);
 
     head.GetTransform().SetPosition({0.0f, 0.0f, 42.0f});
     renderer.Render(scene);
@@ -213,6 +235,48 @@ TEST_F(RendererCullingTest, JudgesCylindersByTheirThicknessNotTheirLength) {
                                : rod.Expected == Version::Coarse ? coarse
                                                                  : coarse->Coarse().get();
         EXPECT_EQ(CountingBackend::CountOf(backend.Drawn, expected), 1u) << rod.Name;
+        scene.Destroy(part);
+        scene.ProcessDestroyed();
+    }
+}
+
+// Into the shadow map by the radius across the detail axes in texels: the
+// coarsest below 6, the coarse below 12, and nothing of a part that fits in
+// a texel. A sphere's detail radius is 0.87 times its size across.
+TEST_F(RendererCullingTest, CastsRoundMeshesAsCoarselyAsTheirSizeInTexelsAllows) {
+    renderer.Render(scene);
+    const float texel = Engine::ShadowFrustum::Fit(*camera, Vector3{0.0f, -1.0f, 0.0f}, 60.0f, 20.0f,
+                                                   environment->Settings().ShadowMapSize)
+                            .TexelSize;
+    ASSERT_GT(texel, 0.0f);
+    enum class Version { None, Fine, Coarse, Coarsest };
+    struct Case {
+        float DetailTexels;
+        Version Expected;
+    };
+    const Mesh* fine = Mesh::Sphere().get();
+    const Mesh* coarse = fine->Coarse().get();
+    const Mesh* coarsest = coarse->Coarse().get();
+    for (const Case& size :
+         {Case{0.5f, Version::None}, Case{0.7f, Version::Coarsest}, Case{5.5f, Version::Coarsest},
+          Case{6.5f, Version::Coarse}, Case{11.5f, Version::Coarse}, Case{12.5f, Version::Fine}}) {
+        const float across = size.DetailTexels * texel / (0.5f * std::sqrt(3.0f));
+        Engine::GameObject& part = Add(Mesh::Sphere(), {0.0f, 0.0f, 10.0f}, across);
+        renderer.Render(scene);
+        const Mesh* expected = size.Expected == Version::Fine       ? fine
+                               : size.Expected == Version::Coarse   ? coarse
+                               : size.Expected == Version::Coarsest ? coarsest
+                                                                    : nullptr;
+        std::size_t cast = 0;
+        for (const Mesh* version : {fine, coarse, coarsest}) {
+            cast += CountingBackend::CountOf(backend.Cast, version);
+        }
+        EXPECT_EQ(cast, expected != nullptr ? 1u : 0u) << size.DetailTexels << " texels";
+        if (expected != nullptr) {
+            EXPECT_EQ(CountingBackend::CountOf(backend.Cast, expected), 1u) << size.DetailTexels << " texels";
+        }
+        // Still drawn in the view whatever it casts.
+        EXPECT_EQ(renderer.LastFrame().Meshes, 1u);
         scene.Destroy(part);
         scene.ProcessDestroyed();
     }

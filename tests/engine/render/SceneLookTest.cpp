@@ -124,6 +124,107 @@ TEST_F(SceneLookTest, ShadowsFadeOutAtTheShadowDistance) {
     ExpectColorNear(GroundPixel(4.0f, 0.0f), LitGround);
 }
 
+// A caster whose mesh is rebuilt in play casts its new shape.
+TEST_F(SceneLookTest, ACasterRebuiltInPlayCastsItsNewShape) {
+    Add(Engine::Mesh::Plane(), {0.0f, 0.0f, 0.0f}, {40.0f, 1.0f, 40.0f});
+    auto shape =
+        std::make_shared<Engine::Mesh>(Engine::Mesh::Box()->Vertices(), Engine::Mesh::Box()->Indices());
+    Add(shape, {0.0f, 4.0f, 0.0f}, {2.0f, 0.5f, 2.0f});
+    look->Shadows = true;
+    look->ShadowStrength = 1.0f;
+    look->ShadowDistance = 60.0f;
+    RenderFrame();
+    ExpectColorNear(GroundPixel(4.0f, 0.0f), Color::Grey(0.2f));
+    // The same box 2.5 m further along z (the part's scale is 2 across).
+    std::vector<Engine::Mesh::Vertex> moved = Engine::Mesh::Box()->Vertices();
+    for (Engine::Mesh::Vertex& vertex : moved) {
+        vertex.Position.z += 1.25f;
+    }
+    shape->Assign(moved, Engine::Mesh::Box()->Indices());
+    RenderFrame();
+    ExpectColorNear(GroundPixel(4.0f, 2.5f), Color::Grey(0.2f));
+    ExpectColorNear(GroundPixel(4.0f, -0.5f), LitGround);
+}
+
+// Meshes wholly beyond the shadow distance are drawn without the lookup; one
+// whose middle lies beyond but whose top reaches into it is still shadowed.
+TEST_F(SceneLookTest, AMeshReachingIntoTheShadowDistanceIsShadowedThere) {
+    // A block of ground 60 m deep, a mesh of its own: its top at 20 m along
+    // the view, its middle at 50 m.
+    auto block =
+        std::make_shared<const Engine::Mesh>(Engine::Mesh::Box()->Vertices(), Engine::Mesh::Box()->Indices());
+    Add(block, {0.0f, -30.0f, 0.0f}, {40.0f, 60.0f, 40.0f});
+    Add(Engine::Mesh::Box(), {0.0f, 4.0f, 0.0f}, {2.0f, 0.5f, 2.0f});
+    look->Shadows = true;
+    look->ShadowStrength = 1.0f;
+    look->ShadowDistance = 30.0f;
+    RenderFrame();
+    ExpectColorNear(GroundPixel(4.0f, 0.0f), Color::Grey(0.2f));
+    ExpectColorNear(GroundPixel(4.0f, 2.5f), LitGround);
+}
+
+// Shown frames may shade with the shadow map of the frame before (it is done
+// drawing by then). A suite of its own: its frames are presented, and the
+// next test's first frame must not take their map.
+class ShownFramesShadowTest : public SceneLookTest {
+protected:
+    ShownFramesShadowTest() {
+        Add(Engine::Mesh::Plane(), {100.0f, 0.0f, 0.0f}, {40.0f, 1.0f, 40.0f});
+        look->Shadows = true;
+        look->ShadowStrength = 1.0f;
+        look->ShadowDistance = 60.0f;
+    }
+
+    void ShowFrame() {
+        RenderFrame();
+        Device().Finish();
+    }
+    void Present() { Backend().Present(); }
+};
+
+TEST_F(ShownFramesShadowTest, AMovedCasterShadowsWhereItStandsAFrameLater) {
+    Engine::MeshRenderer& box = Add(Engine::Mesh::Box(), {0.0f, 4.0f, 0.0f}, {2.0f, 0.5f, 2.0f});
+    ShowFrame();
+    Present();
+    ShowFrame();
+    ExpectColorNear(GroundPixel(4.0f, 0.0f), Color::Grey(0.2f));
+    Present();
+
+    box.GetTransform().SetPosition({0.0f, 4.0f, 5.0f});
+    ShowFrame();
+    Present();
+    ShowFrame();
+    ExpectColorNear(GroundPixel(4.0f, 5.0f), Color::Grey(0.2f));
+    ExpectColorNear(GroundPixel(4.0f, 0.0f), LitGround);
+    Present();
+}
+
+TEST_F(ShownFramesShadowTest, AViewThatJumpsShadesWithItsOwnFramesMap) {
+    Add(Engine::Mesh::Box(), {0.0f, 4.0f, 0.0f}, {2.0f, 0.5f, 2.0f});
+    Add(Engine::Mesh::Box(), {150.0f, 4.0f, 0.0f}, {2.0f, 0.5f, 2.0f});
+    ShowFrame();
+    Present();
+    camera->GetTransform().SetPosition({150.0f, 20.0f, 0.0f});
+    ShowFrame();
+    ExpectColorNear(GroundPixel(154.0f, 0.0f), Color::Grey(0.2f));
+    ExpectColorNear(GroundPixel(154.0f, 2.5f), LitGround);
+    Present();
+}
+
+// Last frame's map is read with the light's view it was drawn from: a
+// still caster's shadow stays put while the view slides under it.
+TEST_F(ShownFramesShadowTest, AStillCastersShadowStaysPutWhileTheViewSlides) {
+    Add(Engine::Mesh::Box(), {0.0f, 4.0f, 0.0f}, {2.0f, 0.5f, 2.0f});
+    for (int frame = 0; frame < 4; ++frame) {
+        camera->GetTransform().SetPosition({1.5f * static_cast<float>(frame), 20.0f, 0.0f});
+        ShowFrame();
+        SCOPED_TRACE(frame);
+        ExpectColorNear(GroundPixel(4.0f, 0.0f), Color::Grey(0.2f));
+        ExpectColorNear(GroundPixel(4.0f, 2.5f), LitGround);
+        Present();
+    }
+}
+
 TEST_F(SceneLookTest, WithoutALightNothingIsShadowed) {
     Add(Engine::Mesh::Plane(), {0.0f, 0.0f, 0.0f}, {40.0f, 1.0f, 40.0f});
     Add(Engine::Mesh::Box(), {0.0f, 4.0f, 0.0f}, {2.0f, 0.5f, 2.0f});

@@ -96,17 +96,15 @@ void main() {
 }
 )";
 
-// Depth only, from the light, into the shadow map.
+// Depth only, from the light, into the shadow map. The backend places the
+// casters' corners in the world itself and draws them all at once: the
+// software renderer's cost per draw and per instance outweighs the few
+// thousand corners it would otherwise place.
 inline constexpr const char* ShadowVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 aRow0;
-layout(location = 4) in vec4 aRow1;
-layout(location = 5) in vec4 aRow2;
 uniform mat4 uViewProjection;
 void main() {
-    vec4 local = vec4(aPosition, 1.0);
-    vec3 world = vec3(dot(aRow0, local), dot(aRow1, local), dot(aRow2, local));
-    gl_Position = uViewProjection * vec4(world, 1.0);
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
