@@ -2,6 +2,8 @@
 // The one contract between a unit, which decides what its body does, and the
 // presenter that shows it. The unit calls only these operations; the turns
 // return their tween so that the unit can tie it to its current state.
+#include <functional>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
@@ -31,6 +33,12 @@ public:
         running.Kill(false);
         return RotateShootTarget(target, duration);
     }
+    // What the guns shoot at, asked before each shot; null keeps the last
+    // aim. Once given, the turns above no longer aim the guns: a big fight
+    // re-aims every unit at nearly every frame, while a gun fires a few
+    // times a second. Presenters whose guns aim in their turns ignore it.
+    using AimSource = std::function<Engine::Transform*()>;
+    virtual void AimAtEachShot(AimSource target) { (void)target; }
     virtual void PlayExplode(ExplosionData data) = 0;
     virtual void PlayDeath() = 0;
 };

@@ -1,5 +1,7 @@
 #include "presentation/InfantryPresenter.h"
 
+#include <utility>
+
 #include "engine/core/EngineContext.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
@@ -68,7 +70,7 @@ Engine::Tween InfantryPresenter::RotateTo(const Engine::Quaternion& rotate, floa
 }
 
 Engine::Tween InfantryPresenter::RotateShootTarget(Engine::Transform& target, float duration) {
-    if (Weapon* weapon = FindWeapon()) {
+    if (Weapon* weapon = _aimsEachShot ? nullptr : FindWeapon()) {
         weapon->AimAt(target);
     }
     return RotateTo(YawTowards(GetTransform().Position(), target.Position()), duration);
@@ -77,12 +79,20 @@ Engine::Tween InfantryPresenter::RotateShootTarget(Engine::Transform& target, fl
 Engine::Tween InfantryPresenter::RotateShootTargetAgain(const Engine::Tween& running,
                                                         Engine::Transform& target, float duration) {
     // A fight re-aims every soldier at every death: the running turn is
-    // played again rather than a new one made.
-    if (Weapon* weapon = FindWeapon()) {
+    // played again rather than a new one made, and the gun, when it asks at
+    // each shot, is left alone.
+    if (Weapon* weapon = _aimsEachShot ? nullptr : FindWeapon()) {
         weapon->AimAt(target);
     }
     return Engine::Tweens::RotateAgain(running, GetTransform(),
                                        YawTowards(GetTransform().Position(), target.Position()), duration);
+}
+
+void InfantryPresenter::AimAtEachShot(AimSource target) {
+    _aimsEachShot = static_cast<bool>(target);
+    if (Weapon* weapon = FindWeapon()) {
+        weapon->AimAtEachShot(std::move(target));
+    }
 }
 
 void InfantryPresenter::PlayExplode(ExplosionData data) {

@@ -31,6 +31,7 @@ public:
     Engine::Tween RotateShootTarget(Engine::Transform& target, float duration) override;
     Engine::Tween RotateShootTargetAgain(const Engine::Tween& running, Engine::Transform& target,
                                          float duration) override;
+    void AimAtEachShot(AimSource target) override;
     // Freezes and greys the figure, stops its gun, and throws every bone.
     void PlayExplode(ExplosionData data) override;
     void PlayDeath() override;
@@ -44,6 +45,7 @@ private:
     InfantryView* _view = nullptr;
     mutable Engine::Ref<Weapon> _weapon;
     Engine::BoxCollider* _hitBox = nullptr;
+    bool _aimsEachShot = false;
 };
 
 }  // namespace Volley

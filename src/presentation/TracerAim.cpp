@@ -78,6 +78,11 @@ bool TracerAim::AimPoint(Engine::Vector3& point) const {
 }
 
 void TracerAim::Fire(Engine::ParticleEffect& tracer) {
+    if (_source) {
+        if (Engine::Transform* target = _source()) {
+            SetTarget(*target);
+        }
+    }
     Engine::Transform& transform = tracer.GetTransform();
     if (!_authoredKept) {
         _authored = tracer.Settings();

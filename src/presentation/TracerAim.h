@@ -4,6 +4,8 @@
 // as long as the fastest takes to reach it, so none flies on past the
 // target. With no target, or once the target is gone, the tracer flies down
 // the barrel as authored.
+#include <functional>
+
 #include "engine/core/Math.h"
 #include "engine/render/ParticleSettings.h"
 #include "engine/scene/Ref.h"
@@ -28,6 +30,10 @@ public:
     // the first shot at it.
     void SetTarget(Engine::Transform& target);
     void ClearTarget();
+    // Asks `target` for the target before each shot and aims there as
+    // SetTarget would; a null answer keeps the last aim. For a gun re-aimed
+    // far more often than it fires.
+    void AimAtEachShot(std::function<Engine::Transform*()> target) { _source = std::move(target); }
     // The point aimed at now; false with no living target.
     bool AimPoint(Engine::Vector3& point) const;
 
@@ -39,6 +45,7 @@ private:
     // The body aimed at, looked up on first use; null for none.
     const Engine::Collider* Body() const;
 
+    std::function<Engine::Transform*()> _source;
     Engine::Ref<Engine::GameObject> _target;
     mutable Engine::Ref<Engine::Collider> _body;
     mutable bool _bodyFound = false;

@@ -1,7 +1,9 @@
 #pragma once
 // A gun held by a soldier: while shooting it flashes its muzzle at once and
 // then every shoot interval, on game time (slow motion slows it).
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
@@ -31,6 +33,8 @@ public:
     void SetTracer(Engine::ParticleEffect* tracer) { _tracer = tracer; }
     // What the tracer flies at from now on (see TracerAim).
     void AimAt(Engine::Transform& target) { _aim->SetTarget(target); }
+    // Asks `target` before each shot instead (see TracerAim::AimAtEachShot).
+    void AimAtEachShot(std::function<Engine::Transform*()> target) { _aim->AimAtEachShot(std::move(target)); }
     const TracerAim& Aim() const { return *_aim; }
 
 protected:

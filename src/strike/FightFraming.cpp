@@ -42,8 +42,12 @@ bool FightFraming::Target(Engine::Vector3& position) const {
     }
     _points.clear();
     auto take = [this](MilitantUnit& unit) { _points.push_back(unit.GetTransform().Position()); };
-    level->EnemyLevelUnits().GetAliveUnits().ForEach(take);
-    level->PlayerLevelUnits().GetAliveUnits().ForEach(take);
+    // In the fight, from its arrays of the two armies rather than through
+    // every squad; the bounds do not depend on the order of the points.
+    if (_movement == nullptr || !_movement->VisitLivingFightUnits(take)) {
+        level->EnemyLevelUnits().GetAliveUnits().ForEach(take);
+        level->PlayerLevelUnits().GetAliveUnits().ForEach(take);
+    }
     auto forEachPoint = [this](auto&& visit) {
         for (const Engine::Vector3& point : _points) {
             visit(point);

@@ -106,6 +106,10 @@ public:
     // The fight keeps arrays of both armies' units from its start until
     // every death has happened, not a frame longer.
     bool HoldsFightUnits() const { return _fightTargets != nullptr; }
+    // Calls `visit` with every living unit of both armies while it holds
+    // them, from the arrays (losers first, each army in its own order) and
+    // returns true; returns false and calls nothing otherwise.
+    bool VisitLivingFightUnits(const std::function<void(MilitantUnit&)>& visit) const;
 
     // The steering step of one held-touch event, and the per-frame follow step.
     void ControlMissile(const Gantry::IDeviceInputData& inputData);

@@ -143,6 +143,24 @@ Engine::Routine MovementControll::FightRoutine(Engine::CompositeDisposable& comp
     RetargetAll();
 }
 
+bool MovementControll::VisitLivingFightUnits(const std::function<void(MilitantUnit&)>& visit) const {
+    // A fight cut short keeps its arrays until the next one; once its level
+    // went they are of no use.
+    if (!_fightTargets || !_fightTargets->Losers->IsLive() || !_fightTargets->Winners->IsLive()) {
+        return false;
+    }
+    // The arrays hold every unit that lived at the last batch of deaths; no
+    // unit joins a fight, so those alive now are among them.
+    for (const auto* army : {_fightTargets->Losers.get(), _fightTargets->Winners.get()}) {
+        for (MilitantUnit* unit : army->Units()) {
+            if (!unit->IsDead().Value()) {
+                visit(*unit);
+            }
+        }
+    }
+    return true;
+}
+
 void MovementControll::ScheduleDeath(Engine::Sequence& sequence, float time, MilitantUnit& unit) {
     sequence.InsertCallback(time, [this, target = Engine::Ref<MilitantUnit>(unit)] {
         if (target) {

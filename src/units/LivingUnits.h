@@ -27,6 +27,8 @@ public:
     std::span<MilitantUnit* const> Units() const {
         return _source.IsAlive() ? std::span<MilitantUnit* const>(_units) : std::span<MilitantUnit* const>();
     }
+    // False once the source was destroyed.
+    bool IsLive() const { return _source.IsAlive(); }
     // A uniformly random living unit, or none when none lives: one draw from
     // `random`, and a rebuild when the draw hits a unit that died since.
     MilitantUnit* Pick(Engine::Random& random);

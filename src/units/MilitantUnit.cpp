@@ -279,11 +279,16 @@ void MilitantUnit::FightState(CompositeDisposable& composite) {
     // running one in every frame anyway, so the running one is killed.
     auto turn = std::make_shared<Engine::Tween>();
     composite.Add(std::make_shared<ShootTurnDisposable>(turn));
+    // The guns look the last target up at each shot: a gun fires a few times
+    // a second, and a big fight re-aims every unit at nearly every frame.
+    Presenter().AimAtEachShot(
+        [this]() -> Engine::Transform* { return _aimedAt ? &_aimedAt->GetTransform() : nullptr; });
     _fighter.Target
         .Subscribe([this, turn](const Engine::Ref<MilitantUnit>& target) {
             if (!target) {
                 return;
             }
+            _aimedAt = target;
             *turn = Presenter().RotateShootTargetAgain(*turn, target->GetTransform(), ShootTurnDuration);
         })
         .AddTo(composite);

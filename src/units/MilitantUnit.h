@@ -109,6 +109,8 @@ private:
     UnitLiveStatus _liveStatus;
     UnitPatrol _patrol;
     UnitFighter _fighter;
+    // The last target of the fight, which the guns aim at shot by shot.
+    Engine::Ref<MilitantUnit> _aimedAt;
 
     // The machines, for reading their states; each is owned by its composite.
     std::weak_ptr<Gantry::IStateMachine<State>> _lifeMachine;

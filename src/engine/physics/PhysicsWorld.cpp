@@ -161,12 +161,9 @@ void PhysicsWorld::Step(float fixedDelta) {
     if (fixedDelta <= 0.0f) {
         return;
     }
-    SyncTransforms();
-    for (Rigidbody* body : _impl->Bodies) {
-        detail::BodyState& state = *body->_state;
-        state.VelocityBeforeStep = FromBullet(state.Body->getLinearVelocity());
-        state.AwakeBeforeStep = state.Body->isActive();
-    }
+    // What each body was before the step is read in the same pass that
+    // syncs it: a body's sync touches no other body's velocity or sleep.
+    SyncForStep(true);
     // No sub-steps: the application's fixed step is the simulation step.
     _impl->World.stepSimulation(fixedDelta, 0, fixedDelta);
     WriteBack();
@@ -176,6 +173,10 @@ void PhysicsWorld::Step(float fixedDelta) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    SyncForStep(false);
+}
+
+void PhysicsWorld::SyncForStep(bool recordBeforeStep) {
     if (_impl->FiltersDirty) {
         RefreshFilters();
     }
@@ -197,6 +198,11 @@ void PhysicsWorld::SyncTransforms() {
     }
     for (Rigidbody* body : _impl->Bodies) {
         SyncBody(*body);
+        if (recordBeforeStep) {
+            detail::BodyState& state = *body->_state;
+            state.VelocityBeforeStep = FromBullet(state.Body->getLinearVelocity());
+            state.AwakeBeforeStep = state.Body->isActive();
+        }
     }
 }
 
@@ -262,10 +268,8 @@ void PhysicsWorld::WriteBack() {
         state.Position = transform.Position();
         state.Rotation = transform.Rotation();
     }
-    for (Collider* collider : _impl->Standalone) {
-        if (collider->_state->Body != nullptr) {
-            SyncStandalone(*collider);
-        }
+    for (Collider* collider : _impl->Followers) {
+        SyncStandalone(*collider);
     }
 }
 

@@ -95,6 +95,9 @@ private:
     void RemoveStandalone(Collider& collider);
     void SyncStandalone(Collider& collider);
     void SyncBody(Rigidbody& body);
+    // SyncTransforms; with `recordBeforeStep`, each body's velocity and
+    // sleep before the step are kept in the same pass.
+    void SyncForStep(bool recordBeforeStep);
     void WriteBack();
     void RefreshFilters();
     uint32_t MaskFor(uint32_t groups) const;

@@ -156,6 +156,9 @@ void PhysicsWorld::AddStandalone(Collider& collider) {
     state.Group = static_cast<int>(LayerBit(collider.GetGameObject().Layer()));
     _impl->World.addCollisionObject(&object, state.Group, static_cast<int>(MaskFor(state.Group)));
     _impl->Standalone.push_back(&collider);
+    if (state.Body != nullptr) {
+        _impl->Followers.push_back(&collider);
+    }
 }
 
 void PhysicsWorld::RemoveStandalone(Collider& collider) {
@@ -164,6 +167,8 @@ void PhysicsWorld::RemoveStandalone(Collider& collider) {
     _impl->World.removeCollisionObject(state.Object.get());
     state.Object.reset();
     std::erase(_impl->Standalone, &collider);
+    // Unplace lets go of the body first.
+    std::erase(_impl->Followers, &collider);
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
@@ -228,7 +233,7 @@ void PhysicsWorld::Remove(Rigidbody& body) {
     // Its colliders go to the next body up, or become static.
     auto& colliders = _impl->Scratch;
     colliders.clear();
-    for (Collider* collider : _impl->Standalone) {
+    for (Collider* collider : _impl->Followers) {
         if (collider->_state->Body == &body) {
             colliders.push_back(collider);
         }

@@ -96,6 +96,14 @@ ScissorBox ScissorOf(const ScreenTriangles::Command& command, PixelSize size) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// Blends colours by the source's alpha and keeps the frame's own alpha:
+// the frame is opaque, and blending alpha the same way would leave
+// translucent pixels under particles and the UI, which a screenshot keeps
+// and a compositor shows the desktop through.
+void BlendOverOpaque(GLenum destinationFactor) {
+    glBlendFuncSeparate(GL_SRC_ALPHA, destinationFactor, GL_ZERO, GL_ONE);
+}
+
 const char* ErrorName(GLenum error) {
     switch (error) {
         case GL_INVALID_ENUM:
@@ -530,14 +538,24 @@ void GlRenderBackend::StartColourPass() {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
     if (_view.Sky) {
-        // The sky fills every pixel the meshes leave: only depth needs
-        // clearing, and the last frame's colours need not be kept (a tiled
-        // GPU then never loads them).
-        if (_colourFramebuffer != 0) {
-            const GLenum colour = GL_COLOR_ATTACHMENT0;
-            glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
+        _skyPerPixel = SunCoreMayShow();
+        _plainSkyRows = _skyPerPixel ? 0 : PlainSkyRows();
+        if (_plainSkyRows > 0) {
+            // Those rows of the sky are the horizon colour throughout: a
+            // clear paints them, so the sky's fragments, each tested
+            // against every sample's depth, cover only the rows above.
+            glClearColor(_view.SkyHorizon.R, _view.SkyHorizon.G, _view.SkyHorizon.B, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            // The sky fills every pixel the meshes leave: only depth needs
+            // clearing, and the last frame's colours need not be kept (a
+            // tiled GPU then never loads them).
+            if (_colourFramebuffer != 0) {
+                const GLenum colour = GL_COLOR_ATTACHMENT0;
+                glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
+            }
+            glClear(GL_DEPTH_BUFFER_BIT);
         }
-        glClear(GL_DEPTH_BUFFER_BIT);
         _skyPending = true;
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -601,11 +619,7 @@ bool GlRenderBackend::SunCoreMayShow() const {
     float power = 24.0f * std::max(_view.SunGlowPower, 1e-3f);
     float reach = std::acos(std::clamp(std::pow(SunCoreVisible / (0.8f * glow), 1.0f / power), -1.0f, 1.0f));
     // A cone around the view's middle direction that holds the whole screen.
-    auto direction = [this](float x, float y) {
-        Vector4 nearPoint = _view.InverseViewProjection * Vector4(x, y, -1.0f, 1.0f);
-        Vector4 farPoint = _view.InverseViewProjection * Vector4(x, y, 1.0f, 1.0f);
-        return glm::normalize(Vector3(farPoint) / farPoint.w - Vector3(nearPoint) / nearPoint.w);
-    };
+    auto direction = [this](float x, float y) { return glm::normalize(SkyDirection(x, y)); };
     Vector3 middle = direction(0.0f, 0.0f);
     float widest = 0.0f;
     for (Vector2 corner :
@@ -615,6 +629,44 @@ bool GlRenderBackend::SunCoreMayShow() const {
     }
     float towardsSun = std::acos(std::clamp(glm::dot(middle, -_view.LightDirection), -1.0f, 1.0f));
     return towardsSun < widest + reach;
+}
+
+Vector3 GlRenderBackend::SkyDirection(float x, float y) const {
+    // As the sky's programs work it out: far point minus near point.
+    Vector4 nearPoint = _view.InverseViewProjection * Vector4(x, y, -1.0f, 1.0f);
+    Vector4 farPoint = _view.InverseViewProjection * Vector4(x, y, 1.0f, 1.0f);
+    return Vector3(farPoint) / farPoint.w - Vector3(nearPoint) / nearPoint.w;
+}
+
+int GlRenderBackend::PlainSkyRows() const {
+    const float glow = std::max({_view.SunGlow.R, _view.SunGlow.G, _view.SunGlow.B});
+    const float power = std::max(_view.SunGlowPower, 1e-3f);
+    // A grid cell's colour blends its corners' colours, so a row is plain
+    // when every corner on its two edges looks at or below the horizon
+    // (elevation 0 gives the horizon colour exactly) and the sun's glow
+    // there, which grows with the cosine towards the sun, stays under a trace.
+    auto plain = [&](int row) {
+        const float y = static_cast<float>(row) / SkyRows * 2.0f - 1.0f;
+        float nearestSun = 0.0f;
+        for (int column = 0; column <= SkyColumns; ++column) {
+            const float x = static_cast<float>(column) / SkyColumns * 2.0f - 1.0f;
+            const Vector3 direction = SkyDirection(x, y);
+            const float length = glm::length(direction);
+            if (!(length > 0.0f) || direction.y > 0.0f) {
+                return false;
+            }
+            nearestSun = std::max(nearestSun, glm::dot(direction, -_view.LightDirection) / length);
+        }
+        const float halo = std::pow(nearestSun, power);
+        return glow * (0.45f * halo + 0.8f * std::pow(halo, 24.0f)) <= SunCoreVisible;
+    };
+    int rows = 0;
+    if (plain(0)) {
+        while (rows < SkyRows && plain(rows + 1)) {
+            ++rows;
+        }
+    }
+    return rows;
 }
 
 void GlRenderBackend::BuildSkyGrid() {
@@ -650,7 +702,10 @@ void GlRenderBackend::DrawSky() {
         _skyGrid =
             BuildProgram(detail::SkyGridVertexShader, detail::SkyGridFragmentShader, detail::SkyColour);
     }
-    const bool perPixel = SunCoreMayShow();
+    const bool perPixel = _skyPerPixel;
+    if (!perPixel && _plainSkyRows >= SkyRows) {
+        return;  // the clear has painted all of it
+    }
     const Program& sky = perPixel ? _sky : _skyGrid;
     if (_skyArray == 0) {
         BuildSkyGrid();
@@ -672,7 +727,10 @@ void GlRenderBackend::DrawSky() {
     if (perPixel) {
         glDrawArrays(GL_TRIANGLES, 0, 3);
     } else {
-        glDrawElements(GL_TRIANGLES, 6 * SkyColumns * SkyRows, GL_UNSIGNED_SHORT, nullptr);
+        // The grid's rows run up the screen: the cleared ones come first.
+        const int first = 6 * SkyColumns * _plainSkyRows;
+        glDrawElements(GL_TRIANGLES, 6 * SkyColumns * SkyRows - first, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(static_cast<std::size_t>(first) * sizeof(uint16_t)));
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -868,7 +926,7 @@ void GlRenderBackend::DrawParticles(std::span<const ParticleInstance> particles,
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    BlendOverOpaque(additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     StreamData(_particleBuffer, particles.data(), particles.size_bytes());
     glBindVertexArray(_particleArray);
     glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, ParticleCorners, static_cast<GLsizei>(particles.size()));
@@ -946,7 +1004,7 @@ void GlRenderBackend::UseScreenProgram() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    BlendOverOpaque(GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void GlRenderBackend::BindScreenTexture(const Texture* texture) {

@@ -136,6 +136,12 @@ private:
     void BuildSkyGrid();
     // Whether the sun's tight core may lie on the screen this frame.
     bool SunCoreMayShow() const;
+    // The sky's view direction (not normalised) through a point of the screen in clip x and y.
+    Vector3 SkyDirection(float x, float y) const;
+    // How many of the sky grid's rows, from the bottom of the screen, show
+    // nothing but the horizon colour (the view looks down there, and the
+    // sun's glow is below a trace): the frame's clear paints them instead.
+    int PlainSkyRows() const;
     // The multisampled framebuffer at the drawable's size, made or remade as needed.
     void EnsureColourFramebuffer();
     void ReleaseColourFramebuffer();
@@ -190,6 +196,8 @@ private:
     bool _colourPassStarted = false;
     bool _screenPass = false;
     bool _skyPending = false;
+    bool _skyPerPixel = false;
+    int _plainSkyRows = 0;
     bool _screenDepthCleared = false;
     int _requestedSamples = 0;
     int _colourBuiltFor = 0;

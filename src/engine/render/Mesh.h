@@ -21,7 +21,9 @@ public:
         Vector2 Uv;
     };
 
-    // Triangles are counter-clockwise seen from their front. `coarse`, when
+    // Triangles are counter-clockwise seen from their front, and the three
+    // corners of a triangle share its normal: the GL backend lights each
+    // triangle as one face (with its last corner's normal). `coarse`, when
     // given, is the same shape in fewer triangles; `detailAxes` (1 or 0 per
     // local axis) says along which axes its facets lie (see DetailAxes).
     Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices,

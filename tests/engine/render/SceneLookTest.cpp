@@ -14,8 +14,11 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
+#include "engine/render/ParticleInstance.h"
+#include "engine/render/ParticleSettings.h"
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenQuad.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -77,6 +80,10 @@ protected:
         renderer.Render(scene);
         ASSERT_EQ(Backend().LastError(), "");
     }
+
+    // The largest difference, in colour levels, between every third pixel
+    // of the frame (all sky) and the sky's formula for its view direction.
+    float WorstSkyError(const Vector3& towardsSun);
 
     Engine::Scene scene;
     Engine::Renderer renderer{Backend()};
@@ -282,6 +289,23 @@ Color SkyColourTowards(Vector3 direction, const Engine::RenderSettings& look, co
     return {sky.R + look.SunGlow.R * glow, sky.G + look.SunGlow.G * glow, sky.B + look.SunGlow.B * glow};
 }
 
+float SceneLookTest::WorstSkyError(const Vector3& towardsSun) {
+    std::vector<uint8_t> pixels;
+    Device().ReadPixels(pixels);
+    float worst = 0.0f;
+    for (int y = 1; y < Height; y += 3) {
+        for (int x = 1; x < Width; x += 3) {
+            Engine::Ray ray = camera->ScreenPointToRay({x + 0.5f, y + 0.5f});
+            Color expected = SkyColourTowards(ray.Direction, *look, towardsSun);
+            const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * Width + x) * 4];
+            worst = std::max({worst, std::abs(p[0] / 255.0f - std::min(1.0f, expected.R)),
+                              std::abs(p[1] / 255.0f - std::min(1.0f, expected.G)),
+                              std::abs(p[2] / 255.0f - std::min(1.0f, expected.B))});
+        }
+    }
+    return worst * 255.0f;
+}
+
 // Wherever the camera looks, with the sun's core in view, at the screen's
 // edge or far off it, every pixel of the sky keeps to its formula within a
 // colour level or two: views away from the core are drawn coarser, and must
@@ -313,21 +337,52 @@ TEST_F(SceneLookTest, TheSkyKeepsToItsColourWhereverTheCameraLooks) {
         SCOPED_TRACE(view.Name);
         camera->GetTransform().SetRotation(Engine::Math::Euler(view.Euler.x, view.Euler.y, view.Euler.z));
         RenderFrame();
-        std::vector<uint8_t> pixels;
-        Device().ReadPixels(pixels);
-        float worst = 0.0f;
-        for (int y = 1; y < Height; y += 3) {
-            for (int x = 1; x < Width; x += 3) {
-                Engine::Ray ray = camera->ScreenPointToRay({x + 0.5f, y + 0.5f});
-                Color expected = SkyColourTowards(ray.Direction, *look, towardsSun);
-                const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * Width + x) * 4];
-                worst = std::max({worst, std::abs(p[0] / 255.0f - std::min(1.0f, expected.R)),
-                                  std::abs(p[1] / 255.0f - std::min(1.0f, expected.G)),
-                                  std::abs(p[2] / 255.0f - std::min(1.0f, expected.B))});
-            }
-        }
-        EXPECT_LE(worst * 255.0f, 3.0f);
+        EXPECT_LE(WorstSkyError(towardsSun), 3.0f);
     }
+}
+
+// Rows of the screen that look below the horizon are the horizon colour,
+// unless the sun's glow reaches down into them: a low sun's halo spreads
+// below the horizon, and a view down past a high sun keeps a trace of it.
+TEST_F(SceneLookTest, TheSunsGlowShowsBelowTheHorizonWhereItReaches) {
+    look->Sky = true;
+    look->SkyHorizon = {0.7f, 0.81f, 0.9f};
+    look->SkyTop = {0.27f, 0.5f, 0.82f};
+    look->SkyCurve = 0.55f;
+    look->SunGlow = {1.0f, 0.86f, 0.62f};
+    look->SunGlowPower = 20.0f;
+    // Stands the sun `degrees` high towards +z; returns the direction towards it.
+    auto lightFrom = [this](float degrees) {
+        const float elevation = degrees * Engine::Math::Deg2Rad;
+        const Vector3 towardsSun{0.0f, std::sin(elevation), std::cos(elevation)};
+        light->GetTransform().SetRotation(Engine::Math::LookRotation(-towardsSun));
+        return towardsSun;
+    };
+    struct View {
+        const char* Name;
+        float SunElevation;  // degrees
+        Vector3 Euler;
+    };
+    // The camera's field of view is 40 degrees high: looking 25 degrees
+    // down, its top row looks 5 degrees below the horizon.
+    const View views[] = {
+        {"a low sun ahead, its halo below the horizon", 10.0f, {25.0f, 0.0f, 0.0f}},
+        {"a high sun ahead, a trace of it below the horizon", 30.0f, {25.0f, 0.0f, 0.0f}},
+        {"a high sun behind, all below the horizon", 30.0f, {25.0f, 180.0f, 0.0f}},
+        {"a high sun behind, half below the horizon", 30.0f, {0.0f, 180.0f, 0.0f}},
+    };
+    for (const View& view : views) {
+        SCOPED_TRACE(view.Name);
+        const Vector3 towardsSun = lightFrom(view.SunElevation);
+        camera->GetTransform().SetRotation(Engine::Math::Euler(view.Euler.x, view.Euler.y, view.Euler.z));
+        RenderFrame();
+        EXPECT_LE(WorstSkyError(towardsSun), 3.0f);
+    }
+    // The top row under the low sun shows its halo, not the horizon colour.
+    lightFrom(10.0f);
+    camera->GetTransform().SetRotation(Engine::Math::Euler(25.0f, 0.0f, 0.0f));
+    RenderFrame();
+    EXPECT_GT(Brightness(PixelAt(Width / 2, Height - 2)), Brightness(look->SkyHorizon) + 0.1f);
 }
 
 TEST_F(SceneLookTest, WithTheSkyFogTakesTheHorizonColour) {
@@ -385,6 +440,70 @@ TEST_F(SceneLookTest, MultisamplingBlendsTheEdgesWhenTheDeviceHasIt) {
         blended += pixels[i] > 40 && pixels[i] < 215 ? 1 : 0;
     }
     EXPECT_EQ(blended, 0);
+}
+
+// Looking down, the whole sky lies below the horizon: it is the horizon
+// colour everywhere the meshes leave, and their edges still blend into it.
+TEST_F(SceneLookTest, BelowTheHorizonTheSkyIsTheHorizonColourAndEdgesStaySmooth) {
+    look->Sky = true;
+    look->SkyHorizon = Color::Grey(0.1f);
+    look->SkyTop = {0.2f, 0.4f, 0.8f};
+    light->SetAmbient(Color::White());
+    light->SetIntensity(0.0f);
+    auto& box = Add(Engine::Mesh::Box(), {0.0f, 10.0f, 0.0f}, {4.0f, 1.0f, 4.0f});
+    box.GetTransform().SetRotation(Engine::Math::Euler(0.0f, 30.0f, 0.0f));
+    RenderFrame();
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{Width - 1, Height - 1}, std::pair{Width / 2, 1}}) {
+        ExpectColorNear(PixelAt(x, y), look->SkyHorizon, 1.0f / 255.0f);
+    }
+    if (Backend().Samples() == 0) {
+        GTEST_SKIP() << "the driver gave no multisampling";
+    }
+    std::vector<uint8_t> pixels;
+    Device().ReadPixels(pixels);
+    int blended = 0;
+    int white = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        blended += pixels[i] > 60 && pixels[i] < 215 ? 1 : 0;
+        white += pixels[i] >= 215 ? 1 : 0;
+    }
+    EXPECT_GT(white, 100);
+    EXPECT_GT(blended, 10);
+}
+
+// Translucent particles and screen quads blend into the colours only: the
+// frame read back (and saved as a screenshot) stays opaque.
+TEST_F(SceneLookTest, BlendedParticlesAndScreenQuadsLeaveTheFrameOpaque) {
+    for (int samples : {0, 4}) {
+        SCOPED_TRACE(samples);
+        Engine::FrameView view;
+        view.Samples = samples;
+        view.ClearColor = {0.2f, 0.3f, 0.4f, 1.0f};
+        Backend().BeginFrame(view);
+        for (auto blend :
+             {Engine::ParticleSettings::Blend::Alpha, Engine::ParticleSettings::Blend::Additive}) {
+            Engine::ParticleInstance particle;
+            particle.Position = {0.0f, 0.0f, 0.5f};
+            particle.Size = 1.5f;
+            particle.Tint = {1.0f, 0.5f, 0.0f, 0.5f};
+            Backend().DrawParticles({&particle, 1}, blend);
+        }
+        Engine::ScreenQuad quad;
+        quad.Max = {Width * 0.5f, static_cast<float>(Height)};
+        quad.Tint = {0.0f, 0.0f, 0.0f, 0.4f};
+        renderer.DrawScreenQuads({&quad, 1});
+        ASSERT_EQ(Backend().LastError(), "");
+        std::vector<uint8_t> pixels;
+        Device().ReadPixels(pixels);
+        // The particle and the quad both cover the centre, and the quad darkens the left half.
+        EXPECT_LT(PixelAt(1, 1).R, 0.2f - 0.05f);
+        EXPECT_GT(CentrePixel().R, 0.2f);
+        int translucent = 0;
+        for (std::size_t i = 3; i < pixels.size(); i += 4) {
+            translucent += pixels[i] < 255 ? 1 : 0;
+        }
+        EXPECT_EQ(translucent, 0);
+    }
 }
 
 TEST(GlRenderBackendSamplesTest, MoreSamplesThanTheDriverHasGiveFewerAndNoneDrawsStraight) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/memory/HotHeap.h"
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
@@ -178,4 +179,36 @@ TEST(LevelBuilder, TheLoaderCoversANewLevelUntilItsNavigationMeshIsCarved) {
     EXPECT_FALSE(loader->GetGameObject().ActiveSelf());
     EXPECT_TRUE(Patrolling(level.EnemyLevelUnits()));
     EXPECT_TRUE(Patrolling(level.PlayerLevelUnits()));
+}
+
+// A level change gives the old level's bodies and navigation mesh back to
+// the engine's hot heap, and the next level is made from them: changing
+// levels over and over does not raise the heap's high-water mark once the
+// first changes have shaped it.
+TEST(LevelBuilder, LevelChangesGiveTheirMemoryBack) {
+    if (!Engine::HotHeap::InUse()) {
+        GTEST_SKIP() << "the libraries keep their own heaps in this build";
+    }
+    ShippedLevelWorld world(3);
+    world.game->Start();
+    auto change = [&world] {
+        world.Builder().BuildLevel();
+        world.CurrentLevel()->Startup();
+        world.Run(1.0f);
+    };
+    for (int i = 0; i < 3; ++i) {
+        change();
+    }
+    Engine::HotHeap& heap = Engine::HotHeap::Shared();
+    Engine::HotHeap::Stats settled = heap.GetStats();
+    for (int i = 0; i < 8; ++i) {
+        change();
+    }
+    Engine::HotHeap::Stats last = heap.GetStats();
+    EXPECT_GT(last.LiveBlocks, 100u);
+    EXPECT_EQ(last.CarvedBytes, settled.CarvedBytes);
+    EXPECT_EQ(last.MappedBytes, settled.MappedBytes);
+    // A level holds hundreds of blocks; whether a passing effect is alive
+    // at the moment of the count moves it by one or two.
+    EXPECT_LE(last.LiveBlocks, settled.LiveBlocks + 8);
 }

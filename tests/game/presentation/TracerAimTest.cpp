@@ -113,4 +113,41 @@ TEST(TracerAim, AWeaponAimedAtItsTargetFiresEveryShotAtIt) {
     EXPECT_GT(glm::dot(gun.tracer->GetTransform().Forward(), glm::normalize(point - muzzle)), 0.9999f);
 }
 
+// A gun re-aimed far more often than it fires asks for its target at each
+// shot: the shot goes at the latest answer, and no answer keeps the last aim.
+TEST(TracerAim, AGunThatAsksAtEachShotFiresAtTheLatestAnswer) {
+    PresentationWorld world;
+    Gun gun(world);
+    GameObject& gunObject = gun.tracer->GetTransform().Parent()->GetGameObject();
+    auto& weapon = gunObject.AddComponent<Weapon>();
+    weapon.SetTracer(gun.tracer);
+    weapon.SetShootInterval(0.1f);
+    GameObject& first = world.Create("First", nullptr, {10.0f, 0.0f, 10.0f});
+    GameObject& second = world.Create("Second", nullptr, {-10.0f, 0.0f, 12.0f});
+    Transform* answer = nullptr;
+    weapon.AimAtEachShot([&answer] { return answer; });
+    const Vector3 muzzle = gun.tracer->GetTransform().Position();
+    auto aimsAt = [&](const GameObject& target) {
+        const Vector3 point = target.GetTransform().Position() + Vector3{0.0f, TracerAim::BodyHeight, 0.0f};
+        return glm::dot(gun.tracer->GetTransform().Forward(), glm::normalize(point - muzzle)) > 0.9999f;
+    };
+    // No answer yet: the first shot flies down the barrel.
+    weapon.StartShooting();
+    world.Frames(1);
+    Vector3 point{0.0f};
+    EXPECT_FALSE(weapon.Aim().AimPoint(point));
+    // Answers between two shots are not looked at; the next shot takes the latest.
+    answer = &second.GetTransform();
+    answer = &first.GetTransform();
+    world.Frames(9);
+    EXPECT_TRUE(aimsAt(first));
+    answer = &second.GetTransform();
+    world.Frames(9);
+    EXPECT_TRUE(aimsAt(second));
+    answer = nullptr;
+    second.GetTransform().SetPosition({-12.0f, 0.0f, 8.0f});
+    world.Frames(9);
+    EXPECT_TRUE(aimsAt(second));
+}
+
 }  // namespace

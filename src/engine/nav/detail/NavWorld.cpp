@@ -10,6 +10,7 @@
 #include "engine/core/Assert.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/detail/DetourMemory.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine::Detail {
@@ -81,6 +82,7 @@ float RemainingFromCorners(const dtCrowdAgent& agent) {
 NavWorld::NavWorld(const NavMeshBuildInput& input, const NavMeshBuildSettings& build,
                    const NavCrowdSettings& crowd, bool background)
     : _build(build), _crowdSettings(crowd) {
+    RouteDetourMemory();
     _filterMasks[0] = NavMesh::AllAreas;
     _filterCount = 1;
     if (!background) {

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/BulletMemory.h"
 #include "engine/physics/detail/ContactTracker.h"
 
 namespace Engine {
@@ -37,6 +38,7 @@ namespace Engine {
 struct PhysicsWorld::Impl {
     Impl();
 
+    detail::BulletMemoryRoute MemoryRoute;
     detail::LayerFilter Filter;
     btDefaultCollisionConfiguration Configuration;
     btCollisionDispatcher Dispatcher{&Configuration};
@@ -50,6 +52,9 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> Resting;
     // Colliders with their own Bullet object: static ones and followers.
     std::vector<Collider*> Standalone;
+    // The followers among them, in the same order: the step writes their
+    // poses back without walking every static collider of the level.
+    std::vector<Collider*> Followers;
     detail::ContactTracker Contacts;
     uint32_t NextId = 1;
     bool FiltersDirty = false;

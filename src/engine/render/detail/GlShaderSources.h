@@ -8,10 +8,13 @@ namespace Engine::detail {
 
 // Faceted, lit meshes, one instance per placement. Lighting runs per vertex:
 // the primitives have one normal per face, so it is exact and cheap on
-// software renderers; fog and the shadow lookup run per fragment because
-// large faces (the ground) span the whole fog range and catch shadows of
-// many small things. The program is built twice, with and without SHADOWS
-// defined after the version line.
+// software renderers; and as the three corners of a face light alike, the
+// light goes to the fragments flat (the last corner's), which spares the
+// rasteriser six interpolated values a fragment (a mesh with a normal per
+// corner would shade faceted here). Fog and the shadow lookup run per
+// fragment because large faces (the ground) span the whole fog range and
+// catch shadows of many small things. The program is built twice, with and
+// without SHADOWS defined after the version line.
 inline constexpr const char* LitVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -26,8 +29,8 @@ uniform vec3 uCameraForward;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec3 vAmbient;
-out vec3 vDirect;
+flat out vec3 vAmbient;
+flat out vec3 vDirect;
 out float vDepth;
 #ifdef SHADOWS
 uniform mat4 uShadowViewProjection;
@@ -63,8 +66,8 @@ void main() {
 
 inline constexpr const char* LitFragmentShader = R"(
 precision highp float;
-in vec3 vAmbient;
-in vec3 vDirect;
+flat in vec3 vAmbient;
+flat in vec3 vDirect;
 in float vDepth;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / (end - start)
