@@ -9,12 +9,18 @@
 
 namespace Volley {
 
-bool UnitPatrol::IsOnWaypoint(const Engine::NavMeshAgent& agent, const ::Volley::Waypoint& waypoint) {
-    Engine::Vector3 position = agent.GetTransform().Position();
+namespace {
+
+bool IsWithin(const Engine::Vector3& position, float stopping, const ::Volley::Waypoint& waypoint) {
     float dx = position.x - waypoint.Position.x;
     float dz = position.z - waypoint.Position.z;
-    float stopping = agent.StoppingDistance();
     return dx * dx + dz * dz <= stopping * stopping;
+}
+
+}  // namespace
+
+bool UnitPatrol::IsOnWaypoint(const Engine::NavMeshAgent& agent, const ::Volley::Waypoint& waypoint) {
+    return IsWithin(agent.GetTransform().Position(), agent.StoppingDistance(), waypoint);
 }
 
 Engine::Subscription UnitPatrol::StartObserve(Engine::NavMeshAgent& agent) {
@@ -22,7 +28,7 @@ Engine::Subscription UnitPatrol::StartObserve(Engine::NavMeshAgent& agent) {
 }
 
 UnitPatrol::Walking::Walking(UnitPatrol& patrol, Engine::NavMeshAgent& agent)
-    : _patrol(patrol), _agent(agent) {
+    : _patrol(patrol), _agent(agent), _transform(agent.GetTransform()) {
     Test();
     auto onMesh = [this] { return _agent && _agent->IsOnNavMesh(); };
     _frames = agent.GetContext().Get<Engine::FrameStreams>().EveryUpdate().Subscribe(
@@ -39,8 +45,9 @@ UnitPatrol::Walking::Walking(UnitPatrol& patrol, Engine::NavMeshAgent& agent)
 }
 
 void UnitPatrol::Walking::Test() {
-    if (_agent) {
-        _patrol._isOnPoint.SetValue(IsOnWaypoint(*_agent, _patrol._waypoint.Value()));
+    if (const Engine::NavMeshAgent* agent = _agent.Get()) {
+        _patrol._isOnPoint.SetValue(
+            IsWithin(_transform.Position(), agent->StoppingDistance(), _patrol._waypoint.Value()));
     }
 }
 

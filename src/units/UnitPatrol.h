@@ -11,7 +11,8 @@
 
 namespace Engine {
 class NavMeshAgent;
-}
+class Transform;
+}  // namespace Engine
 
 namespace Volley {
 
@@ -28,6 +29,9 @@ public:
 
         UnitPatrol& _patrol;
         Engine::Ref<Engine::NavMeshAgent> _agent;
+        // The agent's object's, valid while the agent lives: the test every
+        // frame skips the hop through the object.
+        const Engine::Transform& _transform;
         Engine::Subscription _frames;
         Engine::Subscription _waypoints;
         bool _disposed = false;

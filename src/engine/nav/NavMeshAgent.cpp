@@ -101,6 +101,8 @@ Vector3 NavMeshAgent::Velocity() const {
 
 void NavMeshAgent::OnEnable() {
     TryJoin();
+    // Until it stands on a mesh, each Update tries again.
+    WakeUpdate();
 }
 
 void NavMeshAgent::OnDisable() {
@@ -111,6 +113,9 @@ void NavMeshAgent::OnDisable() {
 // once its template, agents included, exists).
 void NavMeshAgent::Update() {
     TryJoin();
+    if (_world != nullptr) {
+        SitOutUpdate();
+    }
 }
 
 void NavMeshAgent::TryJoin() {

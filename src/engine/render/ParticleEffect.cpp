@@ -41,6 +41,7 @@ void ParticleEffect::Awake() {
 }
 
 void ParticleEffect::Play() {
+    WakeUpdate();
     if (_random == 0) {
         _random = MixSeed(_settings.Seed != 0 ? _settings.Seed : ++s_seedCounter);
     }
@@ -139,10 +140,13 @@ void ParticleEffect::CollectInstances(std::vector<ParticleInstance>& out) const 
 }
 
 void ParticleEffect::Update() {
-    // Nothing to move and nothing to emit: most guns between shots, every
-    // gun of the fallen.
     if (IsAlive()) {
         Simulate(DeltaOf(GetContext()));
+    }
+    // Nothing to move and nothing to emit (most guns between shots, every gun
+    // of the fallen) until the next Play.
+    if (!IsAlive()) {
+        SitOutUpdate();
     }
 }
 

@@ -21,6 +21,20 @@ bool Component::IsActiveAndEnabled() const {
     return _enabled && _gameObject->ActiveInHierarchy();
 }
 
+void Component::SitOutUpdate() {
+    if (!_updateIdle) {
+        _updateIdle = true;
+        GetScene()._pruneUpdates = true;
+    }
+}
+
+void Component::WakeUpdate() {
+    if (_updateIdle) {
+        _updateIdle = false;
+        GetScene().Relist(*this);
+    }
+}
+
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) {
         return;

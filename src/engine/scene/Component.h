@@ -56,6 +56,14 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    // For an Update with nothing to do until some event (an effect with no
+    // particles until it plays, an agent once it stands on its mesh): the
+    // component leaves the scene's update list until WakeUpdate, which puts it
+    // back in its registration place, so it updates exactly when it would
+    // have had it stayed. Its Update is not called in between.
+    void SitOutUpdate();
+    void WakeUpdate();
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -70,6 +78,8 @@ private:
     bool _skipsUpdate = false;
     bool _skipsLateUpdate = false;
     bool _startQueued = false;
+    bool _updateIdle = false;   // sits out until woken
+    bool _updateListed = true;  // in the scene's update list, or queued to go back
     std::size_t _sceneIndex = 0;
     unsigned _deactivations = 0;
 };

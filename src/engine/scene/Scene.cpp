@@ -54,6 +54,13 @@ GameObject& Scene::Instantiate(const Template& source, Transform* parent,
 void Scene::Register(Component& component) {
     component._sceneIndex = _components.size();
     _components.push_back(&component);
+    // Room for every component in the update list, its merge buffer and the
+    // queues of the woken (each component is in one of them at most once), so
+    // components leaving and coming back never allocate in play.
+    _updates.reserve(_components.capacity());
+    _mergeBuffer.reserve(_components.capacity());
+    _woken.reserve(_components.capacity());
+    _wokenThisPass.reserve(_components.capacity());
     _updates.push_back(&component);
     _lateUpdates.push_back(&component);
     if (component.GetGameObject().ActiveInHierarchy()) {
@@ -181,21 +188,84 @@ void Scene::Prefetch(const std::vector<Component*>& list, std::size_t i, std::si
     }
 }
 
+void Scene::UpdateOne(Component& component) {
+    _passIndex = component._sceneIndex;
+    if (component._started && !component._updateIdle && component.IsActiveAndEnabled()) {
+        component.Update();
+        _pruneUpdates |= component._skipsUpdate;
+    }
+}
+
+void Scene::Relist(Component& component) {
+    if (component._updateListed) {
+        return;  // it never left: the list still holds it
+    }
+    component._updateListed = true;
+    if (_inUpdatePass && component._sceneIndex > _passIndex && component._sceneIndex < _passEnd) {
+        _wokenThisPass.push_back(&component);
+        std::push_heap(_wokenThisPass.begin(), _wokenThisPass.end(), LaterRegistered);
+    } else {
+        _woken.push_back(&component);
+    }
+}
+
+void Scene::UpdateWokenBefore(std::size_t sceneIndex) {
+    while (!_wokenThisPass.empty() && _wokenThisPass.front()->_sceneIndex < sceneIndex) {
+        std::pop_heap(_wokenThisPass.begin(), _wokenThisPass.end(), LaterRegistered);
+        Component* component = _wokenThisPass.back();
+        _wokenThisPass.pop_back();
+        UpdateOne(*component);
+        // Back into the list after the pass, unless it sat out again.
+        _woken.push_back(component);
+    }
+}
+
+void Scene::MergeWoken() {
+    if (_woken.empty()) {
+        return;
+    }
+    std::sort(_woken.begin(), _woken.end(),
+              [](const Component* a, const Component* b) { return a->_sceneIndex < b->_sceneIndex; });
+    _mergeBuffer.clear();
+    auto listed = _updates.begin();
+    for (Component* component : _woken) {
+        if (component->_updateIdle || component->_skipsUpdate) {
+            component->_updateListed = false;
+            continue;
+        }
+        for (; listed != _updates.end() && (*listed)->_sceneIndex < component->_sceneIndex; ++listed) {
+            _mergeBuffer.push_back(*listed);
+        }
+        _mergeBuffer.push_back(component);
+    }
+    _mergeBuffer.insert(_mergeBuffer.end(), listed, _updates.end());
+    _updates.swap(_mergeBuffer);
+    _woken.clear();
+}
+
 void Scene::RunUpdate() {
+    MergeWoken();
     // Components registered during the pass wait for the next frame.
     std::size_t count = _updates.size();
+    _passEnd = _components.size();
+    _inUpdatePass = true;
     for (std::size_t i = 0; i < count; ++i) {
         Prefetch(_updates, i, count);
         Component* component = _updates[i];
-        if (component->_started && component->IsActiveAndEnabled()) {
-            component->Update();
-            _pruneUpdates |= component->_skipsUpdate;
-        }
+        UpdateWokenBefore(component->_sceneIndex);
+        UpdateOne(*component);
     }
+    UpdateWokenBefore(_passEnd);
+    _inUpdatePass = false;
     if (_pruneUpdates) {
-        std::erase_if(_updates, [](const Component* component) { return component->_skipsUpdate; });
+        std::erase_if(_updates, [](Component* component) {
+            bool leaves = component->_skipsUpdate || component->_updateIdle;
+            component->_updateListed = !leaves;
+            return leaves;
+        });
         _pruneUpdates = false;
     }
+    MergeWoken();
 }
 
 void Scene::RunLateUpdate() {
@@ -307,10 +377,13 @@ void Scene::Compact() {
     std::erase(_components, nullptr);
     _updates.clear();
     _lateUpdates.clear();
+    // The list is rebuilt from the flags: the woken queue may hold the dead.
+    _woken.clear();
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* component = _components[i];
         component->_sceneIndex = i;
-        if (!component->_skipsUpdate) {
+        component->_updateListed = !component->_skipsUpdate && !component->_updateIdle;
+        if (component->_updateListed) {
             _updates.push_back(component);
         }
         if (!component->_skipsLateUpdate) {

@@ -98,6 +98,13 @@ private:
     void QueueStart(Component& component);
     void Unqueue(Component& component);
     void Compact();
+    void UpdateOne(Component& component);
+    // A woken component goes back into the update list: during the update
+    // pass into this pass when the walk has not reached its place yet, else
+    // into the next one.
+    void Relist(Component& component);
+    void UpdateWokenBefore(std::size_t sceneIndex);
+    void MergeWoken();
 
     std::unique_ptr<EngineContext> _ownContext;
     EngineContext* _context;
@@ -114,6 +121,15 @@ private:
     // over every component.
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startDeferred;
+    // Woken components on their way back into _updates: those due in the
+    // running pass (a min-heap by registration index), and the others, merged
+    // in before and after each pass through a buffer kept as large as the list.
+    std::vector<Component*> _wokenThisPass;
+    std::vector<Component*> _woken;
+    std::vector<Component*> _mergeBuffer;
+    std::size_t _passIndex = 0;  // the registration index the update pass is at
+    std::size_t _passEnd = 0;    // registered before the pass began: below this
+    bool _inUpdatePass = false;
     // Pending destructions keep the victims' tokens: a child queued after its
     // parent is already gone when its turn comes.
     template <class T>

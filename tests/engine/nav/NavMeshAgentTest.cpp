@@ -385,8 +385,17 @@ TEST(NavMeshAgentTest, JoinsAMeshBuiltAfterItWasEnabled) {
     EXPECT_FALSE(agent.IsOnNavMesh());
     EXPECT_FALSE(agent.HasPath());
     EXPECT_FALSE(agent.SetDestination({0.0f, 0.0f, 0.0f}));
+    // The next mesh takes it in at its next update, with no order given.
+    NavMesh next(NavTest::Field());
+    scene.Context().Provide(next);
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    scene.RunStart();
+    scene.RunUpdate();
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_EQ(next.AgentCount(), 1);
     scene.Destroy(object);
     scene.ProcessDestroyed();
+    scene.Context().Forget(next);
 }
 
 // --- Steering ----------------------------------------------------------------

@@ -246,6 +246,24 @@ TEST_F(ParticleEffectTest, RunsOnGameTimeSoSlowMotionSlowsIt) {
     EXPECT_NEAR(Instances(effect).at(0).Position.z, 0.5f, 1e-4f);
 }
 
+TEST_F(ParticleEffectTest, AnEffectThatRanOutFliesAgainWhenPlayedAgain) {
+    // Lifetime 1 s at 2 m/s: the burst is gone after four 0.3 s frames, and
+    // the effect sits out the updates that follow until it plays again.
+    ParticleEffect& effect = AddEffect(Burst(1));
+    ParticleEffect& other = AddEffect(Burst(1));
+    effect.Play();
+    for (int i = 0; i < 5; ++i) {
+        Frame(0.3f);
+    }
+    EXPECT_FALSE(effect.IsAlive());
+    other.Play();
+    effect.Play();
+    Frame(0.1f);
+    Frame(0.1f);
+    EXPECT_NEAR(Instances(effect).at(0).Position.z, 0.4f, 1e-4f);
+    EXPECT_NEAR(Instances(other).at(0).Position.z, 0.4f, 1e-4f);
+}
+
 TEST_F(ParticleEffectTest, PlayOnAwakeStartsWhenTheObjectFirstBecomesActive) {
     ParticleSettings settings = Burst(3);
     settings.PlayOnAwake = true;

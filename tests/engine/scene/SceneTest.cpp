@@ -305,3 +305,131 @@ TEST(Transform, PointsRoundTripThroughRotatedScaledParents) {
         EXPECT_NEAR(t.Position()[i], leafOrigin[i], 1e-4f);
     }
 }
+
+namespace {
+
+// Logs its updates; sits out after one when told to, and may wake another
+// sleeper from its Update.
+class Sleeper : public Component {
+public:
+    Sleeper(std::vector<std::string>& log, std::string name) : _log(log), _name(std::move(name)) {}
+
+    void Wake() { WakeUpdate(); }
+    bool SleepAfterUpdate = false;
+    Sleeper* WakesInUpdate = nullptr;
+
+protected:
+    void Update() override {
+        _log.push_back(_name);
+        if (WakesInUpdate != nullptr) {
+            WakesInUpdate->Wake();
+        }
+        if (SleepAfterUpdate) {
+            SitOutUpdate();
+        }
+    }
+
+private:
+    std::vector<std::string>& _log;
+    std::string _name;
+};
+
+}  // namespace
+
+TEST(Scene, ComponentsSittingOutUpdatesComeBackInTheirRegistrationPlace) {
+    // Five sleepers a..e. A wake that comes before the walk reaches the
+    // sleeper's place is served in the same pass, in that place; one that
+    // comes after it, in the next pass: as if it had stayed in the list.
+    struct Case {
+        const char* what;
+        int sleeper;            // who sat out last frame
+        int waker;              // who wakes it during this frame's pass; -1: woken before the pass
+        const char* thisFrame;  // the updates of the frame of the wake
+        const char* nextFrame;
+    };
+    const Case cases[] = {
+        {"woken between frames", 2, -1, "abcde", "abcde"},
+        {"woken by an earlier one", 3, 1, "abcde", "abcde"},
+        {"woken by a later one", 1, 3, "acde", "abcde"},
+        {"woken by the one before it", 4, 3, "abcde", "abcde"},
+        {"woken by the last one", 0, 4, "bcde", "abcde"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> log;
+        Scene scene;
+        std::vector<Sleeper*> sleepers;
+        for (char name = 'a'; name <= 'e'; ++name) {
+            sleepers.push_back(&scene.CreateGameObject(std::string(1, name))
+                                    .AddComponent<Sleeper>(log, std::string(1, name)));
+        }
+        Sleeper& sleeper = *sleepers[static_cast<std::size_t>(c.sleeper)];
+        sleeper.SleepAfterUpdate = true;
+        RunFrame(scene);
+        sleeper.SleepAfterUpdate = false;
+        log.clear();
+        RunFrame(scene);
+        RunFrame(scene);
+        std::string idle;
+        for (const std::string& entry : log) {
+            idle += entry;
+        }
+        std::string expectedIdle = "abcde";
+        expectedIdle.erase(static_cast<std::size_t>(c.sleeper), 1);
+        EXPECT_EQ(idle, expectedIdle + expectedIdle);
+
+        if (c.waker < 0) {
+            sleeper.Wake();
+        } else {
+            sleepers[static_cast<std::size_t>(c.waker)]->WakesInUpdate = &sleeper;
+        }
+        for (const char* expected : {c.thisFrame, c.nextFrame}) {
+            log.clear();
+            RunFrame(scene);
+            std::string frame;
+            for (const std::string& entry : log) {
+                frame += entry;
+            }
+            EXPECT_EQ(frame, expected);
+        }
+    }
+}
+
+TEST(Scene, AComponentWokenInTheFrameItSitsOutKeepsOneUpdateAFrame) {
+    std::vector<std::string> log;
+    Scene scene;
+    auto& a = scene.CreateGameObject("A").AddComponent<Sleeper>(log, "a");
+    auto& b = scene.CreateGameObject("B").AddComponent<Sleeper>(log, "b");
+    // b sits out and a wakes it again before the list is pruned, every frame.
+    b.SleepAfterUpdate = true;
+    RunFrame(scene);
+    log.clear();
+    a.WakesInUpdate = &b;
+    RunFrame(scene);
+    RunFrame(scene);
+    b.Wake();
+    b.Wake();
+    RunFrame(scene);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "a", "b", "a", "b"}));
+}
+
+TEST(Scene, AComponentDestroyedOnItsWayBackToTheUpdatesIsForgotten) {
+    std::vector<std::string> log;
+    Scene scene;
+    scene.CreateGameObject("A").AddComponent<Sleeper>(log, "a");
+    auto& doomed = scene.CreateGameObject("B");
+    auto& b = doomed.AddComponent<Sleeper>(log, "b");
+    auto& c = scene.CreateGameObject("C").AddComponent<Sleeper>(log, "c");
+    b.SleepAfterUpdate = true;
+    c.SleepAfterUpdate = true;
+    RunFrame(scene);
+    // Both are woken after the pass; b dies at the end of the frame.
+    b.Wake();
+    c.Wake();
+    c.SleepAfterUpdate = false;
+    scene.Destroy(doomed);
+    scene.ProcessDestroyed();
+    log.clear();
+    RunFrame(scene);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
+}

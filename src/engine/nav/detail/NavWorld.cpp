@@ -149,6 +149,8 @@ NavWorld::~NavWorld() {
         agent->_world = nullptr;
         agent->_crowdIndex = -1;
         agent->ClearPath();
+        // It looks for the next mesh in its updates again.
+        agent->WakeUpdate();
     }
 }
 

@@ -117,6 +117,15 @@ public:
         std::size_t count = _nodes.size();
         std::size_t inactive = 0;
         for (std::size_t i = 0; i < count; ++i) {
+            // A frame stream's thousands of nodes lie apart on the heap and
+            // are not in cache a frame later: fetch a few ahead (both lines
+            // of a node: its flags and its callback).
+            constexpr std::size_t NodesAhead = 4;
+            if (i + NodesAhead < count) {
+                const char* ahead = reinterpret_cast<const char*>(_nodes[i + NodesAhead].get());
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
             // Index access: subscriptions made by a callback may grow the vector.
             ObserverNode<T>* node = _nodes[i].get();
             if (node->IsActive()) {
