@@ -255,6 +255,14 @@ bool HotHeap::Owns(const void* block) const noexcept {
     return OwnsLocked(reinterpret_cast<std::uintptr_t>(block));
 }
 
+bool HotHeap::FreeIfOwned(void* block) noexcept {
+    if (!Owns(block)) {
+        return false;
+    }
+    Free(block);
+    return true;
+}
+
 HotHeap::Stats HotHeap::GetStats() const {
     std::lock_guard lock(_mutex);
     return _stats;

@@ -63,6 +63,9 @@ public:
     // True when `block` lies in this heap's memory (whether or not it is
     // still handed out): tells its blocks from other allocators' blocks.
     bool Owns(const void* block) const noexcept;
+    // Frees `block` when it is this heap's and says so; a block of another
+    // allocator (made before the libraries were routed here) is left to the caller.
+    bool FreeIfOwned(void* block) noexcept;
 
     Stats GetStats() const;
 

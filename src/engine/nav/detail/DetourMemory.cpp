@@ -18,13 +18,7 @@ void* AllocateForDetour(size_t size, dtAllocHint hint) {
 }
 
 void FreeForDetour(void* block) {
-    if (block == nullptr) {
-        return;
-    }
-    HotHeap& heap = HotHeap::Shared();
-    if (heap.Owns(block)) {
-        heap.Free(block);
-    } else {
+    if (block != nullptr && !HotHeap::Shared().FreeIfOwned(block)) {
         std::free(block);
     }
 }

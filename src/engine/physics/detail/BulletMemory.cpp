@@ -15,12 +15,7 @@ void* AllocateForBullet(size_t size, int alignment) {
 }
 
 void FreeForBullet(void* block) {
-    if (block == nullptr) {
-        return;
-    }
-    HotHeap& heap = HotHeap::Shared();
-    if (heap.Owns(block)) {
-        heap.Free(block);
+    if (block == nullptr || HotHeap::Shared().FreeIfOwned(block)) {
         return;
     }
     // Made before the route was set, by Bullet's own aligned allocator: it
